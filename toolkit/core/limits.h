@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+// What a file may ask of the library. Each limit lies far above what real scenes need and far below what
+// would exhaust the host's stack or memory.
+namespace zntkit::limits {
+
+// Levels of blocks, chunks or elements that are read by recursion.
+inline constexpr int kMaxNestingDepth = 256;
+
+// Samples or keys that are generated, rather than read, for one curve or one marker.
+inline constexpr int kMaxSampleCount = 1 << 24;
+
+// Layers of one geometry.
+inline constexpr int kMaxLayerCount = 1024;
+
+// One string and the items of one array stay below 2 GiB, so that an int can index their bytes.
+inline constexpr std::size_t kMaxStringLength = 0x7FFF'FFFE;
+inline constexpr std::size_t kMaxArrayBytes = 0x7FFF'FFF0;
+
+}  // namespace zntkit::limits

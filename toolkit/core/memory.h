@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+namespace zntkit {
+
+// The one place that decides where the raw storage of strings, containers and buffers comes from.
+// Exhaustion is a null result. A block goes back through the family that gave it.
+void* KMallocHook(std::size_t size) noexcept;
+void* KCallocHook(std::size_t count, std::size_t item_size) noexcept;
+void* KReallocHook(void* block, std::size_t size) noexcept;
+void KFreeHook(void* block) noexcept;
+
+class KMemoryAllocator {
+public:
+    virtual void Shutdown() noexcept {}
+    virtual void* Malloc(std::size_t size) noexcept;
+    virtual void* Calloc(std::size_t count, std::size_t item_size) noexcept;
+    virtual void* Realloc(void* block, std::size_t size) noexcept;
+    virtual void Free(void* block) noexcept;
+};
+
+// Through the default allocator, which the growable arrays use. Both accept null.
+void* KRealloc(void* block, std::size_t size) noexcept;
+void KFree(void* block) noexcept;
+
+// The allocator of every KString buffer. It starts on first use, and again after a release.
+KMemoryAllocator& KGetStringAllocator() noexcept;
+void KReleaseStringAllocator() noexcept;
+
+struct HookDeleter {
+    void operator()(void* block) const noexcept { KFreeHook(block); }
+};
+
+// Owns a block that came from the hooks.
+template <class T>
+using HookPtr = std::unique_ptr<T, HookDeleter>;
+
+// Lets a standard container draw on the hooks. Throws std::bad_alloc.
+template <class T>
+struct HookAllocator {
+    using value_type = T;
+
+    HookAllocator() = default;
+    template <class Other>
+    constexpr HookAllocator(const HookAllocator<Other>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        void* block = KMallocHook(count * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, std::size_t) noexcept { KFreeHook(block); }
+    bool operator==(const HookAllocator&) const = default;
+};
+
+}  // namespace zntkit
