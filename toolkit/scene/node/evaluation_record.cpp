@@ -38,8 +38,8 @@ double ReciprocalOrOne(double scale) {
     return scale == 0.0 ? 1.0 : 1.0 / scale;
 }
 
-bool KeepsShear(InheritType type) {
-    return type == InheritType::kRSrs || type == InheritType::kRrs;
+bool KeepsShear(TransformInheritType type) {
+    return type == TransformInheritType::kRSrs || type == TransformInheritType::kRrs;
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ KFbxVector4 KgeComputePivotOffset(const KFbxTransformEvaluationRecord& record,
     return offset;
 }
 
-KFbxAffineMatrix KgeComputeGlobalScaling(InheritType type, const KFbxVector4& local_scaling,
+KFbxAffineMatrix KgeComputeGlobalScaling(TransformInheritType type, const KFbxVector4& local_scaling,
                                          const KFbxAffineMatrix& local_rotation,
                                          const KFbxAffineMatrix& parent_global_scaling,
                                          const KFbxVector4& parent_local_scaling) {
@@ -143,7 +143,7 @@ KFbxAffineMatrix KgeComputeGlobalScaling(InheritType type, const KFbxVector4& lo
     }
 
     KFbxAffineMatrix inherited = parent_global_scaling;
-    if (type == InheritType::kRrs) {
+    if (type == TransformInheritType::kRrs) {
         const KFbxVector4& own = parent_local_scaling;
         inherited =
             ScaleRows(inherited, {ReciprocalOrOne(own.x), ReciprocalOrOne(own.y), ReciprocalOrOne(own.z)});
@@ -153,7 +153,7 @@ KFbxAffineMatrix KgeComputeGlobalScaling(InheritType type, const KFbxVector4& lo
     return scaling;
 }
 
-KFbxAffineMatrix KgeComposeTransformByMode(InheritType type, const KFbxVector4& translation,
+KFbxAffineMatrix KgeComposeTransformByMode(TransformInheritType type, const KFbxVector4& translation,
                                            const KFbxAffineMatrix& rotation,
                                            const KFbxAffineMatrix& scaling) {
     KFbxAffineMatrix transform;

@@ -9,7 +9,7 @@
 namespace zntkit {
 
 // The values of "InheritType". Any other value evaluates as kRrSs.
-enum class InheritType {
+enum class TransformInheritType {
     kRrSs,  // the parent's scaling acts along the child's own axes, so it never shears
     kRSrs,  // the plain product of the parent's matrix and the child's
     kRrs,   // as kRSrs without the parent's own local scaling
@@ -52,7 +52,7 @@ struct KFbxTransformEvaluationRecord {
     bool has_scaling_offset = false;
     bool has_scaling_pivot = false;
     bool rotation_space_for_limits_only = false;
-    InheritType inherit_type = InheritType::kRrSs;
+    TransformInheritType inherit_type = TransformInheritType::kRrSs;
     KFbxLimitValues translation_limits;
     KFbxLimitValues scaling_limits{.min = {1.0, 1.0, 1.0}, .max = {1.0, 1.0, 1.0}};
     KFbxRotationSpace rotation_space;
@@ -78,13 +78,13 @@ KFbxVector4 KgeComputePivotOffset(const KFbxTransformEvaluationRecord& record,
                                   const KFbxAffineMatrix& rotation, const KFbxVector4& scaling);
 
 // The scaling of a child in its own axes, which may carry shear.
-KFbxAffineMatrix KgeComputeGlobalScaling(InheritType type, const KFbxVector4& local_scaling,
+KFbxAffineMatrix KgeComputeGlobalScaling(TransformInheritType type, const KFbxVector4& local_scaling,
                                          const KFbxAffineMatrix& local_rotation,
                                          const KFbxAffineMatrix& parent_global_scaling,
                                          const KFbxVector4& parent_local_scaling);
 
 // Scaling, then rotation, then translation.
-KFbxAffineMatrix KgeComposeTransformByMode(InheritType type, const KFbxVector4& translation,
+KFbxAffineMatrix KgeComposeTransformByMode(TransformInheritType type, const KFbxVector4& translation,
                                            const KFbxAffineMatrix& rotation, const KFbxAffineMatrix& scaling);
 
 }  // namespace zntkit
