@@ -1,0 +1,85 @@
+#include "platform/unicode.h"
+
+namespace zntkit::platform {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kFirstHighSurrogate = 0xD800;
+constexpr char32_t kFirstLowSurrogate = 0xDC00;
+constexpr char32_t kLastSurrogate = 0xDFFF;
+constexpr char32_t kFirstSupplementary = 0x10000;
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+// Indexed by the number of continuation bytes.
+constexpr char32_t kSmallestCodePoint[] = {0, 0x80, 0x800, kFirstSupplementary};
+constexpr unsigned char kLeadMark[] = {0, 0xC0, 0xE0, 0xF0};
+
+bool IsSurrogate(char32_t c) {
+    return c >= kFirstHighSurrogate && c <= kLastSurrogate;
+}
+bool IsLowSurrogate(char32_t c) {
+    return c >= kFirstLowSurrogate && c <= kLastSurrogate;
+}
+
+char32_t TakeCodePoint(std::string_view& text) {
+    const auto lead = static_cast<unsigned char>(text.front());
+    text.remove_prefix(1);
+    if (lead < 0x80) return lead;
+    if (lead < 0xC0 || lead >= 0xF8) return kReplacement;
+
+    const int continuations = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t c = lead & (0x3F >> continuations);
+    for (int i = 0; i < continuations; ++i) {
+        if (text.empty() || (text.front() & 0xC0) != 0x80) return kReplacement;
+        c = c << 6 | (text.front() & 0x3F);
+        text.remove_prefix(1);
+    }
+    return c < kSmallestCodePoint[continuations] || c > kLastCodePoint || IsSurrogate(c) ? kReplacement : c;
+}
+
+char32_t TakeCodePoint(std::u16string_view& text) {
+    const char32_t first = text.front();
+    text.remove_prefix(1);
+    if (!IsSurrogate(first)) return first;
+    if (IsLowSurrogate(first) || text.empty() || !IsLowSurrogate(text.front())) return kReplacement;
+
+    const char32_t second = text.front();
+    text.remove_prefix(1);
+    return kFirstSupplementary + ((first - kFirstHighSurrogate) << 10 | (second - kFirstLowSurrogate));
+}
+
+}  // namespace
+
+std::u16string ToUtf16(std::string_view utf8) {
+    std::u16string result;
+    result.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const char32_t c = TakeCodePoint(utf8);
+        if (c < kFirstSupplementary) {
+            result += static_cast<char16_t>(c);
+        } else {
+            result += static_cast<char16_t>(kFirstHighSurrogate + ((c - kFirstSupplementary) >> 10));
+            result += static_cast<char16_t>(kFirstLowSurrogate + (c & 0x3FF));
+        }
+    }
+    return result;
+}
+
+std::string ToUtf8(std::u16string_view utf16) {
+    std::string result;
+    result.reserve(utf16.size());
+    while (!utf16.empty()) {
+        const char32_t c = TakeCodePoint(utf16);
+        int continuations = 3;
+        while (c < kSmallestCodePoint[continuations]) {
+            --continuations;
+        }
+        result += static_cast<char>(kLeadMark[continuations] | c >> 6 * continuations);
+        while (continuations-- > 0) {
+            result += static_cast<char>(0x80 | (c >> 6 * continuations & 0x3F));
+        }
+    }
+    return result;
+}
+
+}  // namespace zntkit::platform

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Every path is UTF-8 and may use either separator. A call that fails leaves its reason in errno.
+namespace zntkit::platform {
+
+char PathSeparator();
+
+// Whether "/a/b" is absolute, as on POSIX, rather than a path on the current drive.
+bool LeadingSeparatorIsRoot();
+
+// The path as the system takes it: on POSIX every "\" becomes "/".
+std::string NativePath(std::string_view path);
+
+enum class Links { kFollow, kDoNotFollow };
+enum class FileKind { kRegular, kFolder, kLink, kOther };
+
+struct FileStatus {
+    FileKind kind = FileKind::kOther;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // seconds since 1970-01-01 UTC
+};
+
+std::optional<FileStatus> GetStatus(std::string_view path, Links links = Links::kFollow);
+bool IsRegularFile(std::string_view path);
+bool IsFolder(std::string_view path);
+bool IsSameFile(std::string_view first, std::string_view second);
+
+// Sets the access time too.
+bool SetModifiedTime(std::string_view path, std::int64_t seconds);
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens as fopen does ("r", "w", "a", with "+", "b", "t", and "x" for a file that must be new), but regular
+// files only: a device or a pipe named by a model must not stall the host. `links` concerns the last
+// component.
+File OpenFile(std::string_view path, std::string_view mode, Links links = Links::kFollow);
+
+// `origin` is SEEK_SET, SEEK_CUR or SEEK_END.
+bool Seek(std::FILE* file, std::int64_t offset, int origin = SEEK_SET);
+std::int64_t Tell(std::FILE* file);
+
+// Unflushed writes don't count.
+std::optional<std::uint64_t> GetSize(std::FILE* file);
+bool Truncate(std::FILE* file, std::int64_t size);
+
+// Closes now, telling whether everything written reached the file.
+bool CloseChecked(File file);
+
+// The whole content of a regular file.
+std::optional<std::string> ReadWholeFile(std::string_view path);
+
+struct FolderEntry {
+    std::string name;
+    FileKind kind = FileKind::kOther;  // a link is reported as a link
+};
+
+// In the system's order, without "." and "..".
+std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path);
+
+// One level only; false when the folder exists already.
+bool MakeFolder(std::string_view path);
+
+// A new folder below `parent` with an unused name that starts with `prefix`, closed to other users.
+std::optional<std::string> MakePrivateFolder(std::string_view parent, std::string_view prefix);
+
+// Removes a file or a link, never what a link points to.
+bool RemoveFile(std::string_view path);
+bool RemoveEmptyFolder(std::string_view path);
+
+// Removes a folder with all below it, following no link.
+bool RemoveTree(std::string_view path);
+
+// Replaces an existing file at `to` in one step.
+bool Rename(std::string_view from, std::string_view to);
+
+// Both are empty when the system gives none.
+std::string CurrentFolder();
+std::string TempFolder();
+
+}  // namespace zntkit::platform

@@ -1,0 +1,168 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/common/open_mode.h"
+
+namespace zntkit::platform {
+namespace {
+
+constexpr mode_t kNewFileAccess = 0666;
+constexpr mode_t kNewFolderAccess = 0777;
+
+FileKind KindOf(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return FileKind::kRegular;
+    if (S_ISDIR(status.st_mode)) return FileKind::kFolder;
+    return S_ISLNK(status.st_mode) ? FileKind::kLink : FileKind::kOther;
+}
+
+int OpenFlags(const OpenMode& mode, Links links) {
+    // O_NONBLOCK keeps the open of a pipe from waiting; on a regular file it changes nothing.
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    flags |= !mode.write ? O_RDONLY : mode.read ? O_RDWR : O_WRONLY;
+    if (mode.create) flags |= O_CREAT;
+    if (mode.truncate) flags |= O_TRUNC;
+    if (mode.append) flags |= O_APPEND;
+    if (mode.exclusive) flags |= O_EXCL;
+    if (links == Links::kDoNotFollow) flags |= O_NOFOLLOW;
+    return flags;
+}
+
+bool IsSpecial(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return false;
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+    return true;
+}
+
+struct FolderCloser {
+    void operator()(DIR* folder) const { closedir(folder); }
+};
+
+}  // namespace
+
+char PathSeparator() {
+    return '/';
+}
+
+bool LeadingSeparatorIsRoot() {
+    return true;
+}
+
+std::string NativePath(std::string_view path) {
+    std::string native{path};
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return native;
+}
+
+std::optional<FileStatus> GetStatus(std::string_view path, Links links) {
+    struct stat status {};
+    const int flags = links == Links::kFollow ? 0 : AT_SYMLINK_NOFOLLOW;
+    if (fstatat(AT_FDCWD, NativePath(path).c_str(), &status, flags) != 0) return std::nullopt;
+    return FileStatus{KindOf(status), static_cast<std::uint64_t>(status.st_size), status.st_mtime};
+}
+
+bool IsSameFile(std::string_view first, std::string_view second) {
+    struct stat a {};
+    struct stat b {};
+    return stat(NativePath(first).c_str(), &a) == 0 && stat(NativePath(second).c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool SetModifiedTime(std::string_view path, std::int64_t seconds) {
+    const timespec times[] = {{seconds, 0}, {seconds, 0}};
+    return utimensat(AT_FDCWD, NativePath(path).c_str(), times, 0) == 0;
+}
+
+File OpenFile(std::string_view path, std::string_view mode_text, Links links) {
+    const std::optional<OpenMode> mode = OpenMode::Parse(mode_text);
+    if (!mode) return nullptr;
+
+    // Merely opening some devices acts on them, so look first; then look again at what was really opened.
+    const std::string native = NativePath(path);
+    struct stat status {};
+    if (stat(native.c_str(), &status) == 0 && IsSpecial(status)) return nullptr;
+    const int descriptor = open(native.c_str(), OpenFlags(*mode, links), kNewFileAccess);
+    if (descriptor < 0) return nullptr;
+
+    const bool regular = fstat(descriptor, &status) == 0 && !IsSpecial(status);
+    File file{regular ? fdopen(descriptor, mode->StreamMode()) : nullptr};
+    if (!file) close(descriptor);
+    return file;
+}
+
+bool Seek(std::FILE* file, std::int64_t offset, int origin) {
+    return fseeko(file, offset, origin) == 0;
+}
+
+std::int64_t Tell(std::FILE* file) {
+    return ftello(file);
+}
+
+std::optional<std::uint64_t> GetSize(std::FILE* file) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0) return std::nullopt;
+    return status.st_size;
+}
+
+bool Truncate(std::FILE* file, std::int64_t size) {
+    return std::fflush(file) == 0 && ftruncate(fileno(file), size) == 0;
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {
+    const std::unique_ptr<DIR, FolderCloser> folder{opendir(NativePath(path).c_str())};
+    if (!folder) return std::nullopt;
+
+    std::vector<FolderEntry> entries;
+    while (const dirent* entry = readdir(folder.get())) {
+        const std::string_view name = entry->d_name;
+        struct stat status {};
+        if (name == "." || name == "..") continue;
+        if (fstatat(dirfd(folder.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        entries.push_back({std::string{name}, KindOf(status)});
+    }
+    return entries;
+}
+
+bool MakeFolder(std::string_view path) {
+    return mkdir(NativePath(path).c_str(), kNewFolderAccess) == 0;
+}
+
+std::optional<std::string> MakePrivateFolder(std::string_view parent, std::string_view prefix) {
+    std::string name = NativePath(parent);
+    if (!name.empty() && name.back() != '/') name += '/';
+    name.append(prefix).append("XXXXXX");
+    if (!mkdtemp(name.data())) return std::nullopt;
+    return name;
+}
+
+bool RemoveFile(std::string_view path) {
+    return unlink(NativePath(path).c_str()) == 0;
+}
+
+bool RemoveEmptyFolder(std::string_view path) {
+    return rmdir(NativePath(path).c_str()) == 0;
+}
+
+bool Rename(std::string_view from, std::string_view to) {
+    return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
+std::string CurrentFolder() {
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof folder) ? folder : "";
+}
+
+std::string TempFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder && IsFolder(folder) ? folder : "/tmp";
+}
+
+}  // namespace zntkit::platform

@@ -1,0 +1,39 @@
+#include "platform/process.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/file_system.h"
+
+namespace zntkit::platform {
+
+std::vector<std::string> GetArguments(int argc, char** argv) {
+    return {argv + std::min(argc, 1), argv + argc};
+}
+
+std::string ProgramFolder() {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+    const std::string_view path{buffer, length > 0 ? static_cast<std::size_t>(length) : 0};
+    return std::string{path.substr(0, path.rfind('/') + 1)};
+}
+
+std::string_view SharedLibrary::Extension() {
+    return ".so";
+}
+
+SharedLibrary::SharedLibrary(std::string_view path)
+    : handle_{dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL)} {}
+
+SharedLibrary::~SharedLibrary() {
+    if (handle_) dlclose(handle_);
+}
+
+SharedLibrary::Symbol SharedLibrary::FindSymbol(const char* name) const {
+    return handle_ ? reinterpret_cast<Symbol>(dlsym(handle_, name)) : nullptr;
+}
+
+}  // namespace zntkit::platform

@@ -1,0 +1,216 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/common/open_mode.h"
+#include "platform/windows/win32.h"
+
+namespace zntkit::platform {
+namespace {
+
+constexpr std::int64_t kFileTimeTicksPerSecond = 10'000'000;
+constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+constexpr int kPrivateFolderAttempts = 100;
+
+std::uint64_t Join(DWORD high, DWORD low) {
+    return std::uint64_t{high} << 32 | low;
+}
+
+Handle OpenHandle(std::string_view path, DWORD access, DWORD disposition, DWORD flags) {
+    const HANDLE handle =
+        CreateFileW(ToWide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, disposition, flags, nullptr);
+    return Handle{Succeeded(handle != INVALID_HANDLE_VALUE) ? handle : nullptr};
+}
+
+DWORD LinkFlag(Links links) {
+    return links == Links::kFollow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT;
+}
+
+FileKind KindOf(DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return FileKind::kLink;
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? FileKind::kFolder : FileKind::kRegular;
+}
+
+struct Information : BY_HANDLE_FILE_INFORMATION {
+    FileKind kind = FileKind::kOther;
+};
+
+Information Describe(HANDLE handle, Links links) {
+    Information information{};
+    if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &information)) {
+        // Files of cloud and deduplicated folders stay marked as reparse points after the link was followed.
+        const DWORD ignored = links == Links::kFollow ? FILE_ATTRIBUTE_REPARSE_POINT : 0;
+        information.kind = KindOf(information.dwFileAttributes & ~ignored);
+    }
+    return information;
+}
+
+std::optional<Information> Describe(std::string_view path, Links links) {
+    const Handle handle = OpenHandle(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | LinkFlag(links));
+    if (!handle) return std::nullopt;
+    return Describe(handle.get(), links);
+}
+
+File AttachStream(Handle handle, const OpenMode& mode) {
+    const int flags = (mode.text ? _O_TEXT : _O_BINARY) | (mode.append ? _O_APPEND : 0);
+    const int descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle.get()), flags);
+    if (descriptor < 0) return nullptr;
+    static_cast<void>(handle.release());
+
+    char stream_mode[4];
+    std::snprintf(stream_mode, sizeof stream_mode, "%s%c", mode.StreamMode(), mode.text ? 't' : 'b');
+    File file{_fdopen(descriptor, stream_mode)};
+    if (!file) _close(descriptor);
+    return file;
+}
+
+std::string AskForFolder(DWORD(WINAPI* ask)(DWORD, LPWSTR)) {
+    std::wstring folder(ask(0, nullptr), L'\0');
+    const DWORD length = ask(static_cast<DWORD>(folder.size()), folder.data());
+    folder.resize(length < folder.size() ? length : 0);
+    return FromWide(folder);
+}
+
+struct SearchCloser {
+    void operator()(HANDLE search) const { FindClose(search); }
+};
+
+}  // namespace
+
+char PathSeparator() {
+    return '\\';
+}
+
+bool LeadingSeparatorIsRoot() {
+    return false;
+}
+
+std::string NativePath(std::string_view path) {
+    return std::string{path};
+}
+
+std::optional<FileStatus> GetStatus(std::string_view path, Links links) {
+    const std::optional<Information> file = Describe(path, links);
+    if (!file) return std::nullopt;
+    const auto ticks = static_cast<std::int64_t>(
+        Join(file->ftLastWriteTime.dwHighDateTime, file->ftLastWriteTime.dwLowDateTime));
+    return FileStatus{file->kind, Join(file->nFileSizeHigh, file->nFileSizeLow),
+                      ticks / kFileTimeTicksPerSecond - kSecondsFrom1601To1970};
+}
+
+bool IsSameFile(std::string_view first, std::string_view second) {
+    const std::optional<Information> a = Describe(first, Links::kFollow);
+    const std::optional<Information> b = Describe(second, Links::kFollow);
+    return a && b && a->dwVolumeSerialNumber == b->dwVolumeSerialNumber &&
+           a->nFileIndexHigh == b->nFileIndexHigh && a->nFileIndexLow == b->nFileIndexLow;
+}
+
+bool SetModifiedTime(std::string_view path, std::int64_t seconds) {
+    const Handle handle = OpenHandle(path, FILE_WRITE_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kFileTimeTicksPerSecond;
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    return handle && Succeeded(SetFileTime(handle.get(), nullptr, &time, &time));
+}
+
+File OpenFile(std::string_view path, std::string_view mode_text, Links links) {
+    const std::optional<OpenMode> mode = OpenMode::Parse(mode_text);
+    if (!mode) return nullptr;
+
+    const DWORD access = (mode->read ? GENERIC_READ : 0) | (mode->write ? GENERIC_WRITE : 0);
+    const DWORD disposition = mode->exclusive ? CREATE_NEW : mode->create ? OPEN_ALWAYS : OPEN_EXISTING;
+    // The anonymous level keeps the server of a named pipe from borrowing the host's identity.
+    const DWORD flags = SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS | LinkFlag(links);
+    Handle handle = OpenHandle(path, access, disposition, flags);
+    if (!handle) return nullptr;
+    if (Describe(handle.get(), links).kind != FileKind::kRegular) {
+        errno = EACCES;
+        return nullptr;
+    }
+    if (mode->truncate && !Succeeded(SetEndOfFile(handle.get()))) return nullptr;
+    return AttachStream(std::move(handle), *mode);
+}
+
+bool Seek(std::FILE* file, std::int64_t offset, int origin) {
+    return _fseeki64(file, offset, origin) == 0;
+}
+
+std::int64_t Tell(std::FILE* file) {
+    return _ftelli64(file);
+}
+
+std::optional<std::uint64_t> GetSize(std::FILE* file) {
+    const std::int64_t size = _filelengthi64(_fileno(file));
+    if (size < 0) return std::nullopt;
+    return size;
+}
+
+bool Truncate(std::FILE* file, std::int64_t size) {
+    return size >= 0 && std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0;
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {
+    if (!IsFolder(path)) return std::nullopt;
+    WIN32_FIND_DATAW found;
+    const HANDLE first = FindFirstFileW((ToWide(path) + L"\\*").c_str(), &found);
+    if (!Succeeded(first != INVALID_HANDLE_VALUE)) return std::nullopt;
+    const std::unique_ptr<void, SearchCloser> search{first};
+
+    std::vector<FolderEntry> entries;
+    do {
+        std::string name = FromWide(found.cFileName);
+        if (name != "." && name != "..") entries.push_back({std::move(name), KindOf(found.dwFileAttributes)});
+    } while (FindNextFileW(search.get(), &found));
+    return entries;
+}
+
+bool MakeFolder(std::string_view path) {
+    return Succeeded(CreateDirectoryW(ToWide(path).c_str(), nullptr));
+}
+
+std::optional<std::string> MakePrivateFolder(std::string_view parent, std::string_view prefix) {
+    // The folder inherits its access rights, and a user's temporary folder is already their own.
+    static std::atomic<std::uint64_t> serial{GetTickCount64()};
+    std::string stem{parent};
+    if (!stem.empty() && stem.back() != '\\' && stem.back() != '/') stem += '\\';
+    stem.append(prefix).append(std::to_string(GetCurrentProcessId())).append("-");
+
+    for (int attempt = 0; attempt < kPrivateFolderAttempts; ++attempt) {
+        std::string name = stem + std::to_string(serial++);
+        if (MakeFolder(name)) return name;
+        if (errno != EEXIST) break;
+    }
+    return std::nullopt;
+}
+
+bool RemoveFile(std::string_view path) {
+    const std::wstring wide = ToWide(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (!Succeeded(attributes != INVALID_FILE_ATTRIBUTES)) return false;
+    // A link to a folder is itself a folder.
+    const bool folder_link = KindOf(attributes) == FileKind::kLink && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return Succeeded(folder_link ? RemoveDirectoryW(wide.c_str()) : DeleteFileW(wide.c_str()));
+}
+
+bool RemoveEmptyFolder(std::string_view path) {
+    return Succeeded(RemoveDirectoryW(ToWide(path).c_str()));
+}
+
+bool Rename(std::string_view from, std::string_view to) {
+    return Succeeded(MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING));
+}
+
+std::string CurrentFolder() {
+    return AskForFolder(GetCurrentDirectoryW);
+}
+
+std::string TempFolder() {
+    return AskForFolder(GetTempPathW);
+}
+
+}  // namespace zntkit::platform

@@ -1,0 +1,48 @@
+#include "platform/process.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "platform/windows/win32.h"
+
+namespace zntkit::platform {
+namespace {
+
+constexpr DWORD kLongestPath = 32'768;
+
+}  // namespace
+
+std::vector<std::string> GetArguments(int /*argc*/, char** /*argv*/) {
+    // main's own arguments went through the code page, which loses most of Unicode.
+    int count = 0;
+    const std::unique_ptr<LPWSTR[], decltype(&LocalFree)> wide{CommandLineToArgvW(GetCommandLineW(), &count),
+                                                               LocalFree};
+    std::vector<std::string> arguments;
+    for (int i = 1; wide && i < count; ++i) {
+        arguments.push_back(FromWide(wide[i]));
+    }
+    return arguments;
+}
+
+std::string ProgramFolder() {
+    std::wstring path(kLongestPath, L'\0');
+    path.resize(GetModuleFileNameW(nullptr, path.data(), kLongestPath));
+    return FromWide(path.substr(0, path.rfind(L'\\') + 1));
+}
+
+std::string_view SharedLibrary::Extension() {
+    return ".dll";
+}
+
+SharedLibrary::SharedLibrary(std::string_view path) : handle_{LoadLibraryW(ToWide(path).c_str())} {}
+
+SharedLibrary::~SharedLibrary() {
+    if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));
+}
+
+SharedLibrary::Symbol SharedLibrary::FindSymbol(const char* name) const {
+    return handle_ ? reinterpret_cast<Symbol>(GetProcAddress(static_cast<HMODULE>(handle_), name)) : nullptr;
+}
+
+}  // namespace zntkit::platform

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "platform/file_system.h"
+#include "platform/unicode.h"
+#include "tests/support/temp_folder.h"
+
+namespace zntkit::platform {
+namespace {
+
+TEST(Unicode, ConvertsEveryLengthOfSequenceBothWays) {
+    EXPECT_EQ(ToUtf16("aé€😀"), u"aé€😀");
+    EXPECT_EQ(ToUtf8(u"aé€😀"), "aé€😀");
+}
+
+TEST(Unicode, ReplacesWhatIsMalformed) {
+    // A stray continuation, a cut sequence, an overlong "/", a surrogate, a code point beyond the last.
+    for (const char* text : {"\x80z", "\xE2\x82z", "\xC0\xAFz", "\xED\xA0\x80z", "\xF4\x90\x80\x80z"}) {
+        EXPECT_EQ(ToUtf16(text), u"\uFFFDz");
+    }
+    EXPECT_EQ(ToUtf8(std::u16string{0xD800, u'z', 0xDC00}), "\uFFFDz\uFFFD");
+}
+
+TEST(FileSystem, OpenModesKeepOrDropTheContent) {
+    const test::TempFolder folder;
+    const std::string path = folder.Write("модель/é.bin", "one\n");
+    const auto put = [&](const char* mode, const char* text) {
+        File file = OpenFile(path, mode);
+        return file && std::fputs(text, file.get()) >= 0 && CloseChecked(std::move(file));
+    };
+
+    EXPECT_TRUE(put("ab", "two\n"));
+    EXPECT_TRUE(put("r+b", "O"));
+    EXPECT_FALSE(put("wbx", "lost"));
+    EXPECT_EQ(ReadWholeFile(folder.Path() + "\\модель/é.bin"), "One\ntwo\n");
+    EXPECT_TRUE(put("wb", "3"));
+    EXPECT_EQ(GetStatus(path)->size, 1u);
+}
+
+TEST(FileSystem, OpensRegularFilesOnly) {
+    const test::TempFolder folder;
+    EXPECT_FALSE(OpenFile(folder.Path(), "rb"));
+    EXPECT_FALSE(OpenFile(LeadingSeparatorIsRoot() ? "/dev/zero" : "NUL", "rb"));
+}
+
+TEST(FileSystem, RenamesListsAndRemoves) {
+    const test::TempFolder folder;
+    const std::string kept = folder.Write("a/kept", "old");
+    ASSERT_TRUE(Rename(folder.Write("a/b/new", "new"), kept));
+    EXPECT_EQ(folder.Read("a/kept"), "new");
+    EXPECT_TRUE(IsSameFile(kept, folder.Path("a/b/../kept")));
+    EXPECT_FALSE(IsSameFile(kept, folder.Write("a/b/other", "new")));
+    ASSERT_TRUE(SetModifiedTime(kept, 1'000'000'000));
+    EXPECT_EQ(GetStatus(kept)->modified, 1'000'000'000);
+    EXPECT_EQ(ListFolder(folder.Path("a"))->size(), 2u);
+
+    EXPECT_FALSE(RemoveTree(""));
+    EXPECT_TRUE(RemoveTree(folder.Path("a")));
+    EXPECT_TRUE(ListFolder(folder.Path())->empty());
+}
+
+}  // namespace
+}  // namespace zntkit::platform
