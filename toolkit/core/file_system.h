@@ -1,0 +1,70 @@
+// Files and folders by UTF-8 path. Failure shows in the result and nowhere else.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "toolkit/core/string.h"
+
+namespace zntkit {
+
+// Whether the file opens for reading.
+bool KFbxFileExists(TextView path);
+// True for an empty path.
+bool KFbxFolderExists(TextView path);
+
+// Both are 0 for a file that has no status. Times are seconds since 1970.
+std::int64_t KFbxGetFileSize(TextView path);
+std::int64_t KFbxGetFileTime(TextView path);
+bool KFbxSetFileTime(TextView path, std::int64_t seconds);
+
+// False on any error, for a copy onto itself, and for an empty source, whose empty copy stays.
+bool KFbxCopyFile(TextView destination, TextView source);
+
+// Creates the folders that lead to `path`; its last component too only when a separator follows it.
+bool KFbxCreateFolderRecursive(TextView path);
+
+// Deletes the folder's files, its sub-folders when `recursive`, and then the folder, which decides the
+// result. Follows no link and refuses a path that cleans to nothing.
+bool KFbxDeleteFolder(TextView path, bool recursive);
+// As KFbxDeleteFolder without recursion, but read-only files go too.
+void KFbxDeleteFolderFiles(TextView path);
+
+KString KFbxGetTempFolder();
+// An unused name that begins with `prefix`, in the first that exists of $TMP, `folder` and the current
+// folder. Nothing is created, so open it exclusively.
+KString KFbxTempFileName(TextView folder, TextView prefix);
+
+// As fgets, but a line may also end with CR or CR LF.
+char* KFbxReadLine(char* buffer, int size, std::FILE* stream);
+
+// Walks the entries of a folder, "." and ".." first and the others by name.
+class KFbxDirectoryIterator {
+public:
+    // A path with a "*" in its last component lists the matching entries, ignoring case. On success the first
+    // entry is current.
+    bool Open(TextView path);
+    // Creates the folder (one level) first.
+    bool OpenPath(TextView path);
+    // False when there is no further entry.
+    bool Next();
+    void Close();
+    bool IsValid() const { return !entries_.empty(); }
+
+    KString GetFileName() const;
+    // Without the dot.
+    KString GetExtension() const;
+    bool IsDirectory() const;
+
+private:
+    struct Entry {
+        KString name;
+        bool is_folder;
+    };
+
+    std::vector<Entry> entries_;
+    std::size_t current_ = 0;
+};
+
+}  // namespace zntkit
