@@ -1,0 +1,58 @@
+#include "toolkit/core/memory.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace zntkit {
+namespace {
+
+// Neither has state or a destructor, so strings and arrays work before and after every other static.
+constinit KMemoryAllocator default_allocator;
+constinit KMemoryAllocator string_allocator;
+constinit std::atomic<bool> string_allocator_started = false;
+
+}  // namespace
+
+void* KMallocHook(std::size_t size) noexcept {
+    return std::malloc(size);
+}
+void* KCallocHook(std::size_t count, std::size_t item_size) noexcept {
+    return std::calloc(count, item_size);
+}
+void* KReallocHook(void* block, std::size_t size) noexcept {
+    return std::realloc(block, size);
+}
+void KFreeHook(void* block) noexcept {
+    std::free(block);
+}
+
+void* KMemoryAllocator::Malloc(std::size_t size) noexcept {
+    return KMallocHook(size);
+}
+void* KMemoryAllocator::Calloc(std::size_t count, std::size_t item_size) noexcept {
+    return KCallocHook(count, item_size);
+}
+void* KMemoryAllocator::Realloc(void* block, std::size_t size) noexcept {
+    return KReallocHook(block, size);
+}
+void KMemoryAllocator::Free(void* block) noexcept {
+    KFreeHook(block);
+}
+
+void* KRealloc(void* block, std::size_t size) noexcept {
+    return default_allocator.Realloc(block, size);
+}
+void KFree(void* block) noexcept {
+    default_allocator.Free(block);
+}
+
+KMemoryAllocator& KGetStringAllocator() noexcept {
+    if (!string_allocator_started.load(std::memory_order_relaxed)) string_allocator_started = true;
+    return string_allocator;
+}
+
+void KReleaseStringAllocator() noexcept {
+    if (string_allocator_started.exchange(false)) string_allocator.Shutdown();
+}
+
+}  // namespace zntkit

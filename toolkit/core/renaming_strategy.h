@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include "toolkit/core/name.h"
+
+namespace zntkit {
+
+// Changes the current names of name records so that they suit another set of naming rules.
+class KRenamingStrategy {
+public:
+    virtual ~KRenamingStrategy() = default;
+
+    virtual void Clear() = 0;
+    // True when the name clashed with an earlier one, or carried the mark of such a clash.
+    virtual bool Rename(KName& name) = 0;
+    // A fresh strategy of the same kind; null for a kind that can't be cloned.
+    virtual std::unique_ptr<KRenamingStrategy> Clone() const = 0;
+};
+
+// The names met so far, each with the number of its last repeat.
+class UsedNames {
+public:
+    bool Contains(const KString& name) const { return repeats_.contains(name); }
+    void Add(const KString& name) { repeats_.try_emplace(name, 0); }
+    // `name`, `infix` and the next number that gives a name not met so far.
+    KString NextRepeat(const KString& name, TextView infix);
+    void Clear() { repeats_.clear(); }
+
+private:
+    std::unordered_map<KString, int> repeats_;
+};
+
+// Numbers repeated names: "Cube", "Cube1", "Cube2".
+class KNumberRenamingStrategy : public KRenamingStrategy {
+public:
+    void Clear() override { used_.Clear(); }
+    bool Rename(KName& name) override;
+    std::unique_ptr<KRenamingStrategy> Clone() const override;
+
+private:
+    UsedNames used_;
+};
+
+// Encodes names for the toolkit, marking clashes with suffixes that decoding takes off again: a second
+// "Name" becomes "Name_ncl1_1", and "NAME" after it "Name_ncl2_lu14".
+class KFbxRenamingStrategy : public KRenamingStrategy {
+public:
+    enum class Direction { kEncode, kDecode };
+    enum class ClashMode { kBoth, kExactOnly, kCaseOnly };
+
+    explicit KFbxRenamingStrategy(Direction direction) : direction_(direction) {}
+
+    // Has no effect: only a change of clash mode forgets the names seen.
+    void Clear() override {}
+    bool Rename(KName& name) override;
+    std::unique_ptr<KRenamingStrategy> Clone() const override { return nullptr; }
+
+    bool EncodeName(KName& name);
+    bool DecodeName(KName& name);
+    // Replaces all but ASCII letters, digits and the name separator by the first character of `replacement`.
+    // Unless it is to be kept, the namespace is split off first; see GetNameSpace.
+    KString& ReplaceInvalidCharacters(KString& text, TextView replacement, bool keep_name_space);
+
+    // The namespace that was split off last.
+    const KString& GetNameSpace() const { return name_space_; }
+    const KString& GetNameSeparator() const { return name_separator_; }
+
+    void SetClashMode(ClashMode mode);
+    // The source separator is replaced by the name separator, whose first character divides namespaces.
+    void SetSourceSeparator(TextView separator) { source_separator_ = separator; }
+    void SetNameSeparator(TextView separator) { name_separator_ = separator; }
+    void SetIgnoreCaseClashes(bool ignore) { ignore_case_clashes_ = ignore; }
+    void SetReplaceInvalidCharacters(bool replace) { replace_invalid_characters_ = replace; }
+    void SetPrefixLeadingDigit(bool prefix) { prefix_leading_digit_ = prefix; }
+
+private:
+    KString WithNameSeparators(const KString& text) const;
+    int FindLastSeparator(const KString& text) const;
+    bool MarkClashes(KString& text);
+
+    Direction direction_;
+    ClashMode clash_mode_ = ClashMode::kBoth;
+    UsedNames used_;
+    std::unordered_map<KString, KString> first_spellings_;  // by lower-cased name
+    bool ignore_case_clashes_ = false;
+    bool replace_invalid_characters_ = true;
+    bool prefix_leading_digit_ = false;
+    KString name_space_;
+    KString source_separator_ = ":";
+    KString name_separator_ = ":";
+};
+
+}  // namespace zntkit

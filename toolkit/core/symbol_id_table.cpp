@@ -1,0 +1,17 @@
+#include "toolkit/core/symbol_id_table.h"
+
+#include <mutex>
+
+#include "toolkit/core/tree_map.h"
+
+namespace zntkit {
+
+int KSymbolIdTable::GetId(TextView first, TextView second) {
+    static std::mutex mutex;
+    static KRedBlackTree<std::pair<KString, KString>, int> ids;
+
+    const std::lock_guard lock(mutex);
+    return ids.Insert({second, first}, ids.GetCount() + 1).first->second;
+}
+
+}  // namespace zntkit
