@@ -1,0 +1,47 @@
+#include "platform/system.h"
+
+#include <pthread.h>
+#include <sched.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <new>
+
+namespace zntkit::platform {
+
+std::int64_t CounterFrequency() {
+    return 1'000'000'000;
+}
+
+std::int64_t SystemTime() {
+    constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return (now.tv_sec + kSecondsFrom1601To1970) * 10'000'000 + now.tv_nsec / 100;
+}
+
+std::uint64_t ProcessorMask() {
+    cpu_set_t processors;
+    if (sched_getaffinity(0, sizeof processors, &processors) != 0) return 0;
+    std::uint64_t mask = 0;
+    for (int processor = 0; processor < 64; ++processor) {
+        if (CPU_ISSET(processor, &processors)) mask |= std::uint64_t{1} << processor;
+    }
+    return mask;
+}
+
+std::uint32_t CurrentThreadId() {
+    return static_cast<std::uint32_t>(gettid());
+}
+
+void* OpenCurrentThread() {
+    return new (std::nothrow) pthread_t(pthread_self());
+}
+
+bool CloseThread(void* handle) {
+    if (!handle) return false;
+    delete static_cast<pthread_t*>(handle);
+    return true;
+}
+
+}  // namespace zntkit::platform
