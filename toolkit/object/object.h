@@ -190,8 +190,8 @@ public:
     virtual KFCurveNode* CreatePropertyCurveNode(const KFbxPropertyHandle& property, const char* take_name);
     virtual KFCurve* FindPropertyCurve(const KFbxPropertyHandle& property, const char* channel,
                                        const char* take_name);
-    // Sets the property from its curves in the current take. False when it has none, or too few for its
-    // value.
+    // Sets the property from its curves in the current take. False when it has none, or is not made of
+    // numbers.
     virtual bool EvaluateProperty(const KFbxPropertyHandle& property, KTime time);
     // Makes the value of each property the default of its curves in that take.
     virtual void StoreDefaultsInTakeNode(KFbxTakeNode* take);
@@ -275,10 +275,11 @@ protected:
 
     // For documents.
     virtual const char* GetCurrentTakeName() const { return nullptr; }
-    virtual void SourceRenamed() {}
+    virtual void SourceRenamed(const KFbxObject& /*source*/) {}
 
 private:
     friend class KFbxManager;
+    friend class ObjectWatch;
 
     // Destroy keeps its stack in the objects themselves, so that it neither recurses nor allocates.
     struct Teardown {
@@ -310,6 +311,7 @@ private:
     ObjectLink all_objects_link_;
     ObjectLink kind_link_;
     ObjectLink scene_link_;
+    ObjectList watchers_;
 };
 
 // Emitted by an object after one of its properties was set.
