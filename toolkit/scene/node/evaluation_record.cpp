@@ -7,8 +7,9 @@ bool IsNonZero(const KFbxVector4& v) {
     return !KFbxVector4EqualXYZ(v, kZeroVector);
 }
 
-KgeRotationOrder ToEulerOrder(RotationOrder order) {
-    if (order < RotationOrder::kEulerXYZ || order > RotationOrder::kSphericXYZ) return KgeRotationOrder::kXYZ;
+KgeRotationOrder ToEulerOrder(NodeRotationOrder order) {
+    if (order < NodeRotationOrder::kEulerXYZ || order > NodeRotationOrder::kSphericXYZ)
+        return KgeRotationOrder::kXYZ;
     return static_cast<KgeRotationOrder>(2 * static_cast<int>(order));
 }
 

@@ -11,7 +11,15 @@ enum class PivotSetId { kPrimary = 0, kSecondary = 1 };
 enum class PivotState { kEnabled = 0, kDisabled = 1 };
 
 // The values of "RotationOrder". The axis named first turns first. Any other value evaluates as kEulerXYZ.
-enum class RotationOrder { kEulerXYZ, kEulerXZY, kEulerYZX, kEulerYXZ, kEulerZXY, kEulerZYX, kSphericXYZ };
+enum class NodeRotationOrder {
+    kEulerXYZ,
+    kEulerXZY,
+    kEulerYZX,
+    kEulerYXZ,
+    kEulerZXY,
+    kEulerZYX,
+    kSphericXYZ
+};
 
 // A node's pivots and offsets. Angles are X, Y, Z Euler angles in degrees, whatever the rotation order.
 struct KFbxNodePivotSet {
@@ -25,7 +33,7 @@ struct KFbxNodePivotSet {
     KFbxVector4 geometric_translation = kOriginPoint;
     KFbxVector4 geometric_rotation = kOriginPoint;
     KFbxVector4 geometric_scaling = kUnitScaling;
-    RotationOrder rotation_order = RotationOrder::kEulerXYZ;
+    NodeRotationOrder rotation_order = NodeRotationOrder::kEulerXYZ;
     bool rotation_space_for_limits_only = false;
     bool quaternion_interpolation = false;
 };
