@@ -1,11 +1,10 @@
 #pragma once
 
+#include "toolkit/object/connection/connection_side.h"
 #include "toolkit/object/plug.h"
 #include "toolkit/object/property/property_handle.h"
 
 namespace zntkit {
-
-enum class ConnectionSide { kSources, kDestinations };
 
 // The objects of class T on one side of a property, in connection order. A live view that copies nothing: a
 // loop over it sees objects that are connected meanwhile, and one that disconnects objects should walk a

@@ -62,6 +62,8 @@ public:
         return KFbxValueConvert(destination, kind, data_, kind_);
     }
     bool Set(const void* source, KFbxValueKind kind) { return KFbxValueConvert(data_, kind_, source, kind); }
+    // Whether Set would succeed and leave this equal to another value of the same kind.
+    bool WouldEqual(const void* source, KFbxValueKind kind, const KFbxPropertyValue& other) const;
 
 private:
     KFbxValueKind kind_;

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "toolkit/object/connection/connection_point_filter.h"
+
+namespace zntkit {
+
+// Names one connection in every list that holds it. Within a list, later connections have larger serials.
+using ConnectionSerial = std::uint64_t;
+
+// The sources or the destinations of a connection point, oldest first.
+//
+// A scene has every object as a source, and loses them in any order while callers keep indexing the list. So
+// removal leaves a gap, and a Fenwick tree over the gaps turns indices into positions in logarithmic time.
+// Gaps are closed once they outnumber the connections; without any, indexing is direct.
+class ConnectionList {
+public:
+    struct Connection {
+        KFbxConnectionPoint* point;  // the other end
+        ConnectionSerial serial;
+        ConnectionType type;
+    };
+
+    int GetCount() const { return static_cast<int>(slots_.size()) - gap_count_; }
+    // The index must be in range.
+    Connection At(int index) const;
+    // -1 when the list doesn't hold the connection.
+    int IndexOf(ConnectionSerial serial) const;
+    // The newest connection to the point.
+    std::optional<ConnectionSerial> FindLast(const KFbxConnectionPoint* point) const;
+
+    // Makes sure that the next Append can't fail.
+    void ReserveOne();
+    void Append(const Connection& connection);
+    // Does nothing when the list doesn't hold the connection. Needs no memory.
+    void Remove(ConnectionSerial serial);
+    void Clear();
+
+private:
+    struct Slot {
+        KFbxConnectionPoint* point;  // null in a gap
+        ConnectionSerial serial;
+        int gaps;  // in the range of slots that ends here and is as long as the lowest bit of position + 1
+        ConnectionType type;
+    };
+
+    std::optional<std::size_t> PositionOf(ConnectionSerial serial) const;
+    int CountGapsBefore(std::size_t position) const;
+    void CloseGaps();
+
+    std::vector<Slot> slots_;
+    int gap_count_ = 0;
+};
+
+}  // namespace zntkit

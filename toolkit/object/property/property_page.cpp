@@ -1,0 +1,405 @@
+#include "toolkit/object/property/property_page.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "toolkit/core/ascii.h"
+#include "toolkit/object/property/property_outline.h"
+
+namespace zntkit {
+namespace {
+
+// The older of two properties, either of which may be none.
+int Older(int a, int b) {
+    return a == kNoPropertyId || (b != kNoPropertyId && b < a) ? b : a;
+}
+
+}  // namespace
+
+KFbxPropertyPage::KFbxPropertyPage(KFbxPropertyPage* parent, std::shared_ptr<int> next_id)
+    : parent_(parent), next_id_(std::move(next_id)) {
+    if (parent_) ++parent_->instance_count_;
+}
+
+KFbxPropertyPage::~KFbxPropertyPage() = default;
+
+KFbxPropertyPage::Owned KFbxPropertyPage::Create(TextView name, KFbxValueKind kind) {
+    Owned page(new KFbxPropertyPage(nullptr, std::make_shared<int>(kRootPropertyId)));
+    page->Add(kNoPropertyId, name, {}, KFbxPropertyValue(kind));
+    return page;
+}
+
+KFbxPropertyPage::Owned KFbxPropertyPage::CreateInstance() {
+    return Owned(new KFbxPropertyPage(this, next_id_));
+}
+
+void KFbxPropertyPage::Destroy(KFbxPropertyPage* page) noexcept {
+    if (!page) return;
+    for (Info& info : page->infos_)
+        info.connection.reset();
+    page->owner_ = nullptr;
+    page->destroyed_ = true;
+
+    if (page->instance_count_ > 0) {
+        try {
+            page->BecomeIndependent();
+        } catch (const std::bad_alloc&) {
+            // The instances lose nothing: they keep reading through this page to its template.
+        }
+    }
+    while (page && page->destroyed_ && page->instance_count_ == 0) {
+        KFbxPropertyPage* parent = page->parent_;
+        if (parent) --parent->instance_count_;
+        delete std::exchange(page, parent);
+    }
+}
+
+// Takes a snapshot of everything inherited, so that later changes further up don't reach this page's
+// instances.
+void KFbxPropertyPage::BecomeIndependent() {
+    if (!parent_) return;
+    const Owned snapshot(new KFbxPropertyPage(nullptr, next_id_));
+    for (const KFbxPropertyPage* page = this; page; page = page->parent_)
+        snapshot->hides_any_ |= page->hides_any_;
+
+    for (int id = kRootPropertyId; id != kNoPropertyId; id = GetNextId(id)) {
+        const KFbxPropertyPage* definer = this;
+        while (!definer->FindOwnInfo(id) || !definer->FindOwnInfo(id)->entry)
+            definer = definer->parent_;
+        snapshot->Define(id, definer->FindOwnInfo(id)->entry);
+
+        Info& info = snapshot->MakeOwnInfo(id);
+        info.value = *FindValue(id);
+        info.own_flags = PropertyFlag::kAll;
+        info.flags = GetFlags(id);
+        info.hidden = IsHidden(id);
+    }
+
+    // The snapshot leaves with the old contents and the hold on the template.
+    std::swap(infos_, snapshot->infos_);
+    std::swap(outline_, snapshot->outline_);
+    std::swap(hides_any_, snapshot->hides_any_);
+    std::swap(parent_, snapshot->parent_);
+}
+
+void KFbxPropertyPage::PushToParent() {
+    KFbxPropertyPage* parent = GetTemplate();
+    if (!parent) return;
+    for (Info& info : infos_) {
+        if (info.hidden) continue;
+        if (info.entry) parent->Define(info.id, info.entry);
+        Info& target = parent->MakeOwnInfo(info.id);
+        if (info.value) target.value = std::exchange(info.value, std::nullopt);
+        target.flags = (target.flags & ~info.own_flags) | info.flags;
+        target.own_flags |= info.own_flags;
+
+        if (info.entry) outline_->Remove(info.id, *info.entry);
+        info.entry.reset();
+        info.own_flags = info.flags = 0;
+    }
+    std::erase_if(infos_, [](const Info& info) { return info.IsEmpty(); });
+    outline_.reset();
+}
+
+std::size_t KFbxPropertyPage::LowerBound(int id) const {
+    // A class template holds every id from 0 up.
+    if (const auto index = static_cast<std::size_t>(id); index < infos_.size() && infos_[index].id == id)
+        return index;
+    const auto info =
+        std::partition_point(infos_.begin(), infos_.end(), [id](const Info& other) { return other.id < id; });
+    return static_cast<std::size_t>(info - infos_.begin());
+}
+
+const KFbxPropertyPage::Info* KFbxPropertyPage::FindOwnInfo(int id) const {
+    const std::size_t index = LowerBound(id);
+    return index < infos_.size() && infos_[index].id == id ? &infos_[index] : nullptr;
+}
+
+KFbxPropertyPage::Info& KFbxPropertyPage::MakeOwnInfo(int id) {
+    const auto info = infos_.begin() + static_cast<std::ptrdiff_t>(LowerBound(id));
+    return info != infos_.end() && info->id == id ? *info : *infos_.emplace(info, id);
+}
+
+KFbxPropertyEntry* KFbxPropertyPage::FindEntry(int id) const {
+    for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
+        if (const Info* info = page->FindOwnInfo(id); info && info->entry) return info->entry.get();
+    }
+    return nullptr;
+}
+
+const KFbxPropertyValue* KFbxPropertyPage::FindValue(int id) const {
+    for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
+        if (const Info* info = page->FindOwnInfo(id); info && info->value) return &*info->value;
+    }
+    return nullptr;
+}
+
+bool KFbxPropertyPage::IsHidden(int id) const {
+    for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
+        const Info* info = page->hides_any_ ? page->FindOwnInfo(id) : nullptr;
+        if (info && info->hidden) return true;
+    }
+    return false;
+}
+
+int KFbxPropertyPage::GetNextId(int after) const {
+    int next = kNoPropertyId;
+    for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
+        const std::size_t index = page->LowerBound(after + 1);
+        if (index < page->infos_.size()) next = Older(next, page->infos_[index].id);
+    }
+    return next;
+}
+
+int KFbxPropertyPage::GetNextChildId(int parent_id, int after) const {
+    do {
+        int next = kNoPropertyId;
+        for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
+            if (page->outline_) next = Older(next, page->outline_->GetNextChild(parent_id, after));
+        }
+        after = next;
+    } while (after != kNoPropertyId && IsHidden(after));
+    return after;
+}
+
+int KFbxPropertyPage::GetParentId(int id) const {
+    const KFbxPropertyEntry* entry = FindEntry(id);
+    return entry ? entry->parent_id : kNoPropertyId;
+}
+
+// A child is younger than its parent, so the oldest descendant is the first child.
+int KFbxPropertyPage::GetFirstDescendantId(int id) const {
+    return GetChildId(id);
+}
+
+int KFbxPropertyPage::GetNextDescendantId(int id, int previous) const {
+    if (id == kNoPropertyId || previous == kNoPropertyId) return kNoPropertyId;
+    int next = GetNextId(previous);
+    while (next != kNoPropertyId && (IsHidden(next) || !IsDescendant(next, id)))
+        next = GetNextId(next);
+    return next;
+}
+
+bool KFbxPropertyPage::IsDescendant(int id, int ancestor) const {
+    if (ancestor <= kRootPropertyId) return true;
+    do {
+        id = GetParentId(id);
+    } while (id > ancestor);
+    return id == ancestor;
+}
+
+int KFbxPropertyPage::AddOfType(int parent_id, TextView name, KFbxTypeHandle type) {
+    return FindEntry(parent_id) ? Add(parent_id, name, type, KFbxPropertyValue(type.GetType()))
+                                : kNoPropertyId;
+}
+
+int KFbxPropertyPage::AddOfKind(int parent_id, TextView name, KFbxValueKind kind) {
+    return FindEntry(parent_id) ? Add(parent_id, name, {}, KFbxPropertyValue(kind)) : kNoPropertyId;
+}
+
+int KFbxPropertyPage::Add(int parent_id, TextView name, KFbxTypeHandle type, KFbxPropertyValue value) {
+    if (*next_id_ == INT_MAX) return kNoPropertyId;
+    const auto entry = std::make_shared<KFbxPropertyEntry>();
+    entry->name = name;
+    entry->parent_id = parent_id;
+    entry->kind = value.GetKind();
+    entry->type = type;
+
+    const int id = (*next_id_)++;
+    Define(id, entry);
+    Info& info = MakeOwnInfo(id);
+    info.value = std::move(value);
+    info.own_flags = PropertyFlag::kAll;
+
+    if (type.IsValid()) AddMembers(id, *type.GetPage());
+    return id;
+}
+
+void KFbxPropertyPage::AddMembers(int id, const KFbxPropertyPage& type_page) {
+    for (int member = type_page.GetChildId(kRootPropertyId); member != kNoPropertyId;
+         member = type_page.GetSiblingId(member)) {
+        const KFbxPropertyEntry& entry = *type_page.FindEntry(member);
+        Add(id, entry.name, entry.type, *type_page.FindValue(member));
+    }
+}
+
+// Changes nothing when it throws, and leaves the page with an info for the id otherwise.
+void KFbxPropertyPage::Define(int id, const std::shared_ptr<KFbxPropertyEntry>& entry) {
+    if (infos_.size() == infos_.capacity()) infos_.reserve(2 * infos_.size() + 1);
+    if (id != kRootPropertyId) {
+        if (!outline_) outline_ = std::make_unique<PropertyOutline>();
+        outline_->Add(id, *entry);
+    }
+    MakeOwnInfo(id).entry = entry;
+}
+
+void KFbxPropertyPage::Hide(int id) {
+    if (id == kRootPropertyId || !FindEntry(id)) return;
+    Info& info = MakeOwnInfo(id);
+    if (info.entry && !info.hidden) outline_->Remove(id, *info.entry);
+    info.hidden = hides_any_ = true;
+}
+
+int KFbxPropertyPage::FindChildByName(int parent_id, std::string_view name, KFbxTypeHandle type,
+                                      bool case_sensitive) const {
+    const auto has_type = [&](int id) { return !type.IsValid() || FindEntry(id)->type == type; };
+
+    if (!case_sensitive && !batch_open_) {
+        int id = GetChildId(parent_id);
+        while (id != kNoPropertyId && !(ascii::EqualsNoCase(FindEntry(id)->name, name) && has_type(id)))
+            id = GetNextChildId(parent_id, id);
+        return id;
+    }
+
+    int oldest = kNoPropertyId;
+    for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
+        if (!page->outline_) continue;
+        page->outline_->ForEachNamed(parent_id, name, [&](int id) {
+            if (has_type(id) && !IsHidden(id)) oldest = Older(oldest, id);
+        });
+    }
+    return oldest;
+}
+
+int KFbxPropertyPage::FindByHierarchicalName(int parent_id, std::string_view name, KFbxTypeHandle type,
+                                             bool case_sensitive, std::string_view separators) const {
+    for (;;) {
+        const std::size_t separator = name.find_first_of(separators);
+        parent_id = FindChildByName(parent_id, name.substr(0, separator), type, case_sensitive);
+        if (parent_id == kNoPropertyId || separator == std::string_view::npos) return parent_id;
+        name.remove_prefix(separator + 1);
+    }
+}
+
+int KFbxPropertyPage::TakeNextDeclared(int parent_id, const char* name) {
+    const int id = last_declared_id_ + 1;
+    const KFbxPropertyEntry* entry = FindEntry(id);
+    if (!entry || !entry->declared || entry->parent_id != parent_id ||
+        std::strcmp(entry->name.c_str(), name) != 0 || IsHidden(id)) {
+        return kNoPropertyId;
+    }
+    return last_declared_id_ = id;
+}
+
+void KFbxPropertyPage::NoteDeclared(int id) {
+    KFbxPropertyEntry* entry = FindEntry(id);
+    if (!entry) return;
+    entry->declared = true;
+    last_declared_id_ = id;
+}
+
+bool KFbxPropertyPage::GetValue(int id, void* destination, KFbxValueKind kind) const {
+    const KFbxPropertyValue* value = FindValue(id);
+    return value && value->Get(destination, kind);
+}
+
+bool KFbxPropertyPage::SetValue(int id, const void* source, KFbxValueKind kind, bool check_inherited) {
+    Info* info = FindOwnInfo(id);
+    KFbxPropertyValue* own = info && info->value ? &*info->value : nullptr;
+    const KFbxPropertyValue* inherited = parent_ ? parent_->FindValue(id) : nullptr;
+    if (!own && !inherited) return false;
+
+    if (check_inherited && inherited && GetTemplate() &&
+        (own ? own : inherited)->WouldEqual(source, kind, *inherited)) {
+        if (own) info->value.reset();
+        return own != nullptr;
+    }
+    if (own) return own->Set(source, kind);
+
+    KFbxPropertyValue value = *inherited;
+    if (!value.Set(source, kind)) return false;
+    MakeOwnInfo(id).value = std::move(value);
+    return true;
+}
+
+const KFbxPropertyPage* KFbxPropertyPage::FindValueHolder(int id) const {
+    for (const KFbxPropertyPage* page = this; page; page = page->GetTemplate()) {
+        if (const Info* info = page->FindOwnInfo(id); (info && info->value) || page->HasAdopted(id))
+            return page;
+    }
+    return nullptr;
+}
+
+InheritType KFbxPropertyPage::GetValueInherit(int id, bool chain) const {
+    const KFbxPropertyPage* holder = FindValueHolder(id);
+    const bool overridden =
+        holder == this || (chain && holder && holder->GetTemplate() && holder->GetTemplate()->FindValue(id));
+    return overridden ? InheritType::kOverridden : InheritType::kInherited;
+}
+
+PropertyFlags KFbxPropertyPage::GetFlags(int id) const {
+    PropertyFlags flags = 0;
+    PropertyFlags decided = 0;
+    for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
+        if (const Info* info = page->FindOwnInfo(id)) {
+            flags |= info->flags & ~decided;
+            decided |= info->own_flags;
+        }
+    }
+    return flags;
+}
+
+bool KFbxPropertyPage::ModifyFlag(int id, PropertyFlags mask, bool value, bool check_inherited) {
+    if (!FindEntry(id)) return false;
+    mask &= PropertyFlag::kAll;
+    if (mask == 0) return true;
+
+    const PropertyFlags wanted = value ? mask : 0;
+    const KFbxPropertyPage* parent = GetTemplate();
+    if (check_inherited && parent && parent->FindEntry(id) && (parent->GetFlags(id) & mask) == wanted) {
+        if (Info* info = FindOwnInfo(id)) {
+            info->own_flags &= ~mask;
+            info->flags &= ~mask;
+        }
+        return true;
+    }
+    Info& info = MakeOwnInfo(id);
+    info.own_flags |= mask;
+    info.flags = (info.flags & ~mask) | wanted;
+    return true;
+}
+
+const KFbxPropertyPage* KFbxPropertyPage::FindInfoHolder(int id) const {
+    for (const KFbxPropertyPage* page = this; page; page = page->GetTemplate()) {
+        if (const Info* info = page->FindOwnInfo(id); (info && !info->IsEmpty()) || page->HasAdopted(id))
+            return page;
+    }
+    return nullptr;
+}
+
+PropertyFlags KFbxPropertyPage::GetOwnFlags(int id) const {
+    if (HasAdopted(id)) return PropertyFlag::kAll;
+    const Info* info = FindOwnInfo(id);
+    return info ? info->own_flags : 0;
+}
+
+InheritType KFbxPropertyPage::GetFlagInherit(int id, PropertyFlags mask, bool chain) const {
+    if ((GetOwnFlags(id) & mask) != 0) return InheritType::kOverridden;
+    if (!chain) return InheritType::kInherited;
+
+    // The page that defines a property decides all its flags, so only a second decision is an override.
+    int decisions = 0;
+    for (const KFbxPropertyPage* page = FindInfoHolder(id); page; page = page->GetTemplate()) {
+        const KFbxPropertyPage* holder = page->FindInfoHolder(id);
+        if (!holder) break;
+        if ((holder->GetOwnFlags(id) & mask) != 0 && ++decisions == 2) return InheritType::kOverridden;
+    }
+    return InheritType::kInherited;
+}
+
+KFbxConnectionPoint* KFbxPropertyPage::FindConnectionPoint(int id) const {
+    const Info* info = FindOwnInfo(id);
+    return info && info->connection ? &info->connection->point : nullptr;
+}
+
+KFbxConnectionPoint* KFbxPropertyPage::MakeConnectionPoint(int id) {
+    if (KFbxConnectionPoint* point = FindConnectionPoint(id)) return point;
+    if (!FindEntry(id)) return nullptr;
+    Info& info = MakeOwnInfo(id);
+    info.connection = std::make_unique<KFbxPropertyConnection>(KFbxPropertyHandle(this, id));
+    return &info.connection->point;
+}
+
+}  // namespace zntkit

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "toolkit/object/connection/connection_point.h"
+#include "toolkit/object/property/property_entry.h"
+#include "toolkit/object/property/property_handle.h"
+
+namespace zntkit {
+
+class PropertyOutline;
+
+// The connection point of one property, whose user data leads back to this record.
+struct KFbxPropertyConnection {
+    explicit KFbxPropertyConnection(const KFbxPropertyHandle& owner) : property(owner), point(this) {}
+
+    KFbxPropertyHandle property;
+    KFbxConnectionPoint point;
+};
+
+// Stores a tree of properties: those of an object, of a class template or of a data type. KFbxPropertyHandle
+// is the way in for everything outside this folder.
+//
+// A page may be an instance of another, its template, where every lookup that misses goes on. An object's
+// page therefore holds only the values and flags that differ from its class's, and its connections. A page
+// and its instances draw ids from one counter, so ids tell the order of creation throughout the family.
+//
+// There is no lock: a family of pages belongs to one manager. Const operations change nothing, which lets all
+// threads share the pages of data types.
+class KFbxPropertyPage {
+public:
+    struct Destroyer {
+        void operator()(KFbxPropertyPage* page) const { Destroy(page); }
+    };
+    using Owned = std::unique_ptr<KFbxPropertyPage, Destroyer>;
+
+    // A page without a template, whose root has that name and kind.
+    static Owned Create(TextView name, KFbxValueKind kind);
+    Owned CreateInstance();
+    // Cuts the page's connections. While it has instances, the rest lives on unseen as their own.
+    static void Destroy(KFbxPropertyPage* page) noexcept;
+
+    KFbxObject* GetOwner() const { return owner_; }
+    void SetOwner(KFbxObject* owner) { owner_ = owner; }
+    // Null once the template has been destroyed.
+    KFbxPropertyPage* GetTemplate() const { return parent_ && !parent_->destroyed_ ? parent_ : nullptr; }
+    void PushToParent();
+
+    // Structure. Operations that answer an id give kNoPropertyId when there is none.
+
+    // From wherever in the chain it is; null for an unknown id.
+    KFbxPropertyEntry* FindEntry(int id) const;
+    int GetParentId(int id) const;
+    int GetChildId(int id) const { return GetNextChildId(id, id); }
+    int GetSiblingId(int id) const { return GetNextChildId(GetParentId(id), id); }
+    int GetFirstDescendantId(int id) const;
+    int GetNextDescendantId(int id, int previous) const;
+    bool IsDescendant(int id, int ancestor) const;
+
+    // A compound type brings copies of its members along.
+    int AddOfType(int parent_id, TextView name, KFbxTypeHandle type);
+    int AddOfKind(int parent_id, TextView name, KFbxValueKind kind);
+    // Takes the property out of finds and walks on this page and its instances.
+    void Hide(int id);
+
+    // The oldest match. An invalid type matches any.
+    int FindChildByName(int parent_id, std::string_view name, KFbxTypeHandle type, bool case_sensitive) const;
+    int FindByHierarchicalName(int parent_id, std::string_view name, KFbxTypeHandle type, bool case_sensitive,
+                               std::string_view separators) const;
+    void SetBatchOpen(bool open) { batch_open_ = open; }
+
+    // Every object of a class declares the same properties in the same order, so the next one nearly always
+    // has the id after the last one. Answers that id when the guess is right.
+    int TakeNextDeclared(int parent_id, const char* name);
+    void NoteDeclared(int id);
+
+    // Values and flags
+
+    bool GetValue(int id, void* destination, KFbxValueKind kind) const;
+    bool SetValue(int id, const void* source, KFbxValueKind kind, bool check_inherited);
+    // Along the chain, an override by any page below the one that first gave the value counts too.
+    InheritType GetValueInherit(int id, bool chain) const;
+    PropertyFlags GetFlags(int id) const;
+    bool ModifyFlag(int id, PropertyFlags mask, bool value, bool check_inherited);
+    InheritType GetFlagInherit(int id, PropertyFlags mask, bool chain) const;
+
+    // Connections, which are never inherited
+
+    // Null when the property has never been connected.
+    KFbxConnectionPoint* FindConnectionPoint(int id) const;
+    // Null for an unknown id.
+    KFbxConnectionPoint* MakeConnectionPoint(int id);
+
+private:
+    // What the page itself holds of one property. Each missing part is inherited.
+    struct Info {
+        explicit Info(int property_id) : id(property_id) {}
+        bool IsEmpty() const { return !entry && !value && !connection && own_flags == 0 && !hidden; }
+
+        int id;
+        PropertyFlags own_flags = 0;  // the flags that this page decides
+        PropertyFlags flags = 0;      // those of them that are set
+        bool hidden = false;
+        std::shared_ptr<KFbxPropertyEntry> entry;
+        std::optional<KFbxPropertyValue> value;
+        std::unique_ptr<KFbxPropertyConnection> connection;
+    };
+
+    KFbxPropertyPage(KFbxPropertyPage* parent, std::shared_ptr<int> next_id);
+    ~KFbxPropertyPage();
+
+    // The index of the first info whose id isn't lower.
+    std::size_t LowerBound(int id) const;
+    const Info* FindOwnInfo(int id) const;
+    Info* FindOwnInfo(int id) { return const_cast<Info*>(std::as_const(*this).FindOwnInfo(id)); }
+    Info& MakeOwnInfo(int id);
+    const KFbxPropertyValue* FindValue(int id) const;
+    bool IsHidden(int id) const;
+    int GetNextId(int after) const;
+    int GetNextChildId(int parent_id, int after) const;
+
+    int Add(int parent_id, TextView name, KFbxTypeHandle type, KFbxPropertyValue value);
+    void AddMembers(int id, const KFbxPropertyPage& type_page);
+    void Define(int id, const std::shared_ptr<KFbxPropertyEntry>& entry);
+    void BecomeIndependent();
+
+    // What a destroyed template left behind counts as the page's own.
+    bool HasAdopted(int id) const { return parent_ && parent_->destroyed_ && parent_->FindEntry(id); }
+    // The first page from this one up that holds a value, or anything at all, of the property.
+    const KFbxPropertyPage* FindValueHolder(int id) const;
+    const KFbxPropertyPage* FindInfoHolder(int id) const;
+    PropertyFlags GetOwnFlags(int id) const;
+
+    std::vector<Info> infos_;  // by id
+    KFbxPropertyPage* parent_;
+    KFbxObject* owner_ = nullptr;
+    std::shared_ptr<int> next_id_;
+    std::unique_ptr<PropertyOutline> outline_;  // null while the page defines nothing below a root
+    int instance_count_ = 0;
+    int last_declared_id_ = kRootPropertyId;
+    bool destroyed_ = false;
+    bool hides_any_ = false;
+    bool batch_open_ = false;
+};
+
+}  // namespace zntkit
