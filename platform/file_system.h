@@ -54,6 +54,9 @@ std::int64_t Tell(std::FILE* file);
 std::optional<std::uint64_t> GetSize(std::FILE* file);
 bool Truncate(std::FILE* file, std::int64_t size);
 
+// Flushes, and waits until the data is on the disk.
+bool Commit(std::FILE* file);
+
 // Closes now, telling whether everything written reached the file.
 bool CloseChecked(File file);
 

@@ -116,6 +116,10 @@ bool Truncate(std::FILE* file, std::int64_t size) {
     return std::fflush(file) == 0 && ftruncate(fileno(file), size) == 0;
 }
 
+bool Commit(std::FILE* file) {
+    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
 std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {
     const std::unique_ptr<DIR, FolderCloser> folder{opendir(NativePath(path).c_str())};
     if (!folder) return std::nullopt;

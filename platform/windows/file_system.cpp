@@ -12,13 +12,7 @@
 namespace zntkit::platform {
 namespace {
 
-constexpr std::int64_t kFileTimeTicksPerSecond = 10'000'000;
-constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
 constexpr int kPrivateFolderAttempts = 100;
-
-std::uint64_t Join(DWORD high, DWORD low) {
-    return std::uint64_t{high} << 32 | low;
-}
 
 Handle OpenHandle(std::string_view path, DWORD access, DWORD disposition, DWORD flags) {
     const HANDLE handle =
@@ -97,10 +91,8 @@ std::string NativePath(std::string_view path) {
 std::optional<FileStatus> GetStatus(std::string_view path, Links links) {
     const std::optional<Information> file = Describe(path, links);
     if (!file) return std::nullopt;
-    const auto ticks = static_cast<std::int64_t>(
-        Join(file->ftLastWriteTime.dwHighDateTime, file->ftLastWriteTime.dwLowDateTime));
     return FileStatus{file->kind, Join(file->nFileSizeHigh, file->nFileSizeLow),
-                      ticks / kFileTimeTicksPerSecond - kSecondsFrom1601To1970};
+                      SecondsSince1970(file->ftLastWriteTime)};
 }
 
 bool IsSameFile(std::string_view first, std::string_view second) {
@@ -152,6 +144,10 @@ std::optional<std::uint64_t> GetSize(std::FILE* file) {
 
 bool Truncate(std::FILE* file, std::int64_t size) {
     return size >= 0 && std::fflush(file) == 0 && _chsize_s(_fileno(file), size) == 0;
+}
+
+bool Commit(std::FILE* file) {
+    return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
 }
 
 std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {

@@ -2,12 +2,25 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 // What the Windows back end's files share.
 namespace zntkit::platform {
+
+inline constexpr std::int64_t kFileTimeTicksPerSecond = 10'000'000;
+inline constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+
+inline std::uint64_t Join(DWORD high, DWORD low) {
+    return std::uint64_t{high} << 32 | low;
+}
+
+inline std::int64_t SecondsSince1970(const FILETIME& time) {
+    const auto ticks = static_cast<std::int64_t>(Join(time.dwHighDateTime, time.dwLowDateTime));
+    return ticks / kFileTimeTicksPerSecond - kSecondsFrom1601To1970;
+}
 
 std::wstring ToWide(std::string_view utf8);
 std::string FromWide(std::wstring_view wide);

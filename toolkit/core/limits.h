@@ -9,6 +9,10 @@ namespace zntkit::limits {
 // Levels of blocks, chunks or elements that are read by recursion.
 inline constexpr int kMaxNestingDepth = 256;
 
+// Groups inside one another in an IFF file, and the bytes of a text there whose size the file doesn't give.
+inline constexpr int kMaxIffGroupDepth = 32;
+inline constexpr std::size_t kMaxUnsizedIffTextLength = 4096;
+
 // Samples or keys that are generated, rather than read, for one curve or one marker.
 inline constexpr int kMaxSampleCount = 1 << 24;
 
