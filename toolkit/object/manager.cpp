@@ -288,6 +288,10 @@ int KFbxManager::GetDataTypeCount() const {
     return data_type_table::GetDataTypeCount();
 }
 
+KFbxTypeHandle KFbxManager::GetDataType(int index) const {
+    return data_type_table::GetDataType(index);
+}
+
 KFbxMessageEmitter* KFbxManager::GetMessageEmitter() {
     if (!message_emitter_) message_emitter_.reset(new (std::nothrow) KFbxMessageEmitter);
     return message_emitter_.get();

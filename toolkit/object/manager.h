@@ -149,6 +149,7 @@ public:
     KFbxTypeHandle RegisterDataType(const char* name, KFbxValueKind kind);
     KFbxTypeHandle FindDataTypeByName(const char* name) const;
     int GetDataTypeCount() const;
+    KFbxTypeHandle GetDataType(int index) const;
 
     // Messages and events
 
