@@ -19,6 +19,9 @@ inline constexpr int kMaxSampleCount = 1 << 24;
 // Layers of one geometry.
 inline constexpr int kMaxLayerCount = 1024;
 
+// Pixels of a thumbnail of custom size.
+inline constexpr int kMaxThumbnailPixels = 2048 * 2048;
+
 // One string and the items of one array stay below 2 GiB, so that an int can index their bytes.
 inline constexpr std::size_t kMaxStringLength = 0x7FFF'FFFE;
 inline constexpr std::size_t kMaxArrayBytes = 0x7FFF'FFF0;

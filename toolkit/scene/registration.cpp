@@ -2,6 +2,9 @@
 
 #include "toolkit/animation/registration.h"
 #include "toolkit/geometry/registration.h"
+#include "toolkit/scene/document/document_info.h"
+#include "toolkit/scene/document/library.h"
+#include "toolkit/scene/document/scene.h"
 
 namespace zntkit {
 
@@ -10,6 +13,12 @@ void RegisterSceneClasses() {
     RegisterGeometryClasses();
 
     // One line per class, in alphabetical order.
+    RegisterCreator<KFbxCollection>();
+    RegisterCreator<KFbxDocument>();
+    RegisterCreator<KFbxDocumentInfo>();
+    RegisterCreator<KFbxLibrary>();
+    RegisterCreator<KFbxScene>();
+    RegisterCreator<KFbxThumbnail>();
 }
 
 }  // namespace zntkit
