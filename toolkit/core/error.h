@@ -6,6 +6,9 @@
 
 namespace zntkit {
 
+// The table of owners that have nothing more particular to say.
+inline constexpr const char* kPlainErrorMessages[] = {"Error"};
+
 // The last error of its owner: a code, which is a position in the owner's table of messages, and a text.
 // Codes may be given as the owner's enumeration.
 class KError {

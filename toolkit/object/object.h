@@ -47,6 +47,7 @@ class KFbxTakeNodeContainer;
 class KTime;
 
 enum class CloneType {
+    kShallow = 0,   // a new object without the original's parts; most classes refuse it
     kInstance = 1,  // its properties read the original's values until they are set
     kCopy = 2,      // independent of the original
 };

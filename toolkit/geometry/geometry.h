@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+
+#include "toolkit/core/error.h"
+#include "toolkit/core/math/matrix.h"
+#include "toolkit/geometry/deformers/deformer.h"
+#include "toolkit/geometry/geometry_base.h"
+
+namespace zntkit {
+
+class KFCurve;
+class KFbxShape;
+
+// Geometry that can be deformed by skins and caches, and morphed towards shapes. An operation that fails
+// answers -1 or null and leaves the reason in GetError.
+class KFbxGeometry : public KFbxGeometryBase {
+    ZNT_OBJECT(KFbxGeometry)
+
+    enum class Error {
+        kOutOfRange,
+        kNullParameter,
+        kMaterialNotFound,
+        kMaterialAlreadyAdded,
+        kTextureNotFound,
+        kTextureAlreadyAdded,
+        kShapeAlreadyAdded,
+        kShapeNameInvalid,
+        kShapeNameInUse,
+        kNoShapeCurve,
+        kUnknown,  // Has no text.
+    };
+
+    KFbxGeometry();
+
+    KFbxObject* Clone(KFbxObject* container, CloneType type) const override;
+    // Destroys this geometry's deformers and shapes and makes copies of the other's.
+    KFbxGeometry& Copy(const KFbxGeometry& other);
+
+    // Deformers are source objects, in connection order. KFbxDeformerType::kBase stands for any type.
+
+    int AddDeformer(KFbxDeformer* deformer);
+    // The deformer lives on.
+    KFbxDeformer* RemoveDeformer(int index);
+    int GetDeformerCount() const;
+    int GetDeformerCountByType(KFbxDeformerType type) const;
+    KFbxDeformer* GetDeformer(int index) const;
+    KFbxDeformer* GetDeformer(int index, KFbxDeformerType type) const;
+
+    // Shapes are neither owned nor connected. Once the geometry has a node, each has a property of its name
+    // whose curve is the shape's weight in percent.
+
+    // The shape and the name must be new to this geometry, and the name not empty.
+    virtual int AddShape(KFbxShape* shape, const char* name);
+    virtual void ClearShape();
+    virtual int GetShapeCount() const;
+    virtual KFbxShape* GetShape(int index) const;
+    virtual const char* GetShapeName(int index) const;
+    // A null take is the current one.
+    virtual KFCurve* GetShapeChannel(int index, bool create = false, const char* take_name = nullptr) const;
+    virtual KFCurve* GetShapeChannel(const char* name, bool create = false,
+                                     const char* take_name = nullptr) const;
+    // Old files keep a weight under "Name (Shape)" or "Shape 01 (Shape)": moves it to the channel of the
+    // shape's own name. Meshes are left alone.
+    void MigrateShapeChannels(const char* take_name);
+
+    // The identity until one is set. Only the axes and the translation are kept.
+    KFbxAffineMatrix GetPivot() const { return pivot_ ? *pivot_ : kIdentityMatrix; }
+    void SetPivot(const KFbxAffineMatrix& pivot);
+
+    KError& GetError() const { return error_; }
+    const char* GetLastErrorString() const { return error_.GetLastErrorString(); }
+
+    void SetNode(KFbxNode* node) override;
+    // Takes the shapes along.
+    bool SetDocument(KFbxObject* document) override;
+
+protected:
+    ~KFbxGeometry() override;
+
+    void CopyDeformers(const KFbxGeometry& other);
+    void CopyShapes(const KFbxGeometry& other);
+    void CopyPivot(const KFbxGeometry& other);
+
+private:
+    struct ShapeList;
+
+    bool CheckShapeIndex(int index) const;
+    void CreateShapeProperty(const char* name);
+    void CreateShapeChannel(const char* take_name, int index);
+    void MigrateShapeChannel(const char* take_name, int index);
+
+    // Both absent until needed.
+    std::unique_ptr<ShapeList> shapes_;
+    std::unique_ptr<KFbxAffineMatrix> pivot_;
+    mutable KError error_;
+};
+
+// A geometry without data of its own.
+class KFbxProceduralGeometry : public KFbxGeometry {
+    ZNT_OBJECT(KFbxProceduralGeometry)
+
+    KFbxObject* Clone(KFbxObject* container, CloneType type) const override;
+};
+
+}  // namespace zntkit

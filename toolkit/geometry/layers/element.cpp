@@ -1,0 +1,68 @@
+#include "toolkit/geometry/layers/element.h"
+
+#include <utility>
+
+#include "toolkit/geometry/layers/content_io.h"
+#include "toolkit/geometry/layers/layer.h"
+#include "toolkit/geometry/layers/layer_container.h"
+
+namespace zntkit {
+
+KFbxLayerElement::KFbxLayerElement(KFbxTypeHandle data_type,
+                                   std::unique_ptr<KFbxLayerElementArray> direct_array)
+    : data_type_(data_type), direct_array_(std::move(direct_array)) {}
+
+KFbxLayerElement::~KFbxLayerElement() {
+    for (KFbxLayer* layer : holders_)
+        layer->Forget(this);
+    if (owner_) owner_->UnregisterLayerElement(this);
+}
+
+void KFbxLayerElement::Destroy() {
+    delete this;
+}
+
+void KFbxLayerElement::SetOwner(KFbxLayerContainer* owner) {
+    if (owner == owner_) return;
+    if (owner) owner->RegisterLayerElement(this);
+    if (owner_) owner_->UnregisterLayerElement(this);
+    owner_ = owner;
+}
+
+std::uint32_t KFbxLayerElement::MemorySize() const {
+    return static_cast<std::uint32_t>(direct_array_->GetBytes().size() + index_array_.GetBytes().size());
+}
+
+void KFbxLayerElement::CopyFrom(const KFbxLayerElement& other) {
+    if (other.reference_mode_ != ReferenceMode::kIndex) direct_array_->CopyFrom(*other.direct_array_);
+    if (other.reference_mode_ != ReferenceMode::kDirect) index_array_ = other.index_array_;
+    mapping_mode_ = other.mapping_mode_;
+    reference_mode_ = other.reference_mode_;
+}
+
+bool KFbxLayerElement::WriteDirectItems(KFbxStream& stream) const {
+    return content::WriteArray(stream, *direct_array_);
+}
+
+bool KFbxLayerElement::ReadDirectItems(KFbxStream& stream) {
+    return content::ReadArray(stream, *direct_array_);
+}
+
+bool KFbxLayerElement::ContentWriteTo(KFbxStream& stream) const {
+    return WriteDirectItems(stream) && content::WriteArray(stream, index_array_) &&
+           content::WriteValue(stream, mapping_mode_) && content::WriteValue(stream, reference_mode_) &&
+           content::WriteItems(stream, std::span(name_.View()));
+}
+
+bool KFbxLayerElement::ContentReadFrom(KFbxStream& stream) {
+    std::vector<char> name;
+    if (!ReadDirectItems(stream) || !content::ReadArray(stream, index_array_) ||
+        !content::ReadValue(stream, mapping_mode_) || !content::ReadValue(stream, reference_mode_) ||
+        !content::ReadItems(stream, name)) {
+        return false;
+    }
+    if (!name.empty()) name_ = std::string_view(name.data(), name.size());
+    return true;
+}
+
+}  // namespace zntkit

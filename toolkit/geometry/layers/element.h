@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "toolkit/core/string.h"
+#include "toolkit/geometry/layers/element_array.h"
+#include "toolkit/geometry/layers/element_kind.h"
+#include "toolkit/object/property/data_type.h"
+
+namespace zntkit {
+
+class KFbxLayer;
+class KFbxLayerContainer;
+class KFbxStream;
+
+// One kind of per-geometry data with the rule that maps its items onto the geometry. An element comes from
+// its class's Create and lives until Destroy or until its owner goes; without an owner only Destroy ends it.
+class KFbxLayerElement {
+public:
+    using MappingMode = KFbxLayerElementMappingMode;
+    using ReferenceMode = KFbxLayerElementReferenceMode;
+
+    KFbxLayerElement(const KFbxLayerElement&) = delete;
+    KFbxLayerElement& operator=(const KFbxLayerElement&) = delete;
+
+    // Also empties every slot that holds the element.
+    void Destroy();
+
+    MappingMode GetMappingMode() const { return mapping_mode_; }
+    void SetMappingMode(MappingMode mode) { mapping_mode_ = mode; }
+    ReferenceMode GetReferenceMode() const { return reference_mode_; }
+    void SetReferenceMode(ReferenceMode mode) { reference_mode_ = mode; }
+    const KString& GetName() const { return name_; }
+    void SetName(TextView name) { name_ = name; }
+    KFbxTypeHandle GetDataType() const { return data_type_; }
+
+    KFbxLayerContainer* GetOwner() const { return owner_; }
+    virtual void SetOwner(KFbxLayerContainer* owner);
+
+    // For code that needn't know the item type.
+    KFbxLayerElementArray& GetDirectArray() { return *direct_array_; }
+    const KFbxLayerElementArray& GetDirectArray() const { return *direct_array_; }
+    KFbxLayerElementArrayTemplate<int>& GetIndexArray() { return index_array_; }
+    const KFbxLayerElementArrayTemplate<int>& GetIndexArray() const { return index_array_; }
+
+    // The bytes that the items take.
+    virtual std::uint32_t MemorySize() const;
+
+    // The content is both arrays, the modes and the name. References travel as addresses, so it is good only
+    // while the objects that it refers to live. A short transfer answers false and leaves what was read.
+    bool ContentWriteTo(KFbxStream& stream) const;
+    bool ContentReadFrom(KFbxStream& stream);
+
+protected:
+    struct Discard {
+        void operator()(KFbxLayerElement* element) const { element->Destroy(); }
+    };
+    template <class Element>
+    using Holder = std::unique_ptr<Element, Discard>;
+
+    KFbxLayerElement(KFbxTypeHandle data_type, std::unique_ptr<KFbxLayerElementArray> direct_array);
+    virtual ~KFbxLayerElement();
+
+    // Names a new element and hands it to its owner.
+    template <class Element>
+    static Element* Enlist(Element* created, KFbxLayerContainer* owner, TextView name) {
+        Holder<Element> element(created);
+        element->SetName(name);
+        element->SetOwner(owner);
+        return element.release();
+    }
+
+    // Takes the modes, and those arrays that the other's reference mode uses; not the name.
+    virtual void CopyFrom(const KFbxLayerElement& other);
+    virtual bool WriteDirectItems(KFbxStream& stream) const;
+    virtual bool ReadDirectItems(KFbxStream& stream);
+
+private:
+    friend class KFbxLayer;
+
+    MappingMode mapping_mode_ = MappingMode::kNone;
+    ReferenceMode reference_mode_ = ReferenceMode::kDirect;
+    KString name_;
+    KFbxTypeHandle data_type_;
+    KFbxLayerContainer* owner_ = nullptr;
+    std::unique_ptr<KFbxLayerElementArray> direct_array_;
+    KFbxLayerElementArrayTemplate<int> index_array_;
+    // One entry per slot that holds the element: a file may name one element in several layers.
+    std::vector<KFbxLayer*> holders_;
+};
+
+template <class T>
+class KFbxLayerElementTemplate : public KFbxLayerElement {
+public:
+    using Item = T;
+    using Array = KFbxLayerElementArrayTemplate<T>;
+
+    Array& GetDirectArray() { return static_cast<Array&>(KFbxLayerElement::GetDirectArray()); }
+    const Array& GetDirectArray() const {
+        return static_cast<const Array&>(KFbxLayerElement::GetDirectArray());
+    }
+
+protected:
+    explicit KFbxLayerElementTemplate(KFbxTypeHandle data_type,
+                                      std::unique_ptr<Array> direct_array = std::make_unique<Array>())
+        : KFbxLayerElement(data_type, std::move(direct_array)) {}
+};
+
+}  // namespace zntkit

@@ -1,0 +1,296 @@
+#include "toolkit/geometry/mesh/mesh.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "toolkit/core/limits.h"
+
+namespace zntkit {
+namespace {
+
+using ReferenceMode = KFbxLayerElementReferenceMode;
+
+bool IsIndexed(const KFbxLayerElement* element) {
+    return element && element->GetReferenceMode() != ReferenceMode::kDirect;
+}
+
+bool HasCornerIndices(const KFbxLayerElement* element) {
+    return element && element->GetMappingMode() == KFbxLayerElementMappingMode::kByPolygonVertex &&
+           element->GetReferenceMode() == ReferenceMode::kIndexToDirect;
+}
+
+// Makes `index` the last of `count` items.
+void SetLastIndex(KFbxLayerElement& element, int count, int index) {
+    if (element.GetIndexArray().SetCount(count)) element.GetIndexArray().SetLast(index);
+}
+
+template <class T>
+bool FitsAnArray(const std::vector<T>& items) {
+    return items.size() <= limits::kMaxArrayBytes / sizeof(T);
+}
+
+template <class T>
+void ReserveAtMostAnArray(std::vector<T>& items, int count) {
+    if (count > 0)
+        items.reserve(std::min(static_cast<std::size_t>(count), limits::kMaxArrayBytes / sizeof(T)));
+}
+
+bool RunsCover(std::span<const KFbxMeshPolygon> polygons, int vertex_count) {
+    int next = 0;
+    for (const KFbxMeshPolygon& polygon : polygons) {
+        if (polygon.start != next || polygon.size < 0 || polygon.size > vertex_count - next) return false;
+        next += polygon.size;
+    }
+    return next == vertex_count;
+}
+
+// Adds each corner's cross product to the sum of its control point. A cross product has w = 1, so a sum's w
+// counts its corners.
+void SumCornerNormals(std::span<const int> corners, std::span<const KFbxVector4> points, bool reverse,
+                      std::span<KFbxVector4> sums) {
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const auto current = static_cast<std::size_t>(corners[k]);
+        const auto previous = static_cast<std::size_t>(k == 0 ? corners.back() : corners[k - 1]);
+        const auto next =
+            static_cast<std::size_t>(k + 1 == corners.size() ? corners.front() : corners[k + 1]);
+        if (std::max({current, previous, next}) >= points.size()) continue;
+
+        const KFbxVector4 back = points[previous] - points[current];
+        const KFbxVector4 ahead = points[next] - points[current];
+        sums[current] += reverse ? back.CrossProduct(ahead) : ahead.CrossProduct(back);
+    }
+}
+
+}  // namespace
+
+KFbxObject* KFbxMesh::Clone(KFbxObject* container, CloneType type) const {
+    return CloneObject(*this, container, type, [this](KFbxMesh& clone) { clone.Copy(*this); });
+}
+
+KFbxMesh& KFbxMesh::Copy(const KFbxMesh& other) {
+    if (&other == this) return *this;
+    KFbxGeometry::Copy(other);
+    AdoptRuns(other.polygons_, other.polygon_vertices_);
+    edges_ = other.edges_;
+    surface_description_ = other.surface_description_;
+    smoothness_ = other.smoothness_;
+    return *this;
+}
+
+void KFbxMesh::Clear() {
+    AdoptRuns({}, {});
+    edges_.FreeBlock();
+    ContentClear();
+}
+
+void KFbxMesh::AdoptRuns(std::vector<KFbxMeshPolygon> polygons, std::vector<int> polygon_vertices) {
+    polygons_ = std::move(polygons);
+    polygon_vertices_ = std::move(polygon_vertices);
+}
+
+bool KFbxMesh::AdoptPolygons(std::vector<KFbxMeshPolygon> polygons, std::vector<int> polygon_vertices) {
+    if (!FitsAnArray(polygons) || !FitsAnArray(polygon_vertices) ||
+        !RunsCover(polygons, static_cast<int>(polygon_vertices.size()))) {
+        return false;
+    }
+    if (!polygons.empty()) GetOrCreateLayer(0);
+    AdoptRuns(std::move(polygons), std::move(polygon_vertices));
+    return true;
+}
+
+void KFbxMesh::ReservePolygons(int polygon_count, int polygon_vertex_count) {
+    ReserveAtMostAnArray(polygons_, polygon_count);
+    ReserveAtMostAnArray(polygon_vertices_, polygon_vertex_count);
+}
+
+void KFbxMesh::BeginPolygon(int material, int texture, int group, bool record_texture) {
+    polygons_.push_back({GetPolygonVertexCount(), 0, group});
+    KFbxLayer& layer = *GetOrCreateLayer(0);
+    const bool is_first = polygons_.size() == 1;
+
+    if (is_first && material != -1 && !layer.GetMaterials()) layer.CreateLayerElementOfType(Kind::kMaterial);
+    RecordPolygonIndex(layer.GetMaterials(), material);
+
+    if (!record_texture) return;
+    if (is_first && texture != -1 && !layer.GetDiffuseTextures()) {
+        layer.SetDiffuseTextures(KFbxLayerElementTexture::Create(this));
+    }
+    RecordPolygonIndex(layer.GetDiffuseTextures(), texture);
+}
+
+void KFbxMesh::RecordPolygonIndex(KFbxLayerElement* element, int index) const {
+    if (IsIndexed(element) && element->GetMappingMode() == MappingMode::kByPolygon) {
+        SetLastIndex(*element, GetPolygonCount(), index);
+    }
+}
+
+void KFbxMesh::AddPolygon(int control_point, int uv_index) {
+    if (polygons_.empty()) return;
+    polygon_vertices_.push_back(control_point);
+    ++polygons_.back().size;
+    if (uv_index == -1) return;
+    KFbxLayerElementUV* uvs = GetOrCreateUVElement(Kind::kDiffuseTextures);
+    if (HasCornerIndices(uvs)) SetLastIndex(*uvs, GetPolygonVertexCount(), uv_index);
+}
+
+int KFbxMesh::GetPolygonSize(int polygon) const {
+    return polygon >= 0 && polygon < GetPolygonCount() ? polygons_[static_cast<std::size_t>(polygon)].size
+                                                       : -1;
+}
+
+int KFbxMesh::FindCorner(int polygon, int position) const {
+    if (position < 0 || position >= GetPolygonSize(polygon)) return -1;
+    return polygons_[static_cast<std::size_t>(polygon)].start + position;
+}
+
+int KFbxMesh::GetPolygonVertex(int polygon, int position) const {
+    const int corner = FindCorner(polygon, position);
+    return corner < 0 ? -1 : polygon_vertices_[static_cast<std::size_t>(corner)];
+}
+
+int KFbxMesh::GetMeshEdgePolygon(int edge) const {
+    if (!edges_.HasIndex(edge)) return -1;
+    const int corner = edges_[edge];
+    if (corner < 0 || corner >= GetPolygonVertexCount()) return -1;
+    const auto holder = std::partition_point(
+        polygons_.begin(), polygons_.end(),
+        [corner](const auto& polygon) { return polygon.start + polygon.size <= corner; });
+    return static_cast<int>(holder - polygons_.begin());
+}
+
+KFbxLayerElementUV* KFbxMesh::FindUVElement(Kind channel) const {
+    const KFbxLayer* layer = GetLayer(0);
+    return layer ? layer->GetUVs(channel) : nullptr;
+}
+
+KFbxLayerElementUV* KFbxMesh::GetOrCreateUVElement(Kind channel) {
+    if (channel == Kind::kUndefined) channel = Kind::kDiffuseTextures;
+    KFbxLayer& layer = *GetOrCreateLayer(0);
+    if (IsTextureChannel(channel) && !layer.GetUVs(channel))
+        layer.SetUVs(KFbxLayerElementUV::Create(this), channel);
+    return layer.GetUVs(channel);
+}
+
+void KFbxMesh::InitTextureUV(MappingMode mapping, Kind channel) {
+    KFbxLayerElementUV* element = GetOrCreateUVElement(channel);
+    if (!element) return;
+    element->GetDirectArray().Clear();
+    element->GetIndexArray().Clear();
+    const bool by_corner = mapping == MappingMode::kByPolygonVertex;
+    const bool supported =
+        by_corner || mapping == MappingMode::kByControlPoint || mapping == MappingMode::kAllSame;
+    element->SetMappingMode(supported ? mapping : MappingMode::kNone);
+    element->SetReferenceMode(by_corner ? ReferenceMode::kIndexToDirect : ReferenceMode::kDirect);
+}
+
+void KFbxMesh::InitTextureUVCount(int count, Kind channel) {
+    KFbxLayerElementUV* element = GetOrCreateUVElement(channel);
+    if (!element || !element->GetDirectArray().SetCount(count)) return;
+    const std::span<KFbxVector2> uvs = element->GetDirectArray().EditItems();
+    std::fill(uvs.begin(), uvs.end(), KFbxVector2());
+}
+
+void KFbxMesh::InitIndices(KFbxLayerElement& element, MappingMode mapping) const {
+    element.SetReferenceMode(ReferenceMode::kIndexToDirect);
+    element.GetIndexArray().Clear();
+    int count = 1;
+    if (mapping == MappingMode::kByPolygon) {
+        count = GetPolygonCount();
+    } else if (mapping == MappingMode::kByControlPoint) {
+        count = GetControlPointsCount();
+        if (count == 0) return;
+    } else {
+        mapping = MappingMode::kAllSame;
+    }
+    element.SetMappingMode(mapping);
+    element.GetIndexArray().SetCount(count);
+}
+
+void KFbxMesh::InitMaterialIndices(MappingMode mapping) {
+    KFbxLayer& layer = *GetOrCreateLayer(0);
+    if (!layer.GetMaterials()) layer.CreateLayerElementOfType(Kind::kMaterial);
+    InitIndices(*layer.GetMaterials(), mapping);
+}
+
+void KFbxMesh::InitTextureIndices(MappingMode mapping, Kind channel) {
+    KFbxLayer& layer = *GetOrCreateLayer(0);
+    if (!IsTextureChannel(channel)) return;
+    if (!layer.GetTextures(channel)) layer.SetTextures(channel, KFbxLayerElementTexture::Create(this));
+    InitIndices(*layer.GetTextures(channel),
+                mapping == MappingMode::kByPolygon ? mapping : MappingMode::kAllSame);
+}
+
+KFbxLayerElementArrayTemplate<KFbxVector2>* KFbxMesh::GetTextureUV(Kind channel) const {
+    KFbxLayerElementUV* element = FindUVElement(channel);
+    return element ? &element->GetDirectArray() : nullptr;
+}
+
+int KFbxMesh::GetTextureUVCount(Kind channel) const {
+    const auto* uvs = GetTextureUV(channel);
+    return uvs ? uvs->GetCount() : 0;
+}
+
+void KFbxMesh::AddTextureUV(const KFbxVector2& uv, Kind channel) {
+    if (auto* uvs = GetTextureUV(channel)) uvs->Add(uv);
+}
+
+std::span<const int> KFbxMesh::GetTextureUVIndices(Kind channel) const {
+    const KFbxLayerElementUV* element = FindUVElement(channel);
+    return HasCornerIndices(element) ? element->GetIndexArray().GetItems() : std::span<const int>();
+}
+
+int KFbxMesh::GetTextureUVIndex(int polygon, int position, Kind channel) const {
+    const std::span<const int> indices = GetTextureUVIndices(channel);
+    const int corner = FindCorner(polygon, position);
+    return corner >= 0 && corner < std::ssize(indices) ? indices[static_cast<std::size_t>(corner)] : -1;
+}
+
+KFbxLayerElementArrayTemplate<int>* KFbxMesh::GetMaterialIndices() const {
+    KFbxLayerElement* element = GetLayer(0) ? GetLayer(0)->GetMaterials() : nullptr;
+    return IsIndexed(element) ? &element->GetIndexArray() : nullptr;
+}
+
+KFbxLayerElementArrayTemplate<int>* KFbxMesh::GetTextureIndices(Kind channel) const {
+    KFbxLayerElement* element = GetLayer(0) ? GetLayer(0)->GetTextures(channel) : nullptr;
+    return IsIndexed(element) ? &element->GetIndexArray() : nullptr;
+}
+
+CornerNormals KFbxMesh::GetCornerNormals() const {
+    return CornerNormals(FindNormalElement());
+}
+
+void KFbxMesh::GetPolygonVertexNormal(int polygon, int position, KFbxVector4& normal) const {
+    const CornerNormals normals = GetCornerNormals();
+    const int corner = FindCorner(polygon, position);
+    const bool whole_polygon =
+        normals.GetMappingMode() == MappingMode::kByPolygon && GetPolygonSize(polygon) >= 0;
+    if (corner >= 0 || whole_polygon)
+        normals.Get(polygon, corner, GetPolygonVertex(polygon, position), normal);
+}
+
+void KFbxMesh::ComputeVertexNormals(bool reverse) {
+    if (!InitNormals()) return;
+    const std::span<KFbxVector4> normals = GetNormals()->EditItems();
+    for (const KFbxMeshPolygon& polygon : polygons_) {
+        const std::span<const int> corners = GetPolygonVertices().subspan(
+            static_cast<std::size_t>(polygon.start), static_cast<std::size_t>(polygon.size));
+        SumCornerNormals(corners, ControlPoints(), reverse, normals);
+    }
+    for (KFbxVector4& normal : normals)
+        normal = normal.w > 0.0 ? KFbxVector4NormalizedXYZ(normal / normal.w) : kOriginPoint;
+}
+
+int KFbxMesh::GetUVLayerCount() const {
+    int most = 0;
+    for (const Kind channel : kTextureChannels)
+        most = std::max(most, GetLayerCountOfType(channel, true));
+    return most;
+}
+
+KBaseArray<KFbxLayerElementKind> KFbxMesh::GetUVChannelTypes(int layer) const {
+    const KFbxLayer* found = GetLayer(layer);
+    return found ? found->GetUVChannelTypes() : KBaseArray<Kind>();
+}
+
+}  // namespace zntkit
