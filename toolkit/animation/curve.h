@@ -56,7 +56,7 @@ struct KFCurveSpan {
     // The infinite ends stand for the source's first and last key.
     KTime start = KTime::MinusInfinite();
     KTime stop = KTime::Infinite();
-    // Otherwise the span shrinks to the source keys inside it.
+    // Otherwise a scale runs from the first pasted key to the last, not from start to stop.
     bool exact_span = false;
     // A source without keys pastes its default value.
     bool fill_empty = false;
@@ -290,6 +290,7 @@ public:
 private:
     friend class KeyModifyScope;
     friend class SilentCurveEdit;
+    friend class SpanPaste;
 
     struct Callback {
         KFCurveCallback function;  // Null once unregistered during a delivery.

@@ -212,8 +212,6 @@ public:
     KFCurveNode* FbxRetrieveLayerChannel(KFbx& file, bool defaults_only);
 
 private:
-    friend class ChannelReader;
-
     struct Cache {
         std::array<double, 4> values{};
         KTime time;
@@ -225,6 +223,9 @@ private:
     KFCurveNodeNameRecord& OwnNames();
     void Rename(std::string_view name);
     void SetUserName(std::string_view name);
+    void FbxRetrieveLayerType(KFbx& file);
+    void FbxRetrieveTimeWarp(KFbx& file);
+    void InferLayerType(const KFbx& file);
     void InsertLayer(int layer_id);
     void CopyLayersFrom(KFCurveNode& source, bool move_curves);
     std::span<double> EvaluateUnlayered(std::span<double> out, KTime time, int* hint, bool use_cache);

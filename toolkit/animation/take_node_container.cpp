@@ -1,0 +1,137 @@
+// An object's takes. How its properties and channels stay in step is in property_channels.cpp.
+#include "toolkit/animation/take_node_container.h"
+
+#include <algorithm>
+
+#include "toolkit/animation/curve_node.h"
+#include "toolkit/core/error.h"
+
+namespace zntkit {
+namespace {
+
+constexpr char kIndexOutOfRange[] = "Index out of range";
+constexpr char kNoSuchTakeNode[] = "Take node does not exist";
+
+}  // namespace
+
+void KFbxTakeNodeContainer::Construct(const KFbxObject* source) {
+    KFbxObject::Construct(source);
+    default_take_deferred_ = takes_.empty();
+    current_take_ = 0;
+}
+
+void KFbxTakeNodeContainer::Destruct(bool recursive, bool dependents) {
+    UnlinkAllCurves();
+    takes_.clear();
+    default_take_deferred_ = false;
+    current_take_ = kNoTake;
+    KFbxObject::Destruct(recursive, dependents);
+}
+
+void KFbxTakeNodeContainer::Copy(const KFbxTakeNodeContainer& other) {
+    if (&other == this) return;
+    CopyBase(other);
+    std::vector<std::unique_ptr<KFbxTakeNode>> copies;
+    for (const auto& take : other.takes_) {
+        copies.push_back(std::make_unique<KFbxTakeNode>(*take));
+    }
+    takes_.swap(copies);
+    default_take_deferred_ = other.default_take_deferred_;
+    current_take_ = other.current_take_;
+}
+
+void KFbxTakeNodeContainer::ReportTakeError(const char* text) const {
+    if (take_error_) take_error_->SetLastError(0, text);
+}
+
+void KFbxTakeNodeContainer::MakeDeferredTake() {
+    if (!default_take_deferred_) return;
+    takes_.push_back(std::make_unique<KFbxTakeNode>(kDefaultTakeName));
+    default_take_deferred_ = false;
+}
+
+KFbxTakeNode* KFbxTakeNodeContainer::PeekTake(int index) const {
+    return IsValidIndex(index, takes_.size()) ? takes_[index].get() : nullptr;
+}
+
+KFCurveNode* KFbxTakeNodeContainer::PeekRoot(int index) const {
+    const KFbxTakeNode* take = PeekTake(index);
+    return take ? take->FindKFCurveNode() : nullptr;
+}
+
+int KFbxTakeNodeContainer::FindTakeIndex(const char* name) const {
+    if (!name) return kNoTake;
+    const std::string_view wanted = name;
+    if (default_take_deferred_) return wanted == kDefaultTakeName ? 0 : kNoTake;
+    // Names are unique, and the current take is nearly always the one that is asked for.
+    if (const KFbxTakeNode* current = PeekTake(current_take_); current && current->HasName(wanted)) {
+        return current_take_;
+    }
+    const auto found =
+        std::find_if(takes_.begin(), takes_.end(), [&](const auto& take) { return take->HasName(wanted); });
+    return found == takes_.end() ? kNoTake : static_cast<int>(found - takes_.begin());
+}
+
+KFbxTakeNode* KFbxTakeNodeContainer::GetTakeNode(int index) {
+    if (index == 0) MakeDeferredTake();
+    KFbxTakeNode* take = PeekTake(index);
+    if (!take) ReportTakeError(kNoSuchTakeNode);
+    return take;
+}
+
+const char* KFbxTakeNodeContainer::GetTakeNodeName(int index) const {
+    if (index == 0 && default_take_deferred_) return kDefaultTakeName;
+    if (const KFbxTakeNode* take = PeekTake(index)) return take->GetName();
+    ReportTakeError(kNoSuchTakeNode);
+    return nullptr;
+}
+
+bool KFbxTakeNodeContainer::SetCurrentTakeNode(const char* name) {
+    const int index = FindTakeIndex(name);
+    current_take_ = index == kNoTake ? 0 : index;
+    if (index == kNoTake) ReportTakeError("Unknown take node name");
+    return index != kNoTake;
+}
+
+bool KFbxTakeNodeContainer::SetCurrentTakeNode(int index) {
+    const bool valid = IsValidIndex(index, GetTakeNodeCount());
+    current_take_ = valid ? index : 0;
+    if (!valid) ReportTakeError(kIndexOutOfRange);
+    return valid;
+}
+
+KFbxTakeNode* KFbxTakeNodeContainer::CreateTakeNode(const char* name) {
+    if (!name) return nullptr;
+    if (FindTakeIndex(name) != kNoTake) {
+        ReportTakeError("Take node already exists");
+        return nullptr;
+    }
+    MakeDeferredTake();
+    takes_.push_back(takes_.empty() ? std::make_unique<KFbxTakeNode>(name)
+                                    : std::make_unique<KFbxTakeNode>(*takes_.front(), name));
+    return takes_.back().get();
+}
+
+KFbxTakeNode* KFbxTakeNodeContainer::AddDefaultTakeNode() {
+    KFbxTakeNode* take = CreateTakeNode(kDefaultTakeName);
+    current_take_ = 0;
+    return take;
+}
+
+bool KFbxTakeNodeContainer::RemoveTakeNode(int index) {
+    if (index == 0 || !PeekTake(index)) {
+        ReportTakeError(index == 0 ? "Cannot remove default take node" : kIndexOutOfRange);
+        return false;
+    }
+    // A current take that lies further on moves down with the rest.
+    if (index <= current_take_) --current_take_;
+    takes_.erase(takes_.begin() + index);
+    return true;
+}
+
+bool KFbxTakeNodeContainer::GetAnimationInterval(KTime& start, KTime& stop) {
+    const KFCurveNode* root = PeekRoot(current_take_);
+    return root && root->GetAnimationInterval(start, stop);
+}
+
+}  // namespace zntkit
