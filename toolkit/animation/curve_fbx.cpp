@@ -111,7 +111,7 @@ private:
 
     // An old key holds its own left tangent.
     void ReadOldCubic() {
-        const char letter = ToLower(file_.FieldReadChar());
+        const char letter = ascii::ToLower(file_.FieldReadChar());
         if (letter == 'a') return;
         key_->SetTangentMode(letter == 'b' ? TangentMode::kUserBreak : TangentMode::kUser);
         const float left = ReadNumber();
@@ -135,7 +135,7 @@ private:
             ReadPlainAuto();
             return true;
         }
-        switch (const char letter = ToLower(file_.FieldReadChar())) {
+        switch (const char letter = ascii::ToLower(file_.FieldReadChar())) {
             case 'a': ReadPlainAuto(); break;
             case 'd': ReadAutoWithNextBias(); break;
             case 'p':
