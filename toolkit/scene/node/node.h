@@ -22,6 +22,7 @@ class KFbxNurb;
 class KFbxNurbsCurve;
 class KFbxNurbsSurface;
 class KFbxPatch;
+class KFbxPose;
 class KFbxSkeleton;
 class KFbxSurfaceMaterial;
 class KFbxTransformLimits;

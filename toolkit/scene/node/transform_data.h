@@ -51,6 +51,10 @@ struct KFbxNodeTransformData {
             if (!storage) storage = std::make_unique<KFbxNodePivotSet>();
             return *storage;
         }
+        // Keeps the storage, into which callers may hold references.
+        void ResetValues() {
+            if (storage) *storage = kDefaultPivotSet;
+        }
     };
 
     explicit KFbxNodeTransformData(KFbxNode& node) : limits(node, record) {}
