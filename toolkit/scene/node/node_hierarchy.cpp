@@ -1,4 +1,5 @@
 // A node's parent and children.
+#include "toolkit/scene/document/scene.h"
 #include "toolkit/scene/node/descendant_walk.h"
 #include "toolkit/scene/node/node.h"
 
@@ -17,8 +18,10 @@ bool IsWithinSubtree(const KFbxNode& node, const KFbxNode& top) {
 }
 
 bool IsSceneRoot(const KFbxNode& node) {
-    const KFbxObject* scene = node.GetScene<KFbxObject>();
-    return scene && scene->GetSrc<KFbxNode>() == &node;
+    for (const KFbxScene* scene : node.Destinations<KFbxScene>()) {
+        if (scene->GetRootNode() == &node) return true;
+    }
+    return false;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/object/manager.h"
+#include "toolkit/scene/document/scene.h"
 #include "toolkit/scene/node/transform_data.h"
 
 namespace zntkit {
@@ -120,13 +121,13 @@ bool KFbxPose::IsValidBindPoseEntry(const KFbxNode* node, const KFbxGeneralMatri
     if (!bind_pose_ || !node) return true;
     for (const KFbxPose* other : node->data_->poses) {
         int other_index = -1;
-        const bool binding = other->IsBindPose() && other->GetScene<KFbxObject>();
+        const bool binding = other->IsBindPose() && other->GetScene();
         if (binding && !other->IsValidEntry(node, matrix, other_index)) return false;
     }
     return true;
 }
 
-bool KFbxPose::FindPosesContaining(PoseFilter filter, const KFbxObject* scene, const KFbxNode* node,
+bool KFbxPose::FindPosesContaining(PoseFilter filter, const KFbxScene* scene, const KFbxNode* node,
                                    std::vector<KFbxPose*>& poses, std::vector<int>& indices) {
     if (!scene) return false;
     bool found = false;
@@ -144,8 +145,7 @@ bool KFbxPose::FindPosesContainingInManager(const KFbxManager& manager, const KF
                                             std::vector<KFbxPose*>& poses, std::vector<int>& indices) {
     bool found = false;
     for (int i = 0; i < manager.GetSceneCount(); ++i) {
-        if (FindPosesContaining(PoseFilter::kAny, manager.GetScene<KFbxObject>(i), node, poses, indices))
-            found = true;
+        if (FindPosesContaining(PoseFilter::kAny, manager.GetScene(i), node, poses, indices)) found = true;
     }
     return found;
 }

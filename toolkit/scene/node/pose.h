@@ -55,7 +55,7 @@ class KFbxPose : public KFbxObject {
     bool IsValidBindPoseEntry(const KFbxNode* node, const KFbxGeneralMatrix& matrix, int& index) const;
 
     // Both append the scenes' poses that hold the node, and its index in each; false when they find none.
-    static bool FindPosesContaining(PoseFilter filter, const KFbxObject* scene, const KFbxNode* node,
+    static bool FindPosesContaining(PoseFilter filter, const KFbxScene* scene, const KFbxNode* node,
                                     std::vector<KFbxPose*>& poses, std::vector<int>& indices);
     static bool FindPosesContainingInManager(const KFbxManager& manager, const KFbxNode* node,
                                              std::vector<KFbxPose*>& poses, std::vector<int>& indices);
