@@ -10,6 +10,7 @@
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/core/system_layer.h"
 #include "toolkit/object/class_registry.h"
+#include "toolkit/object/legacy/plug.h"
 #include "toolkit/object/localization_provider.h"
 #include "toolkit/object/message/message_emitter.h"
 #include "toolkit/object/message/notification_list.h"
@@ -40,10 +41,12 @@ void StopKit() noexcept {
     KFbxLogMsgRegistry::UnregisterBuiltInClasses();
     KNamePool::Destroy();
     KFbxSystemShutdown(kSystemAll);
+    KPlug::ShutDown();
 }
 
 void StartKit() {
     ScopeExit roll_back(StopKit);
+    KPlug::StartUp();
     KFbxSystemStartup(kSystemAll);
     KNamePool::Create();
     class_registry::RegisterBuiltInClasses();
