@@ -77,6 +77,9 @@ bool MakeFolder(std::string_view path);
 // A new folder below `parent` with an unused name that starts with `prefix`, closed to other users.
 std::optional<std::string> MakePrivateFolder(std::string_view parent, std::string_view prefix);
 
+// Clears the attributes, read-only above all, that keep Windows from removing an entry.
+void AllowRemoval(std::string_view path);
+
 // Removes a file or a link, never what a link points to.
 bool RemoveFile(std::string_view path);
 bool RemoveEmptyFolder(std::string_view path);

@@ -13,6 +13,9 @@ std::vector<std::string> GetArguments(int argc, char** argv);
 // The folder of the running program, ending in a separator; empty when the system doesn't say.
 std::string ProgramFolder();
 
+// Empty when the system doesn't say.
+std::string ComputerName();
+
 class SharedLibrary {
 public:
     // ".so" or ".dll".

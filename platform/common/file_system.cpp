@@ -41,8 +41,6 @@ bool RemoveTree(std::string_view path) {
     if (!HasKind(path, FileKind::kFolder, Links::kDoNotFollow)) return false;
 
     for (const FolderEntry& entry : ListFolder(path).value_or(std::vector<FolderEntry>{})) {
-        // POSIX allows "\" in a name; as a path it would lead elsewhere.
-        if (entry.name.find('\\') != std::string::npos) continue;
         const std::string child = std::string{path} + PathSeparator() + entry.name;
         entry.kind == FileKind::kFolder ? RemoveTree(child) : RemoveFile(child);
     }

@@ -129,6 +129,8 @@ std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {
         const std::string_view name = entry->d_name;
         struct stat status {};
         if (name == "." || name == "..") continue;
+        // Handed back as a path, such a name would lead to another file, even one outside the folder.
+        if (name.find('\\') != std::string_view::npos) continue;
         if (fstatat(dirfd(folder.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
         entries.push_back({std::string{name}, KindOf(status)});
     }
@@ -146,6 +148,8 @@ std::optional<std::string> MakePrivateFolder(std::string_view parent, std::strin
     if (!mkdtemp(name.data())) return std::nullopt;
     return name;
 }
+
+void AllowRemoval(std::string_view) {}
 
 bool RemoveFile(std::string_view path) {
     return unlink(NativePath(path).c_str()) == 0;

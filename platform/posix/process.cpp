@@ -14,6 +14,11 @@ std::vector<std::string> GetArguments(int argc, char** argv) {
     return {argv + std::min(argc, 1), argv + argc};
 }
 
+std::string ComputerName() {
+    char name[256] = {};
+    return gethostname(name, sizeof name - 1) == 0 ? name : "";
+}
+
 std::string ProgramFolder() {
     char buffer[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);

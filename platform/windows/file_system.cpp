@@ -184,6 +184,10 @@ std::optional<std::string> MakePrivateFolder(std::string_view parent, std::strin
     return std::nullopt;
 }
 
+void AllowRemoval(std::string_view path) {
+    SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 bool RemoveFile(std::string_view path) {
     const std::wstring wide = ToWide(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());

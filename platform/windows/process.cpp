@@ -25,6 +25,12 @@ std::vector<std::string> GetArguments(int /*argc*/, char** /*argv*/) {
     return arguments;
 }
 
+std::string ComputerName() {
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
+    return GetComputerNameW(name, &length) ? FromWide({name, length}) : "";
+}
+
 std::string ProgramFolder() {
     std::wstring path(kLongestPath, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), kLongestPath));

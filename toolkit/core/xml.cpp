@@ -1,0 +1,222 @@
+#include "toolkit/core/xml.h"
+
+#include <libxml/SAX2.h>
+#include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+#include "platform/file_system.h"
+#include "toolkit/core/limits.h"
+
+namespace zntkit {
+namespace {
+
+constexpr int kParseOptions =
+    XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+void IgnoreMessage(void*, const char*, ...) {}
+
+// libxml2 prints the errors that belong to no parser, such as a bad encoding or exhausted memory. Its
+// handlers are per thread; they are borrowed for the length of one call and handed back.
+class QuietScope {
+public:
+    QuietScope() {
+        xmlSetGenericErrorFunc(nullptr, IgnoreMessage);
+        xmlSetStructuredErrorFunc(this, [](void* scope, auto* error) {
+            if (error->code == XML_ERR_NO_MEMORY) static_cast<QuietScope*>(scope)->out_of_memory_ = true;
+        });
+    }
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
+    ~QuietScope() {
+        xmlSetGenericErrorFunc(generic_context_, generic_);
+        xmlSetStructuredErrorFunc(structured_context_, structured_);
+    }
+
+    // A tree built meanwhile may lack parts.
+    bool RanOutOfMemory() const { return out_of_memory_; }
+
+private:
+    // Never cleaned up again: the host may be using the library too.
+    struct Initialized {
+        Initialized() {
+            static std::once_flag once;
+            std::call_once(once, xmlInitParser);
+        }
+    } initialized_;
+    xmlGenericErrorFunc generic_ = xmlGenericError;
+    void* generic_context_ = xmlGenericErrorContext;
+    xmlStructuredErrorFunc structured_ = xmlStructuredError;
+    void* structured_context_ = xmlStructuredErrorContext;
+    bool out_of_memory_ = false;
+};
+
+void Refuse(void* context) {
+    auto* parser = static_cast<xmlParserCtxt*>(context);
+    parser->wellFormed = 0;
+    xmlStopParser(parser);
+}
+
+void Restrict(xmlSAXHandler& sax) {
+    sax.entityDecl = [](void* parser, auto...) { Refuse(parser); };
+    sax.unparsedEntityDecl = [](void* parser, auto...) { Refuse(parser); };
+    // Default attributes would multiply a few bytes by the number of elements, as entities do.
+    sax.attributeDecl = [](void* parser, const xmlChar*, const xmlChar*, int, int, const xmlChar*,
+                           xmlEnumeration* choices) {
+        xmlFreeEnumeration(choices);
+        Refuse(parser);
+    };
+    sax.startElementNs = [](void* parser, auto... element) {
+        if (static_cast<xmlParserCtxt*>(parser)->nodeNr >= limits::kMaxNestingDepth) return Refuse(parser);
+        xmlSAX2StartElementNs(parser, element...);
+    };
+    sax.externalSubset = nullptr;
+    sax.resolveEntity = nullptr;
+    // Without nodes for these, the text around them joins into one node.
+    sax.reference = nullptr;
+    sax.comment = nullptr;
+    sax.processingInstruction = nullptr;
+}
+
+// The bytes come through a callback so that libxml2 never sees a name that it could take for a URL.
+xmlDoc* ReadDocument(xmlInputReadCallback read, void* source) {
+    const QuietScope quiet;
+    xmlParserCtxt* parser = xmlNewParserCtxt();
+    if (!parser) return nullptr;
+    Restrict(*parser->sax);
+    xmlDoc* document = xmlCtxtReadIO(parser, read, nullptr, source, nullptr, nullptr, kParseOptions);
+    xmlFreeParserCtxt(parser);
+    if (!quiet.RanOutOfMemory() && xmlDocGetRootElement(document)) return document;
+    xmlFreeDoc(document);
+    return nullptr;
+}
+
+std::string_view ViewOf(const xmlChar* text) {
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+const xmlChar* XmlText(const KString& text) {
+    if (!text.IsValid()) throw std::bad_alloc();
+    return reinterpret_cast<const xmlChar*>(text.CStr());
+}
+
+std::string_view TextOf(const xmlNode* node) {
+    return node && node->type == XML_TEXT_NODE ? ViewOf(node->content) : "";
+}
+
+XmlNode FindElement(xmlNode* node, std::string_view name) {
+    while (node && (node->type != XML_ELEMENT_NODE || (!name.empty() && ViewOf(node->name) != name))) {
+        node = node->next;
+    }
+    return XmlNode(node);
+}
+
+}  // namespace
+
+std::string_view XmlNode::Name() const {
+    return ViewOf(node_ ? node_->name : nullptr);
+}
+
+std::optional<std::string_view> XmlNode::Attribute(std::string_view name) const {
+    for (const xmlAttr* attribute = node_ ? node_->properties : nullptr; attribute;
+         attribute = attribute->next) {
+        if (ViewOf(attribute->name) == name) return TextOf(attribute->children);
+    }
+    return std::nullopt;
+}
+
+std::string_view XmlNode::Text() const {
+    return TextOf(node_ ? node_->children : nullptr);
+}
+
+std::string XmlNode::Content() const {
+    std::string content;
+    for (xmlNode* child = node_ ? node_->children : nullptr; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE) content += XmlNode(child).Content();
+        content += TextOf(child);
+    }
+    return content;
+}
+
+XmlNode XmlNode::Child(std::string_view name) const {
+    return FindElement(node_ ? node_->children : nullptr, name);
+}
+
+XmlNode XmlNode::NextSibling(std::string_view name) const {
+    return FindElement(node_ ? node_->next : nullptr, name);
+}
+
+XmlNode XmlNode::Parent() const {
+    return XmlNode(node_ && node_->parent && node_->parent->type == XML_ELEMENT_NODE ? node_->parent
+                                                                                     : nullptr);
+}
+
+XmlNode XmlNode::AddChild(const KString& name, const KString& text) const {
+    const QuietScope quiet;
+    xmlNode* child = xmlNewTextChild(node_, nullptr, XmlText(name), text.IsEmpty() ? nullptr : XmlText(text));
+    if (quiet.RanOutOfMemory()) throw std::bad_alloc();
+    return XmlNode(child);
+}
+
+void XmlNode::SetAttribute(const KString& name, const KString& value) const {
+    if (!node_) return;
+    const QuietScope quiet;
+    xmlSetProp(node_, XmlText(name), XmlText(value));
+    if (quiet.RanOutOfMemory()) throw std::bad_alloc();
+}
+
+XmlDocument XmlDocument::Load(TextView path) {
+    const platform::File file = platform::OpenFile(path, "rb");
+    if (!file) return {};
+    const auto read = [](void* source, char* buffer, int size) {
+        return static_cast<int>(std::fread(buffer, 1, size, static_cast<std::FILE*>(source)));
+    };
+    return XmlDocument(ReadDocument(read, file.get()));
+}
+
+XmlDocument XmlDocument::Parse(std::string_view text) {
+    const auto read = [](void* source, char* buffer, int size) {
+        std::string_view& rest = *static_cast<std::string_view*>(source);
+        const std::size_t count = rest.copy(buffer, size);
+        rest.remove_prefix(count);
+        return static_cast<int>(count);
+    };
+    return XmlDocument(ReadDocument(read, &text));
+}
+
+XmlDocument XmlDocument::Create(const KString& root_name) {
+    const QuietScope quiet;
+    XmlDocument created(xmlNewDoc(nullptr));
+    xmlDoc* document = created.document_.get();
+    if (document)
+        xmlDocSetRootElement(document, xmlNewDocNode(document, nullptr, XmlText(root_name), nullptr));
+    if (!created.Root() || quiet.RanOutOfMemory()) throw std::bad_alloc();
+    return created;
+}
+
+XmlNode XmlDocument::Root() const {
+    return XmlNode(xmlDocGetRootElement(document_.get()));
+}
+
+bool XmlDocument::Save(TextView path) const {
+    if (!document_) return false;
+    const QuietScope quiet;
+    xmlChar* bytes = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(document_.get(), &bytes, &size, "utf-8", 1);
+    const std::unique_ptr<void, xmlFreeFunc> text(bytes, xmlFree);
+    if (!text || quiet.RanOutOfMemory()) return false;
+    platform::File file = platform::OpenFile(path, "wb");
+    return file && std::fwrite(text.get(), size, 1, file.get()) == 1 &&
+           platform::CloseChecked(std::move(file));
+}
+
+void XmlDocument::Deleter::operator()(_xmlDoc* document) const {
+    xmlFreeDoc(document);
+}
+
+}  // namespace zntkit
