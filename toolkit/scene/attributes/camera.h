@@ -133,8 +133,7 @@ class KFbxCamera : public KFbxNodeAttribute {
     double ComputeFieldOfView(double focal_length) const;
     double ComputeFocalLength(double field_of_view) const;
 
-    // A named format sets the resolution and the pixel ratio; anything else, 128 x 128 included, counts as
-    // custom.
+    // A named format sets the resolution and the pixel ratio. 128 x 128 has no preset and counts as custom.
     void SetFormat(CameraOutputFormat format);
     CameraOutputFormat GetFormat() const { return CameraFormat.Get(); }
     // The mode says which of the two sizes is in pixels and which a ratio. Makes the format custom.

@@ -40,8 +40,7 @@ enum class UpdateIdKind { kOwn = 0, kWithAncestors = 1 };
 class KFbxNode : public KFbxTakeNodeContainer {
     ZNT_OBJECT(KFbxNode)
 
-    // The properties that describe the limits of one channel: "TranslationActive", "TranslationMinX" and so
-    // on.
+    // The limits of one channel: "TranslationActive", "TranslationMinX" and so on.
     struct LimitProperties {
         TypedProperty<bool> active;
         TypedProperty<KFbxDouble3> min, max;
@@ -224,8 +223,7 @@ class KFbxNode : public KFbxTakeNodeContainer {
     void UpdatePivotsFromProperties();
     void LoadPivotSetIntoEvaluationRecord(PivotSetId set);
 
-    // Evaluation, from the curves of the current take. The references are good until the node is evaluated
-    // again.
+    // Evaluation, from the curves of the current take. A reference is good until the next evaluation.
     //
     // Results are cached by time alone. Asking again at the same time gives the same answer whatever the
     // other arguments, and whatever has changed since, except for the node's own three "Lcl" properties.

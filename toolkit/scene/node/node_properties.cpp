@@ -32,8 +32,7 @@ constexpr LimitNames kScalingLimitNames{"ScalingActive",
                                         {"ScalingMinX", "ScalingMinY", "ScalingMinZ"},
                                         {"ScalingMaxX", "ScalingMaxY", "ScalingMaxZ"}};
 
-// Settings for inverse-kinematics solvers. Files carry them, but nothing here reads them, so they need no
-// members.
+// Settings for inverse-kinematics solvers. Files carry them, but nothing here reads them.
 constexpr const char* kStiffnessNames[] = {"RotationStiffnessX", "RotationStiffnessY", "RotationStiffnessZ"};
 constexpr const char* kDampingNames[] = {
     "MinDampRangeX",    "MinDampRangeY",    "MinDampRangeZ",    "MaxDampRangeX",    "MaxDampRangeY",
