@@ -26,4 +26,7 @@ inline constexpr int kMaxThumbnailPixels = 2048 * 2048;
 inline constexpr std::size_t kMaxStringLength = 0x7FFF'FFFE;
 inline constexpr std::size_t kMaxArrayBytes = 0x7FFF'FFF0;
 
+// A section of an FBX file is held in memory and addressed by 32-bit offsets.
+inline constexpr long long kMaxFbxSectionBytes = 0xFFFF'FF00;
+
 }  // namespace zntkit::limits

@@ -39,6 +39,10 @@ KString KFbxExtractFolder(TextView path);
 bool KFbxHasExtension(TextView path, TextView extension);
 bool KFbxHasFbxExtension(TextView path);
 
+// Whether a name that a file supplies can only mean an ordinary file directly inside a folder: no separator,
+// drive or stream, no "." or "..", and none of the device names of Windows.
+bool IsPlainFileName(TextView name);
+
 // "E:" or "\\SERVER\SHARE", in capitals; empty when the path has neither.
 KString KFbxGetDriveRoot(TextView path);
 // The path's folder (the current one when it names none) after its drive root, ending with "/".

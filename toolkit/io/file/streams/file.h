@@ -82,6 +82,9 @@ private:
     KString name_;
 };
 
+// The mode as fopen takes it.
+const char* FileModeText(KFileMode mode, bool text);
+
 // What vprintf would print, of any length.
 KString FormatPrintf(const char* format, std::va_list arguments);
 

@@ -1,0 +1,93 @@
+// The lexical rules of ascii FBX files. The searches are the inner loops of a load, so they look at runs of a
+// fixed length without branching, which compilers turn into vector instructions.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zntkit::ascii_syntax {
+
+inline constexpr int kRunLength = 32;
+
+constexpr bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
+
+constexpr bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+template <char... kSet>
+constexpr std::uint8_t IsAnyOf(char c) {
+    return (static_cast<std::uint8_t>(c == kSet) | ...);
+}
+
+// What lies between two plain values.
+constexpr std::uint8_t IsSeparator(char c) {
+    return IsBlank(c) | IsAnyOf<',', '@'>(c);
+}
+
+constexpr bool EndsValue(char c) {
+    return IsSeparator(c) || IsAnyOf<':', '{', '}'>(c);
+}
+
+// `end` when there is none.
+template <char... kSet>
+const char* FindAnyOf(const char* place, const char* end) {
+    for (; end - place >= kRunLength; place += kRunLength) {
+        std::uint8_t found = 0;
+        for (int i = 0; i < kRunLength; ++i) {
+            found |= IsAnyOf<kSet...>(place[i]);
+        }
+        if (found) break;
+    }
+    while (place != end && !IsAnyOf<kSet...>(*place))
+        ++place;
+    return place;
+}
+
+// Of text without quotes, comments, names or blocks.
+inline int CountPlainValues(const char* place, const char* end) {
+    if (place == end) return 0;
+    int count = !IsSeparator(*place++);
+    const auto starts_value = [](const char* c) -> std::uint8_t {
+        return IsSeparator(c[-1]) & (IsSeparator(c[0]) ^ 1);
+    };
+    for (; end - place >= kRunLength; place += kRunLength) {
+        std::uint8_t starts = 0;
+        for (int i = 0; i < kRunLength; ++i) {
+            starts += starts_value(place + i);
+        }
+        count += starts;
+    }
+    for (; place != end; ++place) {
+        count += starts_value(place);
+    }
+    return count;
+}
+
+struct Quote {
+    std::string_view text;
+    const char* end;
+};
+
+// A quote that isn't closed on its line hides no brace, and ends before one or with the line.
+inline Quote ScanQuote(const char* opening, const char* end) {
+    const char* const first = opening + 1;
+    const char* last = FindAnyOf<'"', '\n', '\r'>(first, end);
+    if (last != end && *last == '"') return {{first, last}, last + 1};
+    last = FindAnyOf<'{', '}'>(first, last);
+    return {{first, last}, last};
+}
+
+// The end of the comment that a ";" starts, or null when it starts none. One that opens a line hides the
+// whole line; one that opens a block hides no brace.
+inline const char* ScanComment(const char* text_begin, const char* semicolon, const char* end) {
+    const char* before = semicolon;
+    while (before != text_begin && IsBlank(before[-1]) && !IsLineEnd(before[-1]))
+        --before;
+    if (before == text_begin || IsLineEnd(before[-1])) return FindAnyOf<'\n', '\r'>(semicolon, end);
+    return before[-1] == '{' ? FindAnyOf<'\n', '\r', '{', '}'>(semicolon, end) : nullptr;
+}
+
+}  // namespace zntkit::ascii_syntax
