@@ -24,6 +24,10 @@ else()
     # No fused multiply-add: every platform must compute the same records.
     add_compile_options(-Wall -Wextra -Wpedantic -Werror -ffp-contract=off)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12's optimiser reports scope guards that unlink themselves, and std::string's own operator+.
+    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Wno-dangling-pointer> $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 
 set(ZNT_SANITIZERS "" CACHE STRING "Comma-separated sanitizers, as -fsanitize takes them")
 if(ZNT_SANITIZERS)
