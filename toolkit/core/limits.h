@@ -22,6 +22,9 @@ inline constexpr int kMaxLayerCount = 1024;
 // Pixels of a thumbnail of custom size.
 inline constexpr int kMaxThumbnailPixels = 2048 * 2048;
 
+// Bytes of the pixels of one image: 16,384 by 16,384 in 8-bit RGBA.
+inline constexpr std::size_t kMaxImageBytes = std::size_t{1} << 30;
+
 // One string and the items of one array stay below 2 GiB, so that an int can index their bytes.
 inline constexpr std::size_t kMaxStringLength = 0x7FFF'FFFE;
 inline constexpr std::size_t kMaxArrayBytes = 0x7FFF'FFF0;

@@ -1,22 +1,33 @@
 #include "toolkit/geometry/registration.h"
 
+#include "toolkit/geometry/binding/binding_operator.h"
+#include "toolkit/geometry/binding/implementation.h"
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/geometry/deformers/skin.h"
+#include "toolkit/geometry/images/image_converter.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/geometry/shading/layered_texture.h"
+#include "toolkit/geometry/shading/render_setup.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/video.h"
 #include "toolkit/geometry/weighted_map.h"
+#include "toolkit/object/class_registry.h"
 
 namespace zntkit {
 
 void RegisterGeometryClasses() {
     // One line per class, in alphabetical order.
+    RegisterCreator<KFbxBindingOperator>();
+    RegisterCreator<KFbxBindingTable>();
     RegisterCreator<KFbxCluster>();
     RegisterCreator<KFbxDeformer>();
+    RegisterCreator<KFbxEnvironment>();
+    RegisterCreator<KFbxExposureControl>();
     RegisterCreator<KFbxGeometry>();
     RegisterCreator<KFbxGeometryBase>();
     RegisterCreator<KFbxGeometryWeightedMap>();
+    RegisterCreator<KFbxImageConverter>();
+    RegisterCreator<KFbxImplementation>();
     RegisterCreator<KFbxLayerContainer>();
     RegisterCreator<KFbxLayeredTexture>();
     RegisterCreator<KFbxMesh>();
@@ -29,8 +40,12 @@ void RegisterGeometryClasses() {
     RegisterCreator<KFbxSurfaceLambert>();
     RegisterCreator<KFbxSurfaceMaterial>();
     RegisterCreator<KFbxSurfacePhong>();
+    RegisterCreator<KFbxSwatchScene>();
     RegisterCreator<KFbxTexture>();
     RegisterCreator<KFbxVideo>();
+
+    class_registry::SetCompanionTable(
+        {KFbxBindingOperator::RegisterFunctions, KFbxBindingOperator::UnregisterFunctions});
 }
 
 }  // namespace zntkit

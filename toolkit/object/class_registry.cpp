@@ -17,6 +17,7 @@ struct Registry {
     std::map<std::string_view, ClassRecord*> by_name;
     std::forward_list<ClassRecord> added_classes;
     std::set<std::string> texts;
+    CompanionTable companion;
 
     const char* Keep(TextView text) { return texts.emplace(text).first->c_str(); }
 };
@@ -34,6 +35,7 @@ void RegisterBuiltInClasses() {
     for (ClassRecord& record : built_in_classes) {
         registry.by_name.emplace(record.name, &record);
     }
+    if (registry.companion.fill) registry.companion.fill();
 }
 
 void UnregisterClasses() noexcept {
@@ -47,6 +49,14 @@ void UnregisterClasses() noexcept {
     registry.by_name.clear();
     registry.added_classes.clear();
     registry.texts.clear();
+    if (registry.companion.empty) registry.companion.empty();
+}
+
+void SetCompanionTable(CompanionTable table) {
+    Registry& registry = GetRegistry();
+    const std::lock_guard lock(registry.mutex);
+    registry.companion = table;
+    if (table.fill && !registry.by_name.empty()) table.fill();
 }
 
 KFbxClassId Register(const char* name, KFbxClassId parent, ClassCreator creator, ClassFileNames names) {

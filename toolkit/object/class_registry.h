@@ -10,6 +10,14 @@ void RegisterBuiltInClasses();
 // back.
 void UnregisterClasses() noexcept;
 
+// A table of a higher layer that is filled and emptied along with the classes.
+struct CompanionTable {
+    void (*fill)() noexcept = nullptr;
+    void (*empty)() noexcept = nullptr;
+};
+// There is room for one. It is filled at once when the classes are registered already.
+void SetCompanionTable(CompanionTable table);
+
 KFbxClassId Register(const char* name, KFbxClassId parent, ClassCreator creator, ClassFileNames names);
 // Only the name is withdrawn: objects and other threads may still hold the id.
 void Withdraw(KFbxClassId class_id) noexcept;

@@ -57,6 +57,8 @@ public:
     // Null for eValueUndefined.
     void* GetData() { return data_; }
     const void* GetData() const { return data_; }
+    // Gives the data up; it goes back through KFbxValueFree.
+    void* Release() { return std::exchange(data_, nullptr); }
 
     bool Get(void* destination, KFbxValueKind kind) const {
         return KFbxValueConvert(destination, kind, data_, kind_);
