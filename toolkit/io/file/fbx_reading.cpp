@@ -1,6 +1,7 @@
 // Selecting fields and reading their values.
 #include <algorithm>
 
+#include "platform/memory.h"
 #include "toolkit/core/math/vector.h"
 #include "toolkit/io/file/fbx_impl.h"
 #include "toolkit/io/file/field_scope.h"
@@ -29,6 +30,17 @@ void ReadVectors(KFbxFieldList& list, std::span<Vector> vectors, int components)
         }
         vectors = vectors.subspan(batch.size());
     }
+}
+
+template <class Number>
+std::vector<Number> ReadRemaining(KFbx& file, void (KFbx::*read)(std::span<Number>)) {
+    const std::size_t count = std::max(file.FieldGetRemainingValueCount(), 0);
+    std::vector<Number> values;
+    values.reserve(count);
+    platform::PreferHugePages(values.data(), count * sizeof(Number));
+    values.resize(count);
+    (file.*read)(values);
+    return values;
 }
 
 template <class Value>
@@ -166,15 +178,11 @@ void KFbx::FieldReadVectors(std::span<KFbxVector2> vectors) {
 }
 
 std::vector<double> KFbx::FieldReadRemainingDoubles() {
-    std::vector<double> values(std::max(FieldGetRemainingValueCount(), 0));
-    FieldReadDoubles(values);
-    return values;
+    return ReadRemaining(*this, &KFbx::FieldReadDoubles);
 }
 
 std::vector<int> KFbx::FieldReadRemainingInts() {
-    std::vector<int> values(std::max(FieldGetRemainingValueCount(), 0));
-    FieldReadInts(values);
-    return values;
+    return ReadRemaining(*this, &KFbx::FieldReadInts);
 }
 
 char KFbx::FieldReadNamedChar(std::string_view name, char absent) {

@@ -2,6 +2,7 @@
 // fixed length without branching, which compilers turn into vector instructions.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -31,9 +32,25 @@ constexpr bool EndsValue(char c) {
     return IsSeparator(c) || IsAnyOf<':', '{', '}'>(c);
 }
 
+template <char... kSet>
+const char* FindOneByOne(const char* place, const char* end) {
+    static constexpr auto kIsMember = [] {
+        std::array<bool, 256> members{};
+        ((members[static_cast<unsigned char>(kSet)] = true), ...);
+        return members;
+    }();
+    while (place != end && !kIsMember[static_cast<unsigned char>(*place)])
+        ++place;
+    return place;
+}
+
 // `end` when there is none.
 template <char... kSet>
 const char* FindAnyOf(const char* place, const char* end) {
+    // Outside the long lists of numbers, the next mark is seldom a whole run away.
+    const char* const near_end = end - place > kRunLength ? place + kRunLength : end;
+    place = FindOneByOne<kSet...>(place, near_end);
+    if (place != near_end) return place;
     for (; end - place >= kRunLength; place += kRunLength) {
         std::uint8_t found = 0;
         for (int i = 0; i < kRunLength; ++i) {
@@ -41,9 +58,7 @@ const char* FindAnyOf(const char* place, const char* end) {
         }
         if (found) break;
     }
-    while (place != end && !IsAnyOf<kSet...>(*place))
-        ++place;
-    return place;
+    return FindOneByOne<kSet...>(place, end);
 }
 
 // Of text without quotes, comments, names or blocks.
