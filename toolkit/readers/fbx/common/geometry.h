@@ -1,0 +1,17 @@
+// Meshes, and the parts that all kinds of geometry have.
+#pragma once
+
+#include "toolkit/readers/fbx/common/read_context.h"
+
+namespace zntkit::fbx {
+
+void ReadMesh(ReadContext& context, KFbxMesh& mesh);
+
+void ReadVertices(ReadContext& context, KFbxGeometry& geometry);
+void ReadPolygonVertexIndex(ReadContext& context, KFbxMesh& mesh);
+// The "Shape" fields, when the options ask for shapes. The control points and normals must have been read.
+void ReadShapes(ReadContext& context, KFbxGeometry& geometry);
+// Layer elements, skin links and shapes.
+void ReadGeometryParts(ReadContext& context, KFbxGeometry& geometry);
+
+}  // namespace zntkit::fbx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+#include "toolkit/object/object.h"
+#include "toolkit/object/weak_object.h"
+
+namespace zntkit::fbx {
+
+// An object's full name ("Model::Cube") or its id. A name is only borrowed.
+using ObjectKey = std::variant<std::string_view, std::int64_t>;
+
+// What the root node is called in files that use names.
+inline constexpr std::string_view kRootNodeName = "Model::Scene";
+
+// The objects of one read. An object that is destroyed leaves the map by itself.
+class ObjectMap {
+public:
+    // The first object of a key wins.
+    void Insert(const ObjectKey& key, KFbxObject& object);
+    void Replace(const ObjectKey& key, KFbxObject& object);
+    // Points the keys of each first object at the second. Call it before the first ones are destroyed.
+    void Redirect(const std::unordered_map<KFbxObject*, KFbxObject*>& replacements);
+
+    // Null when there is none, or none of that class.
+    KFbxObject* Find(const ObjectKey& key) const;
+    template <class T>
+    T* Find(const ObjectKey& key) const {
+        return KFbxObjectCast<T>(Find(key));
+    }
+
+private:
+    WeakObject<KFbxObject>& Slot(const ObjectKey& key);
+
+    std::unordered_map<KString, WeakObject<KFbxObject>, TextHash, std::equal_to<>> by_name_;
+    std::map<std::int64_t, WeakObject<KFbxObject>> by_id_;
+};
+
+}  // namespace zntkit::fbx

@@ -1,0 +1,45 @@
+// The pieces from which each version builds its reader of property blocks.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "toolkit/readers/fbx/common/read_context.h"
+
+namespace zntkit::fbx {
+
+// The texts that precede the value of a property. They are good until the current block is left.
+struct PropertyLine {
+    bool HasFlag(char letter) const { return flags.find(letter) != std::string_view::npos; }
+
+    const char* name;     // "Parent|Child" for a child
+    KFbxTypeHandle type;  // invalid when the file names an unknown one
+    std::string_view flags;
+};
+
+// The layout of version 7 has a second, more specific type name.
+enum class PropertyLayout { k60, k70 };
+PropertyLine ReadPropertyLine(ReadContext& context, PropertyLayout layout);
+
+// The registered data type of that name, or else the built-in one; invalid when there is neither.
+KFbxTypeHandle FindDataType(ReadContext& context, const char* name);
+
+// Adds the line's property to the object. Invalid when its parent doesn't exist.
+KFbxPropertyHandle CreateProperty(KFbxObject& object, const PropertyLine& line);
+// Takes the line's flags, then the value and, for a user property, the limits or the names of the items.
+void ReadPropertyContent(ReadContext& context, const PropertyLine& line, const KFbxPropertyHandle& property);
+// The next values of the current field, in the form that the property's own kind asks for.
+void ReadPropertyValue(ReadContext& context, const KFbxPropertyHandle& property);
+
+// "ObjectFlags", which replace the object's low twenty flags.
+void ReadObjectFlags(KFbx& file, KFbxObject& object);
+
+// Hands the "BinaryData" chunks in the block of the current field to `take`, cut off after `size` bytes.
+// False when `take` refuses one, and, with the chunk error recorded, when one can't be decoded.
+bool ReadBinaryChunks(ReadContext& context, int size,
+                      const std::function<bool(std::span<const std::uint8_t>)>& take);
+// Records "Error decoding binary data chunk." on the file and the code on the reader. Always false.
+bool FailChunk(ReadContext& context, KFbx::Error file_error = KFbx::kFileCorrupted,
+               KFbxReader::Error reader_error = KFbxReader::Error::kFileCorrupted);
+
+}  // namespace zntkit::fbx

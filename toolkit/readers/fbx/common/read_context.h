@@ -1,0 +1,57 @@
+#pragma once
+
+#include <vector>
+
+#include "toolkit/io/file/field_scope.h"
+#include "toolkit/io/import/options/fbx_options.h"
+#include "toolkit/io/import/reader.h"
+#include "toolkit/readers/fbx/common/dialect.h"
+#include "toolkit/readers/fbx/common/object_map.h"
+#include "toolkit/readers/fbx/common/references.h"
+#include "toolkit/readers/fbx/common/templates.h"
+#include "toolkit/scene/node/node.h"
+
+namespace zntkit {
+class KFbxImporter;
+}
+
+namespace zntkit::fbx {
+
+// What the section readers work on. It lasts for one step of a reader: an open, a query of the options or a
+// read. Unless it says otherwise, a section reader takes its fields from the file's current block, and treats
+// each as optional.
+struct ReadContext {
+    ReadContext(const Dialect& version, KFbxReader& owner, KFbxImporter& driver, KFbx& source)
+        : dialect(version), reader(owner), manager(owner.GetManager()), importer(driver), file(source) {}
+    ReadContext(const ReadContext&) = delete;
+    ReadContext& operator=(const ReadContext&) = delete;
+
+    bool IsOn(const char* option) const { return options->IsOn(option); }
+    bool ReadProperties(KFbxObject& object) { return dialect.read_properties(*this, object); }
+    // The next value of the current field. A name is good until the current block is left.
+    ObjectKey ReadKey() const {
+        return dialect.object_keys == ObjectKeys::kIds ? ObjectKey(file.FieldReadInt64())
+                                                       : ObjectKey(file.FieldReadString());
+    }
+
+    const Dialect& dialect;
+    KFbxReader& reader;  // takes the errors
+    KFbxManager& manager;
+    KFbxImporter& importer;
+    KFbx& file;
+
+    KFbxStreamOptionsFbxReader* options = nullptr;  // null during an open
+    KFbxDocument* document = nullptr;               // null outside a read
+    KFbxScene* scene = nullptr;                     // the document, when it is a scene
+
+    ObjectMap objects;
+    std::vector<WeakObject<KFbxNode>> models;  // in the order of their creation
+    TemplateMap templates;
+    KTypeReadReferences references;
+    // The data types that names have led to, which spares each property the process-wide table and its lock.
+    std::unordered_map<KString, KFbxTypeHandle, TextHash, std::equal_to<>> data_types;
+    // The zeros with which short blobs have been filled up.
+    std::int64_t padding_bytes = 0;
+};
+
+}  // namespace zntkit::fbx

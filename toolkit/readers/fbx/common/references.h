@@ -1,0 +1,51 @@
+// "References": the names under which objects of this file, or of other documents, can be instanced.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <unordered_map>
+
+#include "toolkit/readers/fbx/common/object_map.h"
+
+namespace zntkit::fbx {
+
+struct ReadContext;
+
+class KTypeReadReferences {
+public:
+    struct Entry {
+        bool external = false;
+        KString name;
+        KString object_name;                    // with its prefix, such as "Model::"
+        std::optional<std::int64_t> object_id;  // in files that use ids
+        KString document_path;                  // outermost first, joined by "::"
+        WeakObject<KFbxObject> object;          // once resolved
+    };
+
+    void AddReference(const Entry& entry);
+    // The first entry of that name, or null.
+    const Entry* FindReference(std::string_view name) const;
+    // Resolves the entries that name an object of the document or of those inside it, and makes them
+    // external.
+    void OfferDocument(const KFbxDocument& document);
+    bool AreExternalsResolved() const;
+    bool IsEmpty() const { return entries_.empty(); }
+
+private:
+    std::deque<Entry> entries_;
+    std::unordered_map<std::string_view, const Entry*> by_name_;
+    std::unordered_multimap<std::string_view, Entry*> by_object_name_;
+};
+
+// Fills the context's table, tells the document's handlers of the other documents that the file needs, and
+// resolves the table against the manager's documents. What stays unresolved is recorded as an error, but
+// doesn't fail the read.
+void ReadReferences(ReadContext& context);
+
+// The object that a reference name stands for so far, or null.
+KFbxObject* FindReferencedObject(const ReadContext& context, std::string_view reference_name);
+
+// For the end of a read: the members of a sub-document "Lib" lose the "Lib::" in front of their names.
+void RemoveDocumentPrefixes(KFbxDocument& document);
+
+}  // namespace zntkit::fbx

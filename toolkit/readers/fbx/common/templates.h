@@ -1,0 +1,40 @@
+// The property templates of a file: the values that its objects of one class start with.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/object/manager.h"
+#include "toolkit/object/object.h"
+
+namespace zntkit::fbx {
+
+class TemplateMap {
+public:
+    // A class keeps its first template. False for the null class.
+    bool Add(KFbxClassId class_id, Owned<KFbxObject> object);
+    // Gives the object what the template of its runtime class sets and the object doesn't. False for null and
+    // for a class without a template.
+    bool ApplyPropertyTemplate(KFbxObject* object) const;
+
+private:
+    // A property in which a template differs from its class.
+    struct Override {
+        KFbxPropertyHandle property;
+        KString name;
+        KString parent_name;  // empty below the root
+        bool sets_value;
+        PropertyFlags own_flags;
+    };
+    struct Template {
+        Owned<KFbxObject> object;
+        std::vector<Override> overrides;
+    };
+
+    static std::vector<Override> FindOverrides(const KFbxObject& object);
+    static void Apply(const Override& source, const KFbxPropertyHandle& root);
+
+    std::unordered_map<const ClassRecord*, Template> templates_;
+};
+
+}  // namespace zntkit::fbx
