@@ -120,6 +120,10 @@ class KFbxScene : public KFbxDocument {
         return KFbxObjectCast<T>(generic_node_names_.Find(*this, name));
     }
 
+    // Each answers the new member's index among those of its class.
+    int CreateCharacter(const char* name);
+    int CreateControlSetPlug(const char* name);
+    int CreateCharacterPose(const char* name);
     void DestroyCharacterPose(int index);
 
     // The nodes that have an attribute of the type: those of the tree, each before its children, or without
