@@ -19,6 +19,14 @@ inline constexpr int kMaxSampleCount = 1 << 24;
 // Layers of one geometry.
 inline constexpr int kMaxLayerCount = 1024;
 
+// Control points of one patch, NURBS surface or NURBS curve, and the order of the latter two.
+inline constexpr int kMaxGridControlPoints = 1 << 20;
+inline constexpr int kMaxNurbsOrder = 1024;
+
+// What tessellating the surfaces of one scene may generate, shapes and skins included: about five million
+// triangles.
+inline constexpr int kMaxGeneratedGeometryBytes = 512 << 20;
+
 // Pixels of a thumbnail of custom size.
 inline constexpr int kMaxThumbnailPixels = 2048 * 2048;
 

@@ -166,14 +166,17 @@ int KFbxGeometry::AddShape(KFbxShape* shape, const char* name) {
     shapes_->shapes.insert(shape);
     shapes_->names.insert(shape_name);
     shapes_->entries.push_back({shape, shape_name});
-
-    if (const KFbxNode* node = GetNode()) {
-        CreateShapeProperty(shape_name.CStr());
-        for (int take = 0; take < node->GetTakeNodeCount(); ++take)
-            CreateShapeChannel(node->GetTakeNodeName(take), index);
-    }
+    CreateShapeWeight(index);
     shape->SetDocument(GetDocument<KFbxObject>());
     return index;
+}
+
+void KFbxGeometry::CreateShapeWeight(int index) {
+    const KFbxNode* node = GetNode();
+    if (!node) return;
+    CreateShapeProperty(GetShapeName(index));
+    for (int take = 0; take < node->GetTakeNodeCount(); ++take)
+        CreateShapeChannel(node->GetTakeNodeName(take), index);
 }
 
 void KFbxGeometry::CreateShapeProperty(const char* name) {

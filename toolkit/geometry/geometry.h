@@ -36,6 +36,9 @@ class KFbxGeometry : public KFbxGeometryBase {
     KFbxObject* Clone(KFbxObject* container, CloneType type) const override;
     // Destroys this geometry's deformers and shapes and makes copies of the other's.
     KFbxGeometry& Copy(const KFbxGeometry& other);
+    void CopyDeformers(const KFbxGeometry& other);
+    void CopyShapes(const KFbxGeometry& other);
+    void CopyPivot(const KFbxGeometry& other);
 
     // Deformers are source objects, in connection order. KFbxDeformerType::kBase stands for any type.
 
@@ -78,9 +81,8 @@ class KFbxGeometry : public KFbxGeometryBase {
 protected:
     ~KFbxGeometry() override;
 
-    void CopyDeformers(const KFbxGeometry& other);
-    void CopyShapes(const KFbxGeometry& other);
-    void CopyPivot(const KFbxGeometry& other);
+    // Gives a shape its property, and a channel in each take of the node. Does nothing without a node.
+    void CreateShapeWeight(int index);
 
 private:
     struct ShapeList;

@@ -2,14 +2,22 @@
 
 #include "toolkit/geometry/binding/binding_operator.h"
 #include "toolkit/geometry/binding/implementation.h"
+#include "toolkit/geometry/deformers/cache.h"
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/geometry/deformers/skin.h"
+#include "toolkit/geometry/deformers/vertex_cache_deformer.h"
 #include "toolkit/geometry/images/image_converter.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/geometry/shading/layered_texture.h"
 #include "toolkit/geometry/shading/render_setup.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/video.h"
+#include "toolkit/geometry/surfaces/boundary.h"
+#include "toolkit/geometry/surfaces/nurb.h"
+#include "toolkit/geometry/surfaces/nurbs_curve.h"
+#include "toolkit/geometry/surfaces/nurbs_surface.h"
+#include "toolkit/geometry/surfaces/patch.h"
+#include "toolkit/geometry/surfaces/trim_nurbs_surface.h"
 #include "toolkit/geometry/weighted_map.h"
 #include "toolkit/object/class_registry.h"
 
@@ -19,6 +27,8 @@ void RegisterGeometryClasses() {
     // One line per class, in alphabetical order.
     RegisterCreator<KFbxBindingOperator>();
     RegisterCreator<KFbxBindingTable>();
+    RegisterCreator<KFbxBoundary>();
+    RegisterCreator<KFbxCache>();
     RegisterCreator<KFbxCluster>();
     RegisterCreator<KFbxDeformer>();
     RegisterCreator<KFbxEnvironment>();
@@ -31,6 +41,10 @@ void RegisterGeometryClasses() {
     RegisterCreator<KFbxLayerContainer>();
     RegisterCreator<KFbxLayeredTexture>();
     RegisterCreator<KFbxMesh>();
+    RegisterCreator<KFbxNurb>();
+    RegisterCreator<KFbxNurbsCurve>();
+    RegisterCreator<KFbxNurbsSurface>();
+    RegisterCreator<KFbxPatch>();
     RegisterCreator<KFbxProceduralGeometry>();
     RegisterCreator<KFbxShadingNode>();
     RegisterCreator<KFbxShadingObject>();
@@ -42,6 +56,8 @@ void RegisterGeometryClasses() {
     RegisterCreator<KFbxSurfacePhong>();
     RegisterCreator<KFbxSwatchScene>();
     RegisterCreator<KFbxTexture>();
+    RegisterCreator<KFbxTrimNurbsSurface>();
+    RegisterCreator<KFbxVertexCacheDeformer>();
     RegisterCreator<KFbxVideo>();
 
     class_registry::SetCompanionTable(

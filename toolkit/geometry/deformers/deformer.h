@@ -18,6 +18,7 @@ class KFbxDeformer : public KFbxTakeNodeContainer {
     bool GetMultiLayer() const { return multi_layer_; }
     void SetMultiLayer(bool multi_layer) { multi_layer_ = multi_layer; }
     KError& GetError() { return error_; }
+    const KError& GetError() const { return error_; }
 
 private:
     KError error_{kPlainErrorMessages};

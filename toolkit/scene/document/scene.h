@@ -25,6 +25,7 @@ class KFbxSurfaceMaterial;
 class KFbxTexture;
 class KFbxVideo;
 enum class AttributeType;
+enum class KFbxLayerElementKind;
 
 // The document that a reader fills and the loader walks. It starts with two members, the root node and the
 // global settings, and takes all its members along when it is destroyed.
@@ -132,6 +133,20 @@ class KFbxScene : public KFbxDocument {
                                       bool recursive = true) const;
     // For old files: below `top`, a skeleton whose parent is none inherits its parent's scale after all.
     void FixInheritType(KFbxNode* top);
+
+    // After reading, these bring the material and texture elements of all geometry to index-to-direct
+    // reference. An index that names no object becomes -1.
+
+    // Connects the materials that the elements list to every node that carries them, and makes the indices
+    // those of the node's materials. A geometry without a node loses its material elements.
+    void ConnectMaterialsToNodes();
+    // For material elements whose indices are those of the node's materials: the first takes only those in
+    // index reference; the second takes all, and completes the direct ones from the node.
+    void ConvertIndexMaterialElements();
+    void ConvertMaterialElements();
+    // The same for the node's textures, where only the diffuse channel is completed.
+    void FillTextureLayerElements();
+    void ConvertTextureElements(KFbxGeometry* geometry, KFbxLayerElementKind channel);
 
     // A new, empty set for the time warps of a take. It lasts as long as the scene, or a copy of the scene.
     TimeWarpSet& AddKeyedSet(TextView key);
