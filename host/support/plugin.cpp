@@ -1,0 +1,13 @@
+#include "host/support/plugin.h"
+
+namespace znthost {
+
+using zntkit::platform::ProgramFolder;
+using zntkit::platform::SharedLibrary;
+
+Plugin::Plugin()
+    : library_{ProgramFolder().append("ZNT_3DLoaderFBX").append(SharedLibrary::Extension())},
+      allocate_{library_.Find<decltype(Allocate3DLoader)>("Allocate3DLoader")},
+      release_{library_.Find<decltype(Release3DLoader)>("Release3DLoader")} {}
+
+}  // namespace znthost

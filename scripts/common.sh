@@ -1,0 +1,51 @@
+# Sourced by the other scripts: moves to the project's root and offers package installation and building.
+
+set -euo pipefail
+caller_folder=$PWD
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+build_packages=(cmake ninja-build g++ zlib1g-dev libxml2-dev libtiff-dev)
+test_packages=(libgtest-dev libgmock-dev locales)
+
+# Lets one checkout reuse what ccache kept from another.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1
+
+as_root() {
+    if [[ $EUID == 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs those of the named Debian packages that are missing. Elsewhere they are the user's to provide.
+need_packages() {
+    command -v dpkg-query >/dev/null || return 0
+    local package missing=()
+    for package; do
+        [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+    echo "Installing ${missing[*]}"
+    # A third-party source that is out of reach must not stop the install.
+    as_root apt-get update -qq || true
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+} >&2
+
+# build PRESET [TARGET...]. Progress goes to standard error, which leaves standard output to the program run next.
+build() {
+    local preset=$1
+    shift
+    [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING
+    cmake --build "build/$preset" ${1:+--target "$@"}
+} >&2
+
+# run_tests PRESET [CTEST OPTION...]
+run_tests() {
+    local preset=$1
+    shift
+    ctest --test-dir "build/$preset" --parallel "$(nproc)" --output-on-failure --no-tests=error "$@"
+}
+
+# expect_exports: reads a library's exported names from standard input.
+expect_exports() {
+    local names
+    names=$(sort | xargs)
+    [[ $names == "Allocate3DLoader Release3DLoader" ]] || { echo "Wrong exports: $names" >&2; return 1; }
+}
