@@ -200,6 +200,8 @@ public:
 
     // Reads the next "Channel" field that has a place under `parent`; null when there is none left.
     static KFCurveNode* FbxRetrieveChannel(KFbx& file, KFCurveNode& parent, ChannelReadOptions options = {});
+    // The same for all that are left, in a time that is linear in their number.
+    void FbxRetrieveChannels(KFbx& file, ChannelReadOptions options = {});
     // Reads the next "Channel" field as a tree of its own; null when there is none left.
     static std::unique_ptr<KFCurveNode> FbxRetrieveRoot(KFbx& file, ChannelReadOptions options = {});
     // Reads the block of the current field into this node. Always true.

@@ -23,4 +23,7 @@ public:
     bool Apply(KFCurveNode& node, bool recursive) override;
 };
 
+// Runs that filter over the span if there is a need.
+void KFCurveSynchronizeKeys(std::span<KFCurve* const> curves, KTimeSpan span);
+
 }  // namespace zntkit

@@ -1,0 +1,116 @@
+#include "toolkit/animation/filters/constant_key_reducer.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "toolkit/animation/filters/key_writing.h"
+#include "toolkit/animation/layers.h"
+#include "toolkit/core/scope_exit.h"
+
+namespace zntkit {
+namespace {
+
+constexpr const char* kMessages[] = {"No key", "Left unchanged"};
+
+constexpr double kDefaultTolerance = 0.009;
+
+struct ChannelTolerance {
+    const char* channel_name;
+    const char* property_name;
+    double tolerance;
+};
+
+constexpr ChannelTolerance kChannelTolerances[] = {
+    {"R", "Lcl Rotation", 0.009},
+    {"S", "Lcl Scaling", 0.004},
+    {"T", "Lcl Translation", 0.00009},
+};
+
+// The keys on either side of a key that must be as flat as it is.
+constexpr int kFlatNeighbours = 2;
+
+double ToleranceFor(const KFCurveNode& node) {
+    for (const ChannelTolerance& row : kChannelTolerances) {
+        const auto matches = [&](const KFCurveNode* named) {
+            return named && (named->HasName(row.channel_name) || named->HasName(row.property_name));
+        };
+        if (matches(&node) || matches(node.GetParent())) return row.tolerance;
+    }
+    return kDefaultTolerance;
+}
+
+// The lowest key of the flat run that reaches down from `top`; top + 1 when that key isn't flat. Keys outside
+// [first, last] don't count.
+int FindRunStart(const KFCurve& curve, int top, int first, int last, double tolerance) {
+    const auto low = static_cast<float>(curve.KeyGetValue(top) - tolerance);
+    const auto high = static_cast<float>(curve.KeyGetValue(top) + tolerance);
+    for (int i = std::min(top + kFlatNeighbours, last); i >= first; --i) {
+        const KFCurveKey& key = curve.KeyGet(i);
+        const bool level = low <= key.GetValue() && key.GetValue() <= high;
+        if (!level || (key.IsCubic() && !curve.KeyIsPlainAuto(i)))
+            return std::min(i + kFlatNeighbours, top) + 1;
+    }
+    return first;
+}
+
+// Removes runs of keys from the back of a curve to its front, in linear time: the keys well behind a run wait
+// outside the curve until the end.
+class RunRemover {
+public:
+    explicit RunRemover(KFCurve& curve) : modify_(curve), curve_(curve) {}
+    // The curve has held them before, so it has the room.
+    ~RunRemover() {
+        std::reverse(parked_.begin(), parked_.end());
+        AppendKeys(curve_, parked_);
+    }
+
+    void Remove(int first, int last) {
+        if (const int kept = last + 1 + kKeyEditReach; kept < curve_.KeyGetCount()) {
+            const auto tail = curve_.GetKeys().subspan(kept);
+            parked_.insert(parked_.end(), tail.rbegin(), tail.rend());
+            curve_.KeyRemoveRange(kept, curve_.KeyGetCount() - 1);
+        }
+        curve_.KeyRemoveRange(first, last);
+    }
+
+private:
+    KeyModifyScope modify_;
+    KFCurve& curve_;
+    std::vector<KFCurveKey> parked_;  // The last key first.
+};
+
+}  // namespace
+
+KFCurveFilterConstantKeyReducer::KFCurveFilterConstantKeyReducer()
+    : TypedCurveFilter("Constant Key Reducer", kMessages), tolerance_(kDefaultTolerance) {}
+
+bool KFCurveFilterConstantKeyReducer::Apply(KFCurve& curve) {
+    if (curve.KeyGetCount() == 0) return Decline(Code::kNoKey, "ConstantKeyReducer, No key to be filtered.");
+
+    const int first = GetStartKey(curve);
+    int last = GetStopKey(curve);
+    RunRemover remover(curve);
+    for (int top = last; top >= first;) {
+        const int run_start = FindRunStart(curve, top, first, last, tolerance_);
+        if (run_start <= top) {
+            remover.Remove(run_start, top);
+            last -= top - run_start + 1;
+        }
+        // The key that ended the run stays.
+        top = run_start - 2;
+    }
+    return true;
+}
+
+bool KFCurveFilterConstantKeyReducer::Apply(KFCurveNode& node, bool recursive) {
+    if (node.GetQuaternionInterpolation() ||
+        KFCurveNodeKeysHaveInterpolation(node, KeyInterpolation::kConstant, false)) {
+        return false;
+    }
+    const double outer_tolerance = std::exchange(tolerance_, ToleranceFor(node));
+    const ScopeExit restore([&] { tolerance_ = outer_tolerance; });
+    return KFCurveFilter::Apply(node, recursive);
+}
+
+}  // namespace zntkit

@@ -1,0 +1,36 @@
+#include "toolkit/animation/filters/key_writing.h"
+
+#include "toolkit/core/limits.h"
+
+namespace zntkit {
+
+void AppendKeys(KFCurve& curve, std::span<const KFCurveKey> keys) {
+    for (const KFCurveKey& key : keys) {
+        *curve.KeyGetPtr(curve.KeyAppendFast(key.GetTime(), key.GetValue())) = key;
+    }
+}
+
+std::optional<int> FindKeyAt(const KFCurve& curve, KTime time, int* hint) {
+    const int i = curve.KeyFindAtOrAfter(time, hint);
+    if (i < curve.KeyGetCount() && curve.KeyGetTime(i) == time) return i;
+    return std::nullopt;
+}
+
+KTimeSpan GetKeySpan(std::span<KFCurve* const> curves) {
+    KTimeSpan span = KTimeSpan::Empty();
+    for (const KFCurve* curve : curves) {
+        if (curve->KeyGetCount() == 0) continue;
+        span.Include(curve->GetKeys().front().GetTime());
+        span.Include(curve->GetKeys().back().GetTime());
+    }
+    return span;
+}
+
+std::optional<int> CountPeriods(KTimeSpan span, KTime period) {
+    if (span.stop < span.start || period <= KTime()) return std::nullopt;
+    const std::optional<std::int64_t> ticks = CheckedSubtract(span.stop.GetTicks(), span.start.GetTicks());
+    if (!ticks || *ticks / period.GetTicks() > limits::kMaxSampleCount - 2) return std::nullopt;
+    return static_cast<int>(*ticks / period.GetTicks());
+}
+
+}  // namespace zntkit

@@ -1,0 +1,28 @@
+// What the filters that build curves key by key have in common.
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include "toolkit/animation/curve.h"
+
+namespace zntkit {
+
+// Editing a key consults or changes no key further away than this. A filter that keeps all later keys out of
+// the curve for the time being gets the same result, without moving them at every edit.
+inline constexpr int kKeyEditReach = 6;
+
+// Raises no event and doesn't check the order. The keys must not be the curve's own.
+void AppendKeys(KFCurve& curve, std::span<const KFCurveKey> keys);
+
+// The index of the key at exactly that time.
+std::optional<int> FindKeyAt(const KFCurve& curve, KTime time, int* hint = nullptr);
+
+// From the earliest key of the curves to the latest; KTimeSpan::Empty() when they have none.
+KTimeSpan GetKeySpan(std::span<KFCurve* const> curves);
+
+// The whole periods in the span. Nothing when it runs backward, when the period isn't positive, or when a
+// sample for each period and two more would be too many.
+std::optional<int> CountPeriods(KTimeSpan span, KTime period);
+
+}  // namespace zntkit
