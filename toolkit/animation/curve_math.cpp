@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "toolkit/core/limits.h"
+
 namespace zntkit {
 namespace {
 
@@ -206,6 +208,13 @@ float SolveTimeAxis(const CubicBezier& axis, float fraction) {
     const bool converged = current.parameter >= 0.0f && current.parameter <= 1.0f &&
                            std::fabs(current.residual) <= kSolveTolerance;
     return converged ? current.parameter : Bisect(axis, fraction);
+}
+
+std::optional<int> CountPeriods(KTimeSpan span, KTime period) {
+    if (span.stop < span.start || period <= KTime()) return std::nullopt;
+    const std::optional<std::int64_t> ticks = CheckedSubtract(span.stop.GetTicks(), span.start.GetTicks());
+    if (!ticks || *ticks / period.GetTicks() > limits::kMaxSampleCount - 2) return std::nullopt;
+    return static_cast<int>(*ticks / period.GetTicks());
 }
 
 }  // namespace zntkit

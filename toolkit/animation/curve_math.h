@@ -1,6 +1,8 @@
 // The arithmetic of segments and tangents that evaluation, editing and the filters share.
 #pragma once
 
+#include <optional>
+
 #include "toolkit/animation/curve.h"
 
 namespace zntkit {
@@ -54,5 +56,9 @@ constexpr CubicBezier WeightedTimeAxis(float right_weight, float left_weight) {
 
 // The parameter, within [0, 1], at which a time axis reaches `fraction`.
 float SolveTimeAxis(const CubicBezier& axis, float fraction);
+
+// The whole periods in the span. Nothing when it runs backward, when the period isn't positive, or when a
+// sample for each period and two more would be too many.
+std::optional<int> CountPeriods(KTimeSpan span, KTime period);
 
 }  // namespace zntkit

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/animation/curve_math.h"
 #include "toolkit/animation/euler_continuity.h"
-#include "toolkit/core/limits.h"
 
 namespace zntkit {
 namespace {
@@ -50,10 +50,9 @@ struct InterpolationSurvey {
 };
 
 std::optional<int> CountSamples(KTime start, KTime stop, KTime period) {
-    if (stop < start || period <= KTime() || stop + period == KTime::Infinite()) return std::nullopt;
-    const std::optional<std::int64_t> span = CheckedSubtract(stop.GetTicks(), start.GetTicks());
-    if (!span || *span / period.GetTicks() > limits::kMaxSampleCount - 2) return std::nullopt;
-    return static_cast<int>(*span / period.GetTicks()) + 2;
+    const std::optional<int> periods = CountPeriods({start, stop}, period);
+    if (!periods || stop + period == KTime::Infinite()) return std::nullopt;
+    return *periods + 2;
 }
 
 // The two trees have the same shape.

@@ -239,5 +239,22 @@ TEST(ChannelReading, NestingStopsAtTheLimit) {
     }
 }
 
+TEST(ChannelReading, ManySiblingsAreStillFoundByNameAndType) {
+    constexpr int kCount = 20'000;
+    Block fields;
+    for (int i = 0; i < kCount; ++i) {
+        fields.push_back(Component(std::to_string(i).c_str(), i));
+    }
+    fields.push_back(Component("19999 (Shape)", -1));
+    fields.push_back(Component("T", -2));
+    const auto root = KFCurveNodeCreate(kRootChannelName);
+    root->Add(KFCurveNodeCreate("Lcl Translation", &KDataTypeLclTranslation));
+    OpenedFbx file(fields);
+    root->FbxRetrieveChannels(file);
+    ASSERT_EQ(root->GetCount(), kCount + 1);
+    EXPECT_EQ(root->Get(kCount)->GetCurve()->GetValue(), -1);
+    EXPECT_EQ(root->Get(0)->GetCurve()->GetValue(), -2);
+}
+
 }  // namespace
 }  // namespace zntkit

@@ -1,7 +1,5 @@
 #include "toolkit/animation/filters/key_writing.h"
 
-#include "toolkit/core/limits.h"
-
 namespace zntkit {
 
 void AppendKeys(KFCurve& curve, std::span<const KFCurveKey> keys) {
@@ -24,13 +22,6 @@ KTimeSpan GetKeySpan(std::span<KFCurve* const> curves) {
         span.Include(curve->GetKeys().back().GetTime());
     }
     return span;
-}
-
-std::optional<int> CountPeriods(KTimeSpan span, KTime period) {
-    if (span.stop < span.start || period <= KTime()) return std::nullopt;
-    const std::optional<std::int64_t> ticks = CheckedSubtract(span.stop.GetTicks(), span.start.GetTicks());
-    if (!ticks || *ticks / period.GetTicks() > limits::kMaxSampleCount - 2) return std::nullopt;
-    return static_cast<int>(*ticks / period.GetTicks());
 }
 
 }  // namespace zntkit

@@ -21,8 +21,4 @@ std::optional<int> FindKeyAt(const KFCurve& curve, KTime time, int* hint = nullp
 // From the earliest key of the curves to the latest; KTimeSpan::Empty() when they have none.
 KTimeSpan GetKeySpan(std::span<KFCurve* const> curves);
 
-// The whole periods in the span. Nothing when it runs backward, when the period isn't positive, or when a
-// sample for each period and two more would be too many.
-std::optional<int> CountPeriods(KTimeSpan span, KTime period);
-
 }  // namespace zntkit

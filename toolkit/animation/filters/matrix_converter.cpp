@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "toolkit/animation/curve_math.h"
 #include "toolkit/animation/filters/constant_key_reducer.h"
 #include "toolkit/animation/filters/key_writing.h"
 #include "toolkit/animation/filters/resample.h"

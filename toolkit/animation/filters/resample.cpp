@@ -1,6 +1,6 @@
 #include "toolkit/animation/filters/resample.h"
 
-#include "toolkit/animation/filters/key_writing.h"
+#include "toolkit/animation/curve_math.h"
 #include "toolkit/animation/filters/merge_span.h"
 
 namespace zntkit {
