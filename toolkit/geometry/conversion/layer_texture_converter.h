@@ -20,8 +20,10 @@ public:
 private:
     class SceneConversion;
 
+    KFbxSurfaceMaterial* GetDefaultMaterial();
+
     KFbxManager* manager_;
-    // Stands in for polygons that have no material. Created when it is first needed.
+    // Stands for the material of polygons that have none; no node gets it. Created when it is first needed.
     KFbxSurfaceMaterial* default_material_;
 };
 

@@ -18,6 +18,7 @@ class KFbxNode;
 class KFbxNurb;
 class KFbxNurbsSurface;
 class KFbxPatch;
+class KFbxSkin;
 class KFbxWeightedLinkTable;
 
 // Turns geometry into triangle meshes. What it creates belongs to the manager. An operation that can't be
@@ -61,9 +62,11 @@ public:
 private:
     // False, with nothing spent, when the budget doesn't cover it.
     bool Spend(std::int64_t count, std::int64_t bytes_each);
-    bool SpendOnClusters(std::span<KFbxCluster* const> clusters, const KFbxWeightedLinkTable& table);
+    static std::vector<KFbxCluster*> ListClusters(const KFbxSkin& skin);
+    bool SpendOnClusters(const KFbxSkin& skin, const KFbxWeightedLinkTable& table);
+    KFbxMesh* TriangulateNurbsSurface(const KFbxNurbsSurface* surface);
     KFbxMesh* Tessellate(const GridGeometry& surface, KFBXSurfaceEvaluator& evaluator);
-    void ConvertSkins(const GridGeometry& surface, KFbxMesh& mesh, KFbxWeightedLinkTable& table);
+    void ConvertSkins(const KFbxSkin& skin, KFbxMesh& mesh, KFbxWeightedLinkTable& table);
 
     KFbxManager* manager_;
     std::int64_t bytes_left_ = limits::kMaxGeneratedGeometryBytes;

@@ -12,6 +12,10 @@ namespace zntkit {
 // The form of one direction of a NURBS surface. Any other value counts as open.
 enum class KFbxNurbType { kPeriodic = 0, kClosed = 1, kOpen = 2 };
 
+constexpr bool WrapsAround(KFbxNurbType type) {
+    return type == KFbxNurbType::kPeriodic || type == KFbxNurbType::kClosed;
+}
+
 constexpr int CountKnots(int point_count, int order, KFbxNurbType type) {
     const std::int64_t open_count = std::int64_t{point_count} + order;
     if (type == KFbxNurbType::kPeriodic) return SaturatingCast<int>(open_count + order - 1);
