@@ -6,8 +6,11 @@
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/geometry/deformers/skin.h"
 #include "toolkit/geometry/deformers/vertex_cache_deformer.h"
+#include "toolkit/geometry/images/image.h"
 #include "toolkit/geometry/images/image_converter.h"
 #include "toolkit/geometry/mesh/mesh.h"
+#include "toolkit/geometry/preview/preview_generator.h"
+#include "toolkit/geometry/preview/ui_objects.h"
 #include "toolkit/geometry/shading/layered_texture.h"
 #include "toolkit/geometry/shading/render_setup.h"
 #include "toolkit/geometry/shading/surface_material.h"
@@ -29,6 +32,7 @@ void RegisterGeometryClasses() {
     RegisterCreator<KFbxBindingTable>();
     RegisterCreator<KFbxBoundary>();
     RegisterCreator<KFbxCache>();
+    RegisterCreator<KFbxCameraManipulator>();
     RegisterCreator<KFbxCluster>();
     RegisterCreator<KFbxDeformer>();
     RegisterCreator<KFbxEnvironment>();
@@ -36,6 +40,7 @@ void RegisterGeometryClasses() {
     RegisterCreator<KFbxGeometry>();
     RegisterCreator<KFbxGeometryBase>();
     RegisterCreator<KFbxGeometryWeightedMap>();
+    RegisterCreator<KFbxImage>();
     RegisterCreator<KFbxImageConverter>();
     RegisterCreator<KFbxImplementation>();
     RegisterCreator<KFbxLayerContainer>();
@@ -44,8 +49,10 @@ void RegisterGeometryClasses() {
     RegisterCreator<KFbxNurb>();
     RegisterCreator<KFbxNurbsCurve>();
     RegisterCreator<KFbxNurbsSurface>();
+    RegisterCreator<KFbxObjectThumbnailGenerator>();
     RegisterCreator<KFbxPatch>();
     RegisterCreator<KFbxProceduralGeometry>();
+    RegisterCreator<KFbxRawImage>();
     RegisterCreator<KFbxShadingNode>();
     RegisterCreator<KFbxShadingObject>();
     RegisterCreator<KFbxShape>();
@@ -56,7 +63,10 @@ void RegisterGeometryClasses() {
     RegisterCreator<KFbxSurfacePhong>();
     RegisterCreator<KFbxSwatchScene>();
     RegisterCreator<KFbxTexture>();
+    RegisterCreator<KFbxTiledImage>();
     RegisterCreator<KFbxTrimNurbsSurface>();
+    RegisterCreator<KFbxUIDefinition>();
+    RegisterCreator<KFbxUIWidgetDefinition>();
     RegisterCreator<KFbxVertexCacheDeformer>();
     RegisterCreator<KFbxVideo>();
 

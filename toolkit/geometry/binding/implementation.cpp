@@ -1,7 +1,7 @@
 #include "toolkit/geometry/binding/implementation.h"
 
 #include "toolkit/geometry/binding/binding_operator.h"
-#include "toolkit/geometry/plain_copy.h"
+#include "toolkit/object/plain_copy.h"
 #include "toolkit/object/property/property_setup.h"
 
 namespace zntkit {

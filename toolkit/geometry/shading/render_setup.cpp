@@ -1,6 +1,6 @@
 #include "toolkit/geometry/shading/render_setup.h"
 
-#include "toolkit/geometry/plain_copy.h"
+#include "toolkit/object/plain_copy.h"
 #include "toolkit/object/property/property_setup.h"
 
 namespace zntkit {
