@@ -14,6 +14,7 @@ std::int64_t SystemTime();
 // One bit for each of the first 64 processors that the process may run on; 0 when the system doesn't say.
 std::uint64_t ProcessorMask();
 
+std::uint32_t CurrentProcessId();
 std::uint32_t CurrentThreadId();
 
 // A handle to the calling thread that other threads can use and close; null on failure.

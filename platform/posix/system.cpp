@@ -30,6 +30,10 @@ std::uint64_t ProcessorMask() {
     return mask;
 }
 
+std::uint32_t CurrentProcessId() {
+    return static_cast<std::uint32_t>(getpid());
+}
+
 std::uint32_t CurrentThreadId() {
     return static_cast<std::uint32_t>(gettid());
 }

@@ -21,6 +21,10 @@ std::uint64_t ProcessorMask() {
     return GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) ? process_mask : 0;
 }
 
+std::uint32_t CurrentProcessId() {
+    return GetCurrentProcessId();
+}
+
 std::uint32_t CurrentThreadId() {
     return GetCurrentThreadId();
 }

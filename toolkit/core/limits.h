@@ -33,6 +33,9 @@ inline constexpr int kMaxThumbnailPixels = 2048 * 2048;
 // Bytes of the pixels of one image: 16,384 by 16,384 in 8-bit RGBA.
 inline constexpr std::size_t kMaxImageBytes = std::size_t{1} << 30;
 
+// A shader file whose includes are followed stays below this size.
+inline constexpr int kMaxShaderBytes = 5 << 20;
+
 // One string and the items of one array stay below 2 GiB, so that an int can index their bytes.
 inline constexpr std::size_t kMaxStringLength = 0x7FFF'FFFE;
 inline constexpr std::size_t kMaxArrayBytes = 0x7FFF'FFF0;

@@ -5,6 +5,7 @@
 #include "toolkit/io/import/fbx_probe.h"
 #include "toolkit/io/import/plugin_registry.h"
 #include "toolkit/io/import/reader.h"
+#include "toolkit/io/import/settings/format_settings.h"
 
 namespace zntkit {
 namespace {
@@ -50,12 +51,12 @@ constexpr KFbxFormatInfo kFbxWriterFormats[] = {
 }  // namespace
 
 void RegisterInternalPlugins(KFbxIOPluginRegistry& registry) {
-    registry.RegisterReader(kFbxFormat, FbxReaderCreate);
+    registry.RegisterReader(kFbxFormat, FbxReaderCreate, FbxReaderIOSettings);
     registry.SetNestedSceneReader(kCreateFbx5);
 
-    registry.RegisterReader(k3dsFormat, nullptr);
+    registry.RegisterReader(k3dsFormat, nullptr, Reader3dsIOSettings);
 
-    registry.RegisterReader(kObjFormat, nullptr);
+    registry.RegisterReader(kObjFormat, nullptr, ReaderObjIOSettings);
 
     registry.RegisterReader(kColladaFormat, nullptr);
 

@@ -12,8 +12,6 @@
 namespace zntkit {
 namespace {
 
-constexpr char kUrlSeparator[] = "|";
-
 // The empty path passes for a folder, but names nothing that a URL could mean.
 bool Exists(TextView path) {
     return !KFbxCleanPath(path).IsEmpty() && (KFbxFileExists(path) || KFbxFolderExists(path));

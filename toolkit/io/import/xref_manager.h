@@ -7,6 +7,8 @@
 
 namespace zntkit {
 
+inline constexpr char kUrlSeparator[] = "|";
+
 inline constexpr char kConfigurationProject[] = "ConfigurationProject";
 inline constexpr char kLocalizationProject[] = "LocalizationProject";
 

@@ -1,15 +1,28 @@
 #include "toolkit/scene/document/library.h"
 
+#include <atomic>
+
+#include "toolkit/core/path.h"
 #include "toolkit/object/manager.h"
 #include "toolkit/object/property/property_setup.h"
 #include "toolkit/scene/document/document_info.h"
+#include "toolkit/scene/localization/localization_manager.h"
 
 namespace zntkit {
 namespace {
 
 constexpr char kDefaultLocalizationPrefix[] = "ZUVEZARI";
 
+constinit std::atomic<KFbxLibrary::FileFinder> file_finder{nullptr};
+
 }  // namespace
+
+void KFbxLibrary::SetFileFinder(FileFinder finder) {
+    file_finder = finder;
+}
+
+KFbxLibrary::KFbxLibrary() = default;
+KFbxLibrary::~KFbxLibrary() = default;
 
 void KFbxLibrary::Construct(const KFbxObject* source) {
     KFbxDocument::Construct(source);
@@ -21,7 +34,7 @@ void KFbxLibrary::Construct(const KFbxObject* source) {
 }
 
 void KFbxLibrary::Destruct(bool recursive, bool dependents) {
-    SetLocalization(nullptr);
+    GetManager()->RemoveLocalization(localization_.get());
     KFbxDocument::Destruct(recursive, dependents);
 }
 
@@ -44,14 +57,30 @@ KString KFbxLibrary::GetLocalizationPrefix() const {
     return prefix.IsEmpty() ? kDefaultLocalizationPrefix : prefix;
 }
 
-void KFbxLibrary::SetLocalization(std::unique_ptr<KFbxLocalizationProvider> localization) {
-    GetManager()->AddLocalization(localization.get());
-    GetManager()->RemoveLocalization(localization_.get());
-    localization_ = std::move(localization);
+KString KFbxLibrary::GetLocalizationFilePath(TextView prefix) const {
+    const FileFinder find = file_finder;
+    const KString beginning = prefix.ends_with('-') ? KString(prefix) : KString(prefix) + '-';
+    KString path;
+    return find && find(*this, beginning, KFbxLocalizationManager::kExtension, path)
+               ? KFbxExtractDirectory(path)
+               : KString();
+}
+
+KFbxLocalizationManager& KFbxLibrary::GetLocalization() {
+    if (localization_) return *localization_;
+    auto created = std::make_unique<KFbxLocalizationManager>();
+    if (const KString prefix = GetLocalizationPrefix(); !prefix.IsEmpty()) {
+        created->SetPrefix(KFbxExtractFileName(prefix));
+        created->SetFolder(GetLocalizationFilePath(prefix));
+        created->Initialize();
+    }
+    GetManager()->AddLocalization(created.get());
+    localization_ = std::move(created);
+    return *localization_;
 }
 
 const char* KFbxLibrary::Localize(const char* key, const char* default_text) {
-    const char* translation = localization_ && key ? localization_->FindTranslation(key) : nullptr;
+    const char* translation = GetLocalization().FindTranslation(key);
     return translation ? translation : KFbxDocument::Localize(key, default_text);
 }
 

@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "toolkit/object/localization_provider.h"
 #include "toolkit/scene/document/document.h"
 
 namespace zntkit {
+
+class KFbxLocalizationManager;
 
 // A document of shared objects, with translations of its own for their texts.
 class KFbxLibrary : public KFbxDocument {
@@ -15,6 +16,14 @@ class KFbxLibrary : public KFbxDocument {
     static constexpr char kSystemLibraryProperty[] = "SystemLibrary";
     static constexpr char kLocalizationPrefixProperty[] = "LocalizationPrefix";
 
+    // Looks, as seen from the library, for the first file whose name has that beginning and extension.
+    using FileFinder = bool (*)(const KFbxLibrary& library, TextView prefix, TextView extension,
+                                KString& path);
+    // The search belongs to a higher layer. Process-wide; any thread may call it, any number of times.
+    static void SetFileFinder(FileFinder finder);
+
+    KFbxLibrary();
+
     // A new library that is a member of the parent.
     static KFbxLibrary* CreateChild(KFbxLibrary* parent, const char* name) {
         return CreateInScene(parent, name);
@@ -23,8 +32,10 @@ class KFbxLibrary : public KFbxDocument {
     bool IsSystemLibrary() const;
     // What the names of its translation files begin with. Empty for a library without document information.
     KString GetLocalizationPrefix() const;
-    // The library's translations, which its manager consults too for as long as the library lives.
-    void SetLocalization(std::unique_ptr<KFbxLocalizationProvider> localization);
+    // The folder of the translation files with that prefix; empty when there are none.
+    KString GetLocalizationFilePath(TextView prefix) const;
+    // The library's translations, looked for on the first call. From then on its manager consults them too.
+    KFbxLocalizationManager& GetLocalization();
     // Its own translations go before the manager's.
     const char* Localize(const char* key, const char* default_text = nullptr) override;
 
@@ -32,11 +43,13 @@ class KFbxLibrary : public KFbxDocument {
     KFbxObject* Clone(KFbxObject* container, CloneType type) const override;
 
 protected:
+    ~KFbxLibrary() override;
+
     void Construct(const KFbxObject* source) override;
     void Destruct(bool recursive, bool dependents) override;
 
 private:
-    std::unique_ptr<KFbxLocalizationProvider> localization_;
+    std::unique_ptr<KFbxLocalizationManager> localization_;
 };
 
 }  // namespace zntkit

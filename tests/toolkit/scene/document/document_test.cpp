@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "tests/support/scene_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "toolkit/animation/take_node_container.h"
 #include "toolkit/scene/document/document_info.h"
 #include "toolkit/scene/document/library.h"
+#include "toolkit/scene/localization/localization_manager.h"
 
 namespace zntkit {
 namespace {
@@ -153,15 +155,17 @@ TEST_F(Documents, ManagerKeepsItsLibraries) {
 }
 
 TEST_F(Documents, LibraryLendsItsTranslationsWhileItLives) {
-    struct Provider : KFbxLocalizationProvider {
-        explicit Provider(const char* text) : translation(text) {}
-        const char* FindTranslation(const char*) override { return translation; }
-        const char* translation;
+    const test::TempFolder folder;
+    const auto translate = [&](KFbxLibrary* library, const std::string& text) {
+        folder.Write(text + "/ZUVEZARI-en.xlf",
+                     "<trans-unit id='key'><target>" + text + "</target></trans-unit>");
+        library->GetLocalization().SetFolder(folder.Path(text));
+        library->GetLocalization().RemoveAllTables();
     };
     KFbxLibrary* first = KFbxLibrary::CreateChild(manager->GetUserLibraries(), "first");
     KFbxLibrary* second = KFbxLibrary::CreateChild(manager->GetUserLibraries(), "second");
-    first->SetLocalization(std::make_unique<Provider>("one"));
-    second->SetLocalization(std::make_unique<Provider>("two"));
+    translate(first, "one");
+    translate(second, "two");
     EXPECT_STREQ(document->Localize("key"), "one");
     EXPECT_STREQ(second->Localize("key"), "two");
     first->Destroy();

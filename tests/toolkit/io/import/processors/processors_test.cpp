@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+
+#include "platform/file_system.h"
+#include "tests/support/manager_fixture.h"
+#include "tests/support/temp_folder.h"
+#include "toolkit/core/file_system.h"
+#include "toolkit/core/limits.h"
+#include "toolkit/core/path.h"
+#include "toolkit/geometry/binding/binding_table.h"
+#include "toolkit/io/import/processors/shader_dependency.h"
+#include "toolkit/io/import/processors/xref_copy.h"
+#include "toolkit/io/import/registration.h"
+#include "toolkit/object/message/message_emitter.h"
+#include "toolkit/scene/document/document_info.h"
+#include "toolkit/scene/document/library.h"
+
+namespace zntkit {
+namespace {
+
+using testing::ElementsAre;
+
+class ProcessorTest : public ManagerTest {
+protected:
+    ProcessorTest() : ManagerTest(RegisterImportClasses) {
+        library->GetDocumentInfo()->DocumentUrl.Set(folder.Path("in/model/a.fbx"));
+        copier->OutputDirectory.Set(folder.Path("out"));
+        shaders->RootProcessPath.Set(folder.Path("out/shaders"));
+    }
+
+    KFbxProcessorXRefCopy* copier = Make<KFbxProcessorXRefCopy>();
+    KFbxProcessorShaderDependency* shaders = Make<KFbxProcessorShaderDependency>();
+    KFbxLibrary* library = Make<KFbxLibrary>();
+    KFbxBindingTable* table = KFbxBindingTable::CreateInScene(library, "table");
+    const TypedProperty<KString> urls = table->DescAbsoluteURL;
+    test::TempFolder folder;
+};
+
+TEST_F(ProcessorTest, ReferencedFilesAreCopiedIntoTheOutputFolderOnly) {
+    folder.Write("in/model/maps/near.png", "near");
+    folder.Write("in/above.png", "above");
+    const std::string distant = folder.Write("elsewhere/far.png", "far");
+    KFbxSetFileTime(distant, 1'000'000);
+    const KString before = "maps/near.png|gone.png|../above.png|" + distant;
+    urls.Set(before);
+    std::vector<KString> missing;
+    copier->SetMissingFileHandler(
+        [&](const KString& url, const KFbxPropertyHandle&) { missing.push_back(url); });
+    copier->TrackUpdatedProperties.Set(true);
+
+    ASSERT_TRUE(copier->BeginProcess());
+    ASSERT_TRUE(copier->ProcessCollection(*library));
+    EXPECT_EQ(urls.Get(), "maps\\near.png|gone.png|above.png|far.png");
+    EXPECT_EQ(folder.Read("out/maps/near.png") + folder.Read("out/above.png") + folder.Read("out/far.png"),
+              "nearabovefar");
+    EXPECT_FALSE(folder.Has("above.png"));
+    EXPECT_EQ(KFbxGetFileTime(folder.Path("out/far.png")), 1'000'000);
+    EXPECT_THAT(missing, ElementsAre("gone.png"));
+    EXPECT_EQ(copier->GetUpdatedProperties().at(table).at(0).previous_value, before);
+}
+
+TEST_F(ProcessorTest, CurrentCopyIsRenewedOnlyByForce) {
+    urls.Set("a.png");
+    KFbxSetFileTime(folder.Write("in/model/a.png", "new"), 1'000'000);
+    KFbxSetFileTime(folder.Write("out/a.png", "old"), 1'000'000);
+    for (const bool force : {false, true}) {
+        copier->ForceCopy.Set(force);
+        copier->ProcessObject(*table);
+        EXPECT_EQ(folder.Read("out/a.png"), force ? "new" : "old");
+    }
+    urls.Set(folder.Path("out/a.png"));
+    copier->ProcessObject(*table);
+    EXPECT_EQ(urls.Get(), "a.png");
+    EXPECT_EQ(folder.Read("out/a.png"), "new");
+}
+
+TEST_F(ProcessorTest, FailedCopyIsLoggedAndKeepsItsUrl) {
+    struct Log : KFbxMessageListener {
+        void Receive(const KFbxMessage& message) override { message.GetField("property", property); }
+        KString property;
+    } log;
+    manager->GetMessageEmitter()->AddListener(&log);
+    const std::string blocked = folder.Write("in/blocked.png", "x");
+    folder.Write("out/blocked.png/in the way", "x");
+    urls.Set(blocked + "|" + folder.Write("in/b.png", "b"));
+    copier->ProcessObject(*table);
+    EXPECT_EQ(urls.Get(), blocked + "|b.png");
+    EXPECT_EQ(log.property, "DescAbsoluteURL");
+}
+
+TEST_F(ProcessorTest, UserLibraryCopyLeavesSystemAssetsOut) {
+    auto* filter = Make<KFbxProcessorXRefCopyUserLibrary>();
+    library->GetDocumentInfo()->RootProperty.FindChild(KFbxLibrary::kSystemLibraryProperty).Set(true);
+    const std::string absolute = folder.Write("in/model/system.fx", "x");
+    const KFbxBindingTable* instance = table->TypedClone(Make<KFbxLibrary>(), CloneType::kInstance);
+    const auto copies = [&](const KFbxBindingTable* object, const std::string& url) {
+        object->DescAbsoluteURL.Set(url);
+        return filter->ValidPropertyForXRefCopy(*object, object->DescAbsoluteURL);
+    };
+    EXPECT_FALSE(copies(table, "any.fx"));
+    EXPECT_FALSE(copies(instance, "system.fx"));
+    EXPECT_TRUE(copies(instance, "own.fx"));
+    EXPECT_FALSE(copies(instance, absolute));
+    filter->CopyExternalAssets.Set(false);
+    EXPECT_FALSE(copies(instance, "own.fx"));
+    EXPECT_TRUE(copies(table, "system.fx"));
+    filter->CopyAllAssets.Set(true);
+    EXPECT_TRUE(copies(instance, absolute));
+}
+
+TEST_F(ProcessorTest, IncludesAreCopiedOnceAndRenamedEvenInACycle) {
+    urls.Set(folder.Write("in/main.fx",
+                          "#include \"lib/x.h\"\n#include \"x.h\"\n#include  <lib/x.h>\n#include <open"));
+    folder.Write("in/lib/x.h", "lib #include \"main.fx\"");
+    folder.Write("in/x.h", "");
+    ASSERT_TRUE(shaders->ProcessObject(*table));
+
+    EXPECT_EQ(folder.Read("out/shaders/main.fx"),
+              "#include \"x.h\"\n#include \"x1.h\"\n#include \"x.h\"\n#include <open");
+    EXPECT_EQ(folder.Read("out/shaders/x.h"), "lib #include \"main.fx\"");
+    std::vector<KString> names;
+    for (int index = 0; index < KFbxXRefManager::GetUrlCount(urls); ++index) {
+        EXPECT_TRUE(KFbxFileExists(KFbxXRefManager::GetUrl(urls, index)));
+        names.push_back(KFbxExtractFileName(KFbxXRefManager::GetUrl(urls, index)));
+    }
+    EXPECT_THAT(names, ElementsAre("main.fx", "x.h", "x1.h"));
+    shaders->Destroy();
+    EXPECT_FALSE(platform::IsFolder(folder.Path("out")));
+}
+
+TEST_F(ProcessorTest, BadShaderFailsAndLeavesTheTableAlone) {
+    for (const std::string& url :
+         {std::string(), folder.Path("gone.fx"), folder.Write("a.fx", "#include <gone.h>"),
+          folder.Write("b.fx", std::string(limits::kMaxShaderBytes, ' '))}) {
+        urls.Set(url);
+        EXPECT_FALSE(shaders->ProcessObject(*table)) << url;
+        EXPECT_EQ(urls.Get(), url);
+    }
+    EXPECT_TRUE(shaders->ProcessObject(*library));
+}
+
+TEST_F(ProcessorTest, CleanupRemovesOnlyWhatTheProcessorCreated) {
+    urls.Set(folder.Write("out/shaders/own.fx", "own"));
+    ASSERT_TRUE(shaders->ProcessObject(*table));
+    shaders->TypedClone(nullptr, CloneType::kCopy)->Destroy();
+    EXPECT_EQ(folder.Read("out/shaders/own1.fx"), "own");
+    shaders->Destroy();
+    EXPECT_FALSE(folder.Has("out/shaders/own1.fx"));
+    EXPECT_EQ(folder.Read("out/shaders/own.fx"), "own");
+
+    shaders = Make<KFbxProcessorShaderDependency>();
+    urls.Set(folder.Path("out/shaders/own.fx"));
+    ASSERT_TRUE(shaders->ProcessObject(*table));
+    const KString temporary = shaders->RootProcessPath.Get();
+    EXPECT_TRUE(KFbxFileExists(temporary + "own.fx"));
+    shaders->Destroy();
+    EXPECT_FALSE(platform::IsFolder(temporary));
+}
+
+}  // namespace
+}  // namespace zntkit

@@ -1,0 +1,159 @@
+#include "toolkit/io/import/processors/xref_copy.h"
+
+#include <algorithm>
+
+#include "platform/file_system.h"
+#include "toolkit/core/ascii.h"
+#include "toolkit/core/file_system.h"
+#include "toolkit/core/path.h"
+#include "toolkit/io/import/xref_manager.h"
+#include "toolkit/object/message/message.h"
+#include "toolkit/object/property/property_setup.h"
+#include "toolkit/scene/document/library.h"
+
+namespace zntkit {
+namespace {
+
+constexpr char kCopyFailed[] = R"({object}.{property}: Unable to copy copy "{source}" to "{dest}".)";
+
+// Whether the name, joined to a folder, stays below it.
+bool StaysInside(TextView name) {
+    std::string_view rest = name;
+    while (!rest.empty()) {
+        if (ascii::TakeToken(rest, "/\\") == "..") return false;
+    }
+    return KFbxIsRelativePath(name);
+}
+
+bool IsUpToDate(const KString& copy, const KString& source) {
+    return KFbxFileExists(copy) && KFbxGetFileTime(copy) == KFbxGetFileTime(source) &&
+           KFbxGetFileSize(copy) == KFbxGetFileSize(source);
+}
+
+// Without the help of the manager's projects.
+bool ResolvesInDocumentOf(const KFbxObject& object, const KString& url) {
+    KString path;
+    return KFbxXRefManager().GetResolvedUrl(url, object.GetDocument(), path);
+}
+
+bool IsInSystemLibrary(const KFbxObject& object) {
+    const KFbxLibrary* library = object.GetDocument<KFbxLibrary>();
+    return library && library->IsSystemLibrary();
+}
+
+bool IsSystemAsset(const KFbxObject& object, const KFbxPropertyHandle& property, const KString& url) {
+    if (IsInSystemLibrary(object)) return true;
+    const KString name = property.GetHierarchicalName();
+    for (const KFbxObject* model = object.GetTemplateObject(); model; model = model->GetTemplateObject()) {
+        if (model->RootProperty.FindHierarchical(name.CStr()).GetDataType() != property.GetDataType())
+            return false;
+        if (IsInSystemLibrary(*model) && ResolvesInDocumentOf(*model, url)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool KFbxProcessorXRefCopy::ConstructProperties(bool force) {
+    KFbxProcessor::ConstructProperties(force);
+    const PropertySetup setup(*this, force);
+    setup.Declare(OutputDirectory, "OutputDirectory", DataType::kString, "");
+    setup.Declare(UpdateProperties, "UpdateProperties", DataType::kBool, true);
+    setup.Declare(TrackUpdatedProperties, "TrackUpdatedProperties", DataType::kBool, false);
+    setup.Declare(ForceCopy, "ForceCopy", DataType::kBool, true);
+    setup.Declare(CopyFileTimes, "CopyFileTimes", DataType::kBool, true);
+    return true;
+}
+
+bool KFbxProcessorXRefCopy::BeginProcess() {
+    return KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
+}
+
+bool KFbxProcessorXRefCopy::ProcessObject(KFbxObject& object) {
+    const KFbxPropertyHandle& root = object.RootProperty;
+    for (auto property = root.GetFirstDescendant(); property.IsValid();
+         property = root.GetNextDescendant(property)) {
+        if (ValidPropertyForXRefCopy(object, property)) CopyFilesOf(property);
+    }
+    return true;
+}
+
+bool KFbxProcessorXRefCopy::ValidPropertyForXRefCopy(const KFbxObject& /*object*/,
+                                                     const KFbxPropertyHandle& property) const {
+    return property.GetDataType() == DataType::kXRefUrl && !property.Get<KString>().IsEmpty();
+}
+
+void KFbxProcessorXRefCopy::CopyFilesOf(const KFbxPropertyHandle& property) {
+    const KString previous_value = property.Get<KString>();
+    KString urls;
+    std::string_view rest = previous_value;
+    for (std::string_view url; !(url = ascii::TakeToken(rest, kUrlSeparator)).empty();) {
+        if (!urls.IsEmpty()) urls += kUrlSeparator;
+        urls += CopyUrl(property, url);
+    }
+    if (!UpdateProperties.Get()) return;
+    if (TrackUpdatedProperties.Get()) Track(property, previous_value);
+    property.Set(urls);
+}
+
+KString KFbxProcessorXRefCopy::CopyUrl(const KFbxPropertyHandle& property, const KString& written_url) {
+    const KString url = KFbxCleanPath(written_url);
+    const KFbxXRefManager without_projects;
+    const KFbxXRefManager* shared = GetManager()->GetXRefManager();
+    KString source;
+    if (!(shared ? *shared : without_projects)
+             .GetResolvedUrl(url, property.GetOwner()->GetDocument(), source)) {
+        if (missing_file_handler_) missing_file_handler_(url, property);
+        return url;
+    }
+    const KString name = StaysInside(url) ? url : KFbxExtractFileName(url);
+    const KString destination = KFbxJoinAndCleanPath(OutputDirectory.Get(), name);
+    if (StaysInside(name) && CopyIfNeeded(destination, source)) return name;
+    ReportFailedCopy(property, destination, source);
+    return written_url;
+}
+
+bool KFbxProcessorXRefCopy::CopyIfNeeded(const KString& destination, const KString& source) const {
+    if (platform::IsSameFile(destination, source)) return true;
+    if (!ForceCopy.Get() && IsUpToDate(destination, source)) return true;
+    if (!KFbxCreateFolderRecursive(destination) || !KFbxCopyFile(destination, source)) return false;
+    if (CopyFileTimes.Get()) KFbxSetFileTime(destination, KFbxGetFileTime(source));
+    return true;
+}
+
+void KFbxProcessorXRefCopy::ReportFailedCopy(const KFbxPropertyHandle& property, const KString& destination,
+                                             const KString& source) const {
+    std::unique_ptr<KFbxLogMsg> message = KFbxLogMsg::CreateError(kCopyFailed, "");
+    message->SetField("object", property.GetOwner()->GetName());
+    message->SetField("property", property.GetHierarchicalName().CStr());
+    message->SetField("source", source.CStr());
+    message->SetField("dest", destination.CStr());
+    EmitMessage(std::move(message));
+}
+
+void KFbxProcessorXRefCopy::Track(const KFbxPropertyHandle& property, const KString& previous_value) {
+    std::vector<UpdatedProperty>& known = updated_[property.GetOwner()];
+    const auto is_same = [&](const UpdatedProperty& update) { return update.property == property; };
+    if (std::none_of(known.begin(), known.end(), is_same)) known.push_back({property, previous_value});
+}
+
+bool KFbxProcessorXRefCopyUserLibrary::ConstructProperties(bool force) {
+    KFbxProcessorXRefCopy::ConstructProperties(force);
+    const PropertySetup setup(*this, force);
+    setup.Declare(CopyAllAssets, "CopyAllAssets", DataType::kBool, false);
+    setup.Declare(CopyExternalAssets, "CopyExternalAssets", DataType::kBool, true);
+    setup.Declare(CopyAbsoluteUrlAssets, "CopyAbsoluteUrlAssets", DataType::kBool, false);
+    return true;
+}
+
+bool KFbxProcessorXRefCopyUserLibrary::ValidPropertyForXRefCopy(const KFbxObject& object,
+                                                                const KFbxPropertyHandle& property) const {
+    if (!KFbxProcessorXRefCopy::ValidPropertyForXRefCopy(object, property)) return false;
+    if (CopyAllAssets.Get()) return true;
+    const KString url = KFbxXRefManager::GetUrl(property, 0);
+    if (!KFbxIsRelativePath(url)) return CopyAbsoluteUrlAssets.Get();
+    return CopyExternalAssets.Get() ? !IsSystemAsset(object, property, url)
+                                    : ResolvesInDocumentOf(object, url);
+}
+
+}  // namespace zntkit
