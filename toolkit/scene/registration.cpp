@@ -9,6 +9,10 @@
 #include "toolkit/scene/attributes/null.h"
 #include "toolkit/scene/attributes/optical_reference.h"
 #include "toolkit/scene/attributes/skeleton.h"
+#include "toolkit/scene/characters/character.h"
+#include "toolkit/scene/characters/character_pose.h"
+#include "toolkit/scene/characters/control_set_plug.h"
+#include "toolkit/scene/constraints/node_constraints.h"
 #include "toolkit/scene/document/document_info.h"
 #include "toolkit/scene/document/library.h"
 #include "toolkit/scene/document/scene.h"
@@ -26,7 +30,17 @@ void RegisterSceneClasses() {
     // One line per class, in alphabetical order.
     RegisterCreator<KFbxCamera>();
     RegisterCreator<KFbxCameraSwitcher>();
+    RegisterCreator<KFbxCharacter>();
+    RegisterCreator<KFbxCharacterPose>();
     RegisterCreator<KFbxCollection>();
+    RegisterCreator<KFbxConstraint>();
+    RegisterCreator<KFbxConstraintAim>();
+    RegisterCreator<KFbxConstraintParent>();
+    RegisterCreator<KFbxConstraintPosition>();
+    RegisterCreator<KFbxConstraintRotation>();
+    RegisterCreator<KFbxConstraintScale>();
+    RegisterCreator<KFbxConstraintSingleChainIK>();
+    RegisterCreator<KFbxControlSetPlug>();
     RegisterCreator<KFbxDocument>();
     RegisterCreator<KFbxDocumentInfo>();
     RegisterCreator<KFbxGenericNode>();

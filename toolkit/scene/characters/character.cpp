@@ -6,6 +6,7 @@
 #include "toolkit/scene/characters/control_set_plug.h"
 #include "toolkit/scene/characters/node_slot.h"
 #include "toolkit/scene/node/node.h"
+#include "toolkit/scene/node/only_source.h"
 
 namespace zntkit {
 namespace {
@@ -23,7 +24,8 @@ void CopyControlSet(KFbxControlSet& copy, const KFbxControlSet& original) {
         if (KFbxControlSetLink link; original.GetControlSetLink(id, &link)) copy.SetControlSetLink(id, link);
     }
     for (int id = 0; id < kEffectorCount; ++id) {
-        if (KFbxControlSetEffector effector; original.GetEffector(id, &effector)) copy.SetEffector(id, effector);
+        if (KFbxControlSetEffector effector; original.GetEffector(id, &effector))
+            copy.SetEffector(id, effector);
         if (KFbxNode* node = nullptr; original.GetEffectorAux(id, &node, 1)) copy.SetEffectorAux(id, node, 1);
     }
 }
@@ -61,7 +63,7 @@ bool KFbxCharacter::SetCharacterLink(int id, const KFbxCharacterLink& link, bool
     KFbxNode* node = links_[id].node;
     links_[id] = link;
     links_[id].node = node;
-    if (update_property) link_properties_[id].SetOnlySrcObject(node);
+    if (update_property) SetOnlySource(link_properties_[id], node);
     return true;
 }
 
@@ -73,8 +75,8 @@ bool KFbxCharacter::GetCharacterLink(int id, KFbxCharacterLink* link) const {
 
 void KFbxCharacter::SetInput(CharacterInputType type, KFbxObject* object) {
     if (type == CharacterInputType::kNone || type != InputTypeOf(object)) return;
-    input_.SetOnlySrcObject(object);
-    (type == CharacterInputType::kCharacter ? input_character_ : input_control_set_).SetOnlySrcObject(object);
+    SetOnlySource(input_, object);
+    SetOnlySource(type == CharacterInputType::kCharacter ? input_character_ : input_control_set_, object);
 }
 
 CharacterInputType KFbxCharacter::GetInputType() const {

@@ -4,22 +4,55 @@
 #include "toolkit/scene/characters/control_set_plug.h"
 #include "toolkit/scene/characters/node_slot.h"
 #include "toolkit/scene/node/node.h"
+#include "toolkit/scene/node/only_source.h"
 
 namespace zntkit {
 namespace {
 
 constexpr const char* kEffectorNames[kEffectorCount] = {
-    "HipsEffector", "LeftAnkleEffector", "RightAnkleEffector", "LeftWristEffector", "RightWristEffector",
-    "LeftKneeEffector", "RightKneeEffector", "LeftElbowEffector", "RightElbowEffector",
-    "ChestOriginEffector", "ChestEndEffector", "LeftFootEffector", "RightFootEffector",
-    "LeftShoulderEffector", "RightShoulderEffector", "HeadEffector", "LeftHipEffector", "RightHipEffector",
-    "LeftHandEffector", "RightHandEffector", "LeftHandThumbEffector", "LeftHandIndexEffector",
-    "LeftHandMiddleEffector", "LeftHandRingEffector", "LeftHandPinkyEffector", "LeftHandExtraFingerEffector",
-    "RightHandThumbEffector", "RightHandIndexEffector", "RightHandMiddleEffector", "RightHandRingEffector",
-    "RightHandPinkyEffector", "RightHandExtraFingerEffector", "LeftFootThumbEffector",
-    "LeftFootIndexEffector", "LeftFootMiddleEffector", "LeftFootRingEffector", "LeftFootPinkyEffector",
-    "LeftFootExtraFingerEffector", "RightFootThumbEffector", "RightFootIndexEffector",
-    "RightFootMiddleEffector", "RightFootRingEffector", "RightFootPinkyEffector",
+    "HipsEffector",
+    "LeftAnkleEffector",
+    "RightAnkleEffector",
+    "LeftWristEffector",
+    "RightWristEffector",
+    "LeftKneeEffector",
+    "RightKneeEffector",
+    "LeftElbowEffector",
+    "RightElbowEffector",
+    "ChestOriginEffector",
+    "ChestEndEffector",
+    "LeftFootEffector",
+    "RightFootEffector",
+    "LeftShoulderEffector",
+    "RightShoulderEffector",
+    "HeadEffector",
+    "LeftHipEffector",
+    "RightHipEffector",
+    "LeftHandEffector",
+    "RightHandEffector",
+    "LeftHandThumbEffector",
+    "LeftHandIndexEffector",
+    "LeftHandMiddleEffector",
+    "LeftHandRingEffector",
+    "LeftHandPinkyEffector",
+    "LeftHandExtraFingerEffector",
+    "RightHandThumbEffector",
+    "RightHandIndexEffector",
+    "RightHandMiddleEffector",
+    "RightHandRingEffector",
+    "RightHandPinkyEffector",
+    "RightHandExtraFingerEffector",
+    "LeftFootThumbEffector",
+    "LeftFootIndexEffector",
+    "LeftFootMiddleEffector",
+    "LeftFootRingEffector",
+    "LeftFootPinkyEffector",
+    "LeftFootExtraFingerEffector",
+    "RightFootThumbEffector",
+    "RightFootIndexEffector",
+    "RightFootMiddleEffector",
+    "RightFootRingEffector",
+    "RightFootPinkyEffector",
     "RightFootExtraFingerEffector",
 };
 
@@ -138,10 +171,10 @@ void KFbxControlSet::ToPlug(KFbxControlSetPlug& plug) const {
     plug.Type.Set(type_);
     plug.UseAxis.Set(use_axis_);
     for (int id = 0; id < kCharacterNodeCount; ++id) {
-        plug.Links[id].SetOnlySrcObject(links_[id].node);
+        SetOnlySource(plug.Links[id], links_[id].node);
     }
     for (int id = 0; id < kEffectorCount; ++id) {
-        plug.Effectors[id].SetOnlySrcObject(effectors_[id].node);
+        SetOnlySource(plug.Effectors[id], effectors_[id].node);
         for (const KFbxNode* node : auxiliary_nodes_[id]) {
             plug.Effectors[id].ConnectSrcObject(node);
         }

@@ -60,6 +60,8 @@ public:
     // An effector without a node puts the slot's flags back to those of a new KFbxControlSetEffector.
     bool SetEffector(int id, const KFbxControlSetEffector& effector);
     bool GetEffector(int id, KFbxControlSetEffector* effector) const;
+    // The slots as they are, also those without a node. In a new set the hips, ankles and wrists are active.
+    const std::array<KFbxControlSetEffector, kEffectorCount>& GetEffectors() const { return effectors_; }
     bool SetEffectorAux(int id, KFbxNode* node, int number);
     bool GetEffectorAux(int id, KFbxNode** node, int number) const;
 

@@ -1,6 +1,9 @@
 #include "toolkit/scene/document/scene.h"
 
 #include "toolkit/scene/attributes/node_attribute.h"
+#include "toolkit/scene/characters/character.h"
+#include "toolkit/scene/characters/character_pose.h"
+#include "toolkit/scene/characters/control_set_plug.h"
 #include "toolkit/scene/node/descendant_walk.h"
 #include "toolkit/scene/node/node.h"
 #include "toolkit/scene/settings/global_settings.h"
@@ -118,6 +121,21 @@ void KFbxScene::SourceRenamed(const KFbxObject& source) {
     for (MemberNameIndex* index : GetNameIndexes()) {
         index->OnRenamed(source);
     }
+}
+
+int KFbxScene::CreateCharacter(const char* name) {
+    KFbxCharacter::CreateInScene(this, name);
+    return GetCharacterCount() - 1;
+}
+
+int KFbxScene::CreateControlSetPlug(const char* name) {
+    KFbxControlSetPlug::CreateInScene(this, name);
+    return GetControlSetPlugCount() - 1;
+}
+
+int KFbxScene::CreateCharacterPose(const char* name) {
+    KFbxCharacterPose::CreateInScene(this, name);
+    return GetCharacterPoseCount() - 1;
 }
 
 void KFbxScene::DestroyCharacterPose(int index) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "toolkit/scene/node/descendant_walk.h"
+#include "toolkit/scene/node/only_source.h"
 #include "toolkit/scene/node/pose.h"
 #include "toolkit/scene/node/transform_data.h"
 
@@ -22,11 +23,6 @@ constexpr const char* kMessages[] = {
     "Index out of range",
     "Attribute not connected",
 };
-
-void SetOnlySource(const KFbxPropertyHandle& property, const KFbxObject* source) {
-    property.DisconnectAllSrcObjects();
-    property.ConnectSrcObject(source);
-}
 
 void CopyValuesByName(const KFbxPropertyHandle& root, const KFbxPropertyHandle& source_root) {
     for (KFbxPropertyHandle property = source_root.GetFirstDescendant(); property.IsValid();
