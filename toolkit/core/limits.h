@@ -13,8 +13,11 @@ inline constexpr int kMaxNestingDepth = 256;
 inline constexpr int kMaxIffGroupDepth = 32;
 inline constexpr std::size_t kMaxUnsizedIffTextLength = 4096;
 
-// Samples or keys that are generated, rather than read, for one curve or one marker.
+// Samples or keys that are generated, rather than read, for one curve.
 inline constexpr int kMaxSampleCount = 1 << 24;
+
+// Node transforms that are evaluated to sample all the text points of a scene; each sample keeps 64 bytes.
+inline constexpr int kMaxTextPointEvaluations = 1 << 22;
 
 // Layers of one geometry.
 inline constexpr int kMaxLayerCount = 1024;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cmath>
+#include <span>
+
+#include "loader/conversion/floats.h"
+#include "loader/conversion/polygon_groups.h"
+#include "toolkit/core/numbers.h"
+#include "znt/records.h"
+
+namespace zntkit::loader {
+
+// The items of a layer element, looked up by its mapping and reference mode.
+template <typename Item>
+class CornerItems {
+public:
+    CornerItems() = default;
+    explicit CornerItems(const KFbxLayerElementTemplate<Item>& element)
+        : mapping_{element.GetMappingMode()},
+          items_{element.GetDirectArray().GetItems()},
+          indices_{element.GetIndexArray().GetItems()},
+          // Some writers call their per-point data indexed, and then write no indices.
+          indexed_{element.GetReferenceMode() != KFbxLayerElementReferenceMode::kDirect &&
+                   !(indices_.empty() && mapping_ == KFbxLayerElementMappingMode::kByControlPoint)} {}
+
+    const Item& Find(const Corner& corner, const Item& fallback) const {
+        int index = GetPosition(corner);
+        if (indexed_) {
+            if (!IsValidIndex(index, indices_.size())) return fallback;
+            index = indices_[index];
+        }
+        return IsValidIndex(index, items_.size()) ? items_[index] : fallback;
+    }
+
+private:
+    int GetPosition(const Corner& corner) const {
+        switch (mapping_) {
+            case KFbxLayerElementMappingMode::kByPolygonVertex: return corner.polygon_vertex;
+            case KFbxLayerElementMappingMode::kByPolygon: return corner.polygon;
+            case KFbxLayerElementMappingMode::kAllSame: return 0;
+            default: return corner.control_point;
+        }
+    }
+
+    KFbxLayerElementMappingMode mapping_ = KFbxLayerElementMappingMode::kNone;
+    std::span<const Item> items_;
+    std::span<const int> indices_;
+    bool indexed_ = false;
+};
+
+// Makes vertices from a mesh's control points and layer 0. Normals that are mapped by control point are
+// recomputed in the mesh first.
+class VertexSource {
+public:
+    explicit VertexSource(KFbxMesh& mesh);
+
+    void GatherMeshLayerData(const Corner& corner, S3DVertex& vertex) const {
+        StoreFloats(vertex.position, points_[corner.control_point]);
+        StoreFloats(vertex.normal, normals_.Find(corner, kZeroVector));
+        StoreFloats(vertex.color, colors_.Find(corner, missing_color_));
+        const KFbxVector2 uv = uvs_.Find(corner, {});
+        vertex.u = Wrapped(uv.x);
+        vertex.v = has_uvs_ ? Wrapped(1.0 - uv.y) : 0.0f;
+        vertex.reserved = 0.0f;
+    }
+
+private:
+    static float Wrapped(double coordinate) {
+        const auto narrow = static_cast<float>(coordinate);
+        return narrow < 0.0f ? narrow - std::floor(narrow) : narrow;
+    }
+
+    std::span<const KFbxVector4> points_;
+    CornerItems<KFbxVector4> normals_;
+    CornerItems<KFbxColor> colors_;
+    CornerItems<KFbxVector2> uvs_;
+    KFbxColor missing_color_;
+    bool has_uvs_ = false;
+};
+
+}  // namespace zntkit::loader

@@ -1,0 +1,72 @@
+#include "loader/scene_source.h"
+
+#include <new>
+
+#include "loader/scene_preparation.h"
+#include "toolkit/core/critical_section.h"
+#include "toolkit/io/import/importer.h"
+#include "toolkit/io/import/plugin_registry.h"
+#include "toolkit/scene/document/scene.h"
+#include "toolkit/startup/startup.h"
+
+namespace zntkit::loader {
+namespace {
+
+KCriticalSection KitLock;
+
+int ChooseReader(const KFbxIOPluginRegistry& registry, const std::string& path) {
+    int reader = 0;
+    return registry.DetectReaderFileFormat(path, reader) ? reader
+                                                         : registry.FindReaderIDByDescription("FBX (*.fbx)");
+}
+
+}  // namespace
+
+SceneSource::SceneSource() noexcept {
+    const ScopedLock lock{KitLock};
+    try {
+        RegisterToolkit();
+        manager_.reset(KFbxManager::Create());
+    } catch (const std::bad_alloc&) {
+        // The first load step reports it.
+    }
+}
+
+SceneSource::~SceneSource() {
+    const ScopedLock lock{KitLock};
+    Discard();
+    manager_.reset();
+}
+
+bool SceneSource::Open(const std::string& path) {
+    const ScopedLock lock{KitLock};
+    Owned<KFbxImporter> importer{KFbxImporter::Create(manager_.get(), "")};
+    importer->SetFileFormat(ChooseReader(*manager_->GetIOPluginRegistry(), path));
+    if (!importer->Initialize(path)) return false;
+    scene_.reset(KFbxScene::Create(manager_.get(), ""));
+    importer_ = std::move(importer);
+    return true;
+}
+
+void SceneSource::Import() {
+    const ScopedLock lock{KitLock};
+    if (!importer_->Import(scene_.get())) Discard();
+    importer_.reset();
+}
+
+void SceneSource::Prepare() {
+    if (!scene_) return;
+    {
+        const ScopedLock lock{KitLock};
+        TriangulateSceneSurfaces(*scene_);
+    }
+    PrepareVertexCaches(*scene_);
+}
+
+void SceneSource::Discard() noexcept {
+    const ScopedLock lock{KitLock};
+    importer_.reset();
+    scene_.reset();
+}
+
+}  // namespace zntkit::loader

@@ -1,0 +1,154 @@
+#include "tests/loader/conversion_fixture.h"
+#include "toolkit/geometry/shading/surface_material.h"
+#include "toolkit/geometry/shading/texture.h"
+
+namespace zntkit::loader {
+namespace {
+
+using Mapping = KFbxLayerElementMappingMode;
+using Reference = KFbxLayerElementReferenceMode;
+using testing::ElementsAre;
+
+template <typename Element>
+Element* MakeElement(KFbxMesh* mesh, Mapping mapping, std::initializer_list<typename Element::Item> items,
+                     std::initializer_list<int> indices = {}) {
+    Element* element = Element::Create(mesh);
+    element->SetMappingMode(mapping);
+    element->SetReferenceMode(indices.size() > 0 ? Reference::kIndexToDirect : Reference::kDirect);
+    if (items.size() > 0) element->GetDirectArray().Assign(items);
+    element->GetIndexArray().Assign(indices);
+    return element;
+}
+
+class Meshes : public ConversionTest {
+protected:
+    const S3DVertex& Vertex(int triangle, int corner) {
+        return frame->meshes->groups->triangles[triangle].vertices[corner];
+    }
+
+    template <typename Material>
+    Material* AddMaterial(KFbxNode* node) {
+        Material* material = Material::CreateInScene(scene, "");
+        node->AddMaterial(material);
+        return material;
+    }
+};
+
+TEST_F(Meshes, PolygonsFanFromTheFirstCornerAndBadOnesGiveNothing) {
+    AddNode("Empty", Make<KFbxMesh>());
+    AddNode("Mesh", MakeMesh({{0}, {0, 1, 2, 3, 4}, {0, 1}, {0, 1, 5}, {-1, 1, 2}, {}}));
+    settings.layout = S3DMeshLayout::kIndexed;
+    settings.bounding_boxes = true;
+
+    ASSERT_EQ(Build().meshCount, 1u);
+    const S3DMesh& mesh = *frame->meshes;
+    ASSERT_EQ(mesh.triangleCount, 3u);
+    EXPECT_THAT(mesh.indices[0].indices, ElementsAre(0, 1, 2));
+    EXPECT_THAT(mesh.indices[1].indices, ElementsAre(0, 2, 3));
+    EXPECT_THAT(mesh.indices[2].indices, ElementsAre(0, 3, 4));
+    EXPECT_THAT(mesh.vertices[4].color, Floats(0.8, 0.8, 0.8, 1));
+    EXPECT_EQ(mesh.vertices[4].v, 0.0f);
+    EXPECT_THAT(mesh.bboxMax, Floats(2, 2, 5));
+}
+
+TEST_F(Meshes, TrianglesAreSortedByMaterialAndStrayIndicesGoToTheLastGroup) {
+    KFbxMesh* mesh = MakeMesh({{0, 1, 2}, {1, 2, 3}, {2, 3, 4}, {3, 4, 0}, {4, 0, 1}});
+    KFbxNode* node = AddNode("Mesh", mesh);
+    for (int i = 0; i < 3; ++i) {
+        AddMaterial<KFbxSurfaceLambert>(node);
+    }
+    mesh->GetLayer(0)->SetMaterials(
+        MakeElement<KFbxLayerElementMaterial>(mesh, Mapping::kByPolygon, {}, {2, 99, -5, 2}));
+    settings.layout = S3DMeshLayout::kIndexed;
+
+    const S3DMesh& record = *Build().meshes;
+    EXPECT_EQ(record.materialCount, 4u);
+    std::vector<std::pair<int, int>> groups;
+    for (const S3DTriangleGroup& group : Groups(record)) {
+        groups.emplace_back(group.material, group.triangleCount);
+    }
+    EXPECT_THAT(groups, ElementsAre(std::pair{0, 1}, std::pair{2, 2}, std::pair{3, 2}));
+    std::vector<int> first_corners;
+    for (const S3DIndexTriangle& triangle : Indices(record)) {
+        first_corners.push_back(triangle.indices[0]);
+    }
+    EXPECT_THAT(first_corners, ElementsAre(2, 0, 3, 1, 4));
+}
+
+TEST_F(Meshes, LayerElementsAreReadByTheirMappingAndReference) {
+    KFbxMesh* mesh = MakeMesh({{3, 2, 1}, {0, 1, 2}});
+    AddNode("Mesh", mesh);
+    KFbxLayer& layer = *mesh->GetLayer(0);
+    layer.SetUVs(
+        MakeElement<KFbxLayerElementUV>(mesh, Mapping::kByPolygonVertex, {{-0.25, 1.5}, {1.25, 0.5}}));
+    layer.SetVertexColors(
+        MakeElement<KFbxLayerElementVertexColor>(mesh, Mapping::kByPolygon, {{1, 0, 0}}, {0, 7}));
+    layer.SetNormals(
+        MakeElement<KFbxLayerElementNormal>(mesh, Mapping::kByPolygonVertex, {{1, 0, 0}, {0, 1, 0}}, {1, 0}));
+
+    Build();
+    EXPECT_THAT((std::array{Vertex(0, 0).u, Vertex(0, 0).v, Vertex(0, 1).u, Vertex(0, 1).v}),
+                Floats(0.75, 0.5, 1.25, 0.5));
+    EXPECT_THAT(Vertex(0, 2).color, Floats(1, 0, 0, 1));
+    EXPECT_THAT(Vertex(1, 0).color, Floats(1, 1, 1, 1));
+    EXPECT_THAT(Vertex(0, 0).normal, Floats(0, 1, 0));
+    EXPECT_THAT(Vertex(0, 2).normal, Floats(0, 0, 0));
+}
+
+TEST_F(Meshes, NormalsByControlPointAreRecomputedReversedAndThoseByPolygonDropped) {
+    KFbxMesh* mesh = MakeMesh();
+    AddNode("Mesh", mesh);
+    mesh->GetLayer(0)->SetNormals(
+        MakeElement<KFbxLayerElementNormal>(mesh, Mapping::kByPolygon, {{1, 0, 0}}));
+    Build();
+    EXPECT_THAT(Vertex(0, 0).normal, Floats(0, 0, 0));
+
+    mesh->GetLayer(0)->GetNormals()->SetMappingMode(Mapping::kByControlPoint);
+    Build();
+    EXPECT_THAT(Vertex(0, 0).normal, Floats(0, 0, -1));
+}
+
+TEST_F(Meshes, EachMaterialClassHasItsOwnRules) {
+    KFbxNode* node = AddNode("Mesh", MakeMesh());
+    auto* lambert = AddMaterial<KFbxSurfaceLambert>(node);
+    auto* black_glow = AddMaterial<KFbxSurfacePhong>(node);
+    auto* red_glow = AddMaterial<KFbxSurfacePhong>(node);
+    auto* other = AddMaterial<KFbxSurfaceMaterial>(node);
+    for (KFbxSurfaceLambert* material :
+         std::initializer_list<KFbxSurfaceLambert*>{lambert, black_glow, red_glow}) {
+        material->GetEmissiveColor().Set({material == black_glow ? 0.0 : 1.0, 0, 0});
+        material->GetEmissiveFactor().Set(0.5);
+        material->GetTransparentColor().Set({1, 0, 0});
+        material->GetTransparencyFactor().Set(0.5);
+    }
+    KFbxPropertyHandle::CreateOnObject(other, "DiffuseColor", DataType::kColor).Set(KFbxDouble3{0, 1, 0});
+
+    const S3DMaterial* materials = Build().meshes->materials;
+    EXPECT_THAT(materials[0].emissive, Floats(0.5, 0, 0));
+    EXPECT_THAT(materials[0].specular, Floats(1, 1, 1));
+    EXPECT_THAT(materials[1].emissive, Floats(0.5, 0.5, 0.5));
+    EXPECT_THAT(materials[2].emissive, Floats(1, 0, 0));
+    EXPECT_THAT(materials[3].diffuse, Floats(0, 1, 0));
+    EXPECT_THAT(materials[4].diffuse, Floats(0.8, 0.8, 0.8));
+    EXPECT_THAT((std::array{materials[0].opacity, materials[2].opacity, materials[3].opacity}),
+                Floats(0.5, 0.85, 1));
+}
+
+TEST_F(Meshes, TextureKeepsItsFileNameHoweverLongItsFolder) {
+    KFbxMesh* mesh = MakeMesh();
+    KFbxNode* node = AddNode(std::string(300, 'n').c_str(), mesh);
+    mesh->InitMaterialIndices(Mapping::kAllSame);
+    KFbxTexture* texture = KFbxTexture::CreateInScene(scene, "Glass");
+    texture->SetFileName("D:\\" + std::string(300, 'd') + "\\verre é.tga");
+    AddMaterial<KFbxSurfacePhong>(node)->GetTransparentColor().ConnectSrcObject(texture);
+    settings.model_folder = u"scenes/";
+
+    const S3DMesh& record = *Build().meshes;
+    EXPECT_EQ(record.name, std::string(259, 'n'));
+    EXPECT_EQ(record.diffuseTextures, nullptr);
+    ASSERT_EQ(record.groups->transparencyTexture, 0);
+    EXPECT_EQ(std::u16string_view{record.transparencyTextures->path}, u"scenes/verre é.tga");
+}
+
+}  // namespace
+}  // namespace zntkit::loader
