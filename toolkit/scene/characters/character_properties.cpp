@@ -48,32 +48,104 @@ void DeclareRetargeting(const PropertySetup& setup) {
     DeclareNumbers(setup, {"PullIterationCount"});
     setup.Declare("Posture", DataType::kEnum).Items({"Biped", "Quadruped"});
     DeclareSwitches(setup, {"ForceActorSpace"});
-    DeclareWithModes(setup, {"ScaleCompensation", "HipsHeightCompensation", "AnkleHeightCompensation", "AnkleProximityCompensation"}, kOffAutoUser);
+    DeclareWithModes(setup,
+                     {"ScaleCompensation", "HipsHeightCompensation", "AnkleHeightCompensation",
+                      "AnkleProximityCompensation"},
+                     kOffAutoUser);
     DeclareAnimatable(setup, {"MassCenterCompensation"});
     DeclareSwitches(setup, {"ApplyLimits"});
-    DeclareAnimatable(setup, {"ChestReduction", "CollarReduction", "NeckReduction", "HeadReduction", "ReachActorLeftAnkle", "ReachActorRightAnkle", "ReachActorLeftKnee", "ReachActorRightKnee", "ReachActorChest", "ReachActorHead", "ReachActorLeftWrist", "ReachActorRightWrist", "ReachActorLeftElbow", "ReachActorRightElbow", "ReachActorLeftFingerBase", "ReachActorRightFingerBase", "ReachActorLeftToesBase", "ReachActorRightToesBase", "ReachActorLeftFingerBaseRotation", "ReachActorRightFingerBaseRotation", "ReachActorLeftToesBaseRotation", "ReachActorRightToesBaseRotation", "ReachActorLeftAnkleRotation", "ReachActorRightAnkleRotation", "ReachActorHeadRotation", "ReachActorLeftWristRotation", "ReachActorRightWristRotation", "ReachActorChestRotation", "ReachActorLowerChestRotation"});
+    DeclareAnimatable(setup, {"ChestReduction",
+                              "CollarReduction",
+                              "NeckReduction",
+                              "HeadReduction",
+                              "ReachActorLeftAnkle",
+                              "ReachActorRightAnkle",
+                              "ReachActorLeftKnee",
+                              "ReachActorRightKnee",
+                              "ReachActorChest",
+                              "ReachActorHead",
+                              "ReachActorLeftWrist",
+                              "ReachActorRightWrist",
+                              "ReachActorLeftElbow",
+                              "ReachActorRightElbow",
+                              "ReachActorLeftFingerBase",
+                              "ReachActorRightFingerBase",
+                              "ReachActorLeftToesBase",
+                              "ReachActorRightToesBase",
+                              "ReachActorLeftFingerBaseRotation",
+                              "ReachActorRightFingerBaseRotation",
+                              "ReachActorLeftToesBaseRotation",
+                              "ReachActorRightToesBaseRotation",
+                              "ReachActorLeftAnkleRotation",
+                              "ReachActorRightAnkleRotation",
+                              "ReachActorHeadRotation",
+                              "ReachActorLeftWristRotation",
+                              "ReachActorRightWristRotation",
+                              "ReachActorChestRotation",
+                              "ReachActorLowerChestRotation"});
     DeclareEach(setup, {"HipsTOffset", "ChestTOffset"}, DataType::kVector, PropertyFlag::kAnimatable);
-    DeclareWithModes(setup, {"LeftUpLegRoll", "LeftLegRoll", "RightUpLegRoll", "RightLegRoll", "LeftArmRoll", "LeftForeArmRoll", "RightArmRoll", "RightForeArmRoll"}, kOffOrOn);
+    DeclareWithModes(setup,
+                     {"LeftUpLegRoll", "LeftLegRoll", "RightUpLegRoll", "RightLegRoll", "LeftArmRoll",
+                      "LeftForeArmRoll", "RightArmRoll", "RightForeArmRoll"},
+                     kOffOrOn);
     setup.Declare("RollExtractionMode", DataType::kEnum).Items({"Relative", "Absolute"});
 }
 
 void DeclareFloorContact(const PropertySetup& setup) {
     DeclareSwitches(setup, {"FootFloorContact", "FootAutomaticToes"});
     setup.Declare("FootFloorPivot", DataType::kEnum).Items(kFloorPivots);
-    DeclareNumbers(setup, {"FootBottomToAnkle", "FootBackToAnkle", "FootMiddleToAnkle", "FootFrontToMiddle", "FootInToAnkle", "FootOutToAnkle", "FootContactSize"});
+    DeclareNumbers(setup, {"FootBottomToAnkle", "FootBackToAnkle", "FootMiddleToAnkle", "FootFrontToMiddle",
+                           "FootInToAnkle", "FootOutToAnkle", "FootContactSize"});
     DeclareAnimatable(setup, {"FootContactStiffness", "FootFingerContactRollStiffness"});
 
     DeclareSwitches(setup, {"HandFloorContact", "HandAutomaticFingers"});
     setup.Declare("HandFloorPivot", DataType::kEnum).Items(kFloorPivots);
-    DeclareNumbers(setup, {"HandBottomToWrist", "HandBackToWrist", "HandMiddleToWrist", "HandFrontToMiddle", "HandInToWrist", "HandOutToWrist", "HandContactSize"});
+    DeclareNumbers(setup, {"HandBottomToWrist", "HandBackToWrist", "HandMiddleToWrist", "HandFrontToMiddle",
+                           "HandInToWrist", "HandOutToWrist", "HandContactSize"});
     DeclareAnimatable(setup, {"HandContactStiffness", "HandFingerContactRollStiffness"});
 }
 
 void DeclareSolving(const PropertySetup& setup) {
-    DeclareAnimatable(setup, {"CtrlPullLeftToeBase", "CtrlPullLeftFoot", "CtrlPullLeftKnee", "CtrlPullRightToeBase", "CtrlPullRightFoot", "CtrlPullRightKnee", "CtrlPullLeftFingerBase", "CtrlPullLeftHand", "CtrlPullLeftElbow", "CtrlPullRightFingerBase", "CtrlPullRightHand", "CtrlPullRightElbow", "CtrlChestPullLeftHand", "CtrlChestPullRightHand", "CtrlPullHead", "CtrlResistHipsPosition", "CtrlEnforceGravity", "CtrlResistHipsOrientation", "CtrlResistChestPosition", "CtrlResistChestOrientation", "CtrlResistLeftCollar", "CtrlResistRightCollar", "CtrlResistLeftKnee", "CtrlResistMaximumExtensionLeftKnee", "CtrlResistCompressionFactorLeftKnee", "CtrlResistRightKnee", "CtrlResistMaximumExtensionRightKnee", "CtrlResistCompressionFactorRightKnee", "CtrlResistLeftElbow", "CtrlResistMaximumExtensionLeftElbow", "CtrlResistCompressionFactorLeftElbow", "CtrlResistRightElbow", "CtrlResistMaximumExtensionRightElbow", "CtrlResistCompressionFactorRightElbow", "CtrlSpineStiffness", "CtrlNeckStiffness"});
+    DeclareAnimatable(setup, {"CtrlPullLeftToeBase",
+                              "CtrlPullLeftFoot",
+                              "CtrlPullLeftKnee",
+                              "CtrlPullRightToeBase",
+                              "CtrlPullRightFoot",
+                              "CtrlPullRightKnee",
+                              "CtrlPullLeftFingerBase",
+                              "CtrlPullLeftHand",
+                              "CtrlPullLeftElbow",
+                              "CtrlPullRightFingerBase",
+                              "CtrlPullRightHand",
+                              "CtrlPullRightElbow",
+                              "CtrlChestPullLeftHand",
+                              "CtrlChestPullRightHand",
+                              "CtrlPullHead",
+                              "CtrlResistHipsPosition",
+                              "CtrlEnforceGravity",
+                              "CtrlResistHipsOrientation",
+                              "CtrlResistChestPosition",
+                              "CtrlResistChestOrientation",
+                              "CtrlResistLeftCollar",
+                              "CtrlResistRightCollar",
+                              "CtrlResistLeftKnee",
+                              "CtrlResistMaximumExtensionLeftKnee",
+                              "CtrlResistCompressionFactorLeftKnee",
+                              "CtrlResistRightKnee",
+                              "CtrlResistMaximumExtensionRightKnee",
+                              "CtrlResistCompressionFactorRightKnee",
+                              "CtrlResistLeftElbow",
+                              "CtrlResistMaximumExtensionLeftElbow",
+                              "CtrlResistCompressionFactorLeftElbow",
+                              "CtrlResistRightElbow",
+                              "CtrlResistMaximumExtensionRightElbow",
+                              "CtrlResistCompressionFactorRightElbow",
+                              "CtrlSpineStiffness",
+                              "CtrlNeckStiffness"});
     DeclareSwitches(setup, {"MirrorMode"});
     DeclareAnimatable(setup, {"ShoulderCorrection"});
-    DeclareSwitches(setup, {"LeftKneeKillPitch", "RightKneeKillPitch", "LeftElbowKillPitch", "RightElbowKillPitch"});
+    DeclareSwitches(setup,
+                    {"LeftKneeKillPitch", "RightKneeKillPitch", "LeftElbowKillPitch", "RightElbowKillPitch"});
     setup.Declare("HipsTranslationMode", DataType::kEnum).Items({"World Rigid", "Body Rigid"});
     DeclareSwitches(setup, {"WriteReference"});
     setup.Declare("SyncMode", DataType::kBool).Flags(PropertyFlag::kHidden);
@@ -82,10 +154,16 @@ void DeclareSolving(const PropertySetup& setup) {
 void DeclareDamping(const PropertySetup& setup) {
     DeclareAnimatable(setup, {"Damping"});
     DeclareWithModes(setup, {"OrientationDamping", "DisplacementDamping"}, kOffAutoUser);
-    DeclareWithModes(setup, {"DisplacementMemory", "HipsDisplacementDamping", "AnkleDisplacementDamping", "WristDisplacementDamping"}, kAutoUser);
+    DeclareWithModes(setup,
+                     {"DisplacementMemory", "HipsDisplacementDamping", "AnkleDisplacementDamping",
+                      "WristDisplacementDamping"},
+                     kAutoUser);
     DeclareAnimatable(setup, {"Stabilization"});
     DeclareWithModes(setup, {"AnkleStabilizationTime", "AnkleStabilizationPerimeter"}, kAutoUser);
-    DeclareWithModes(setup, {"AnkleStabilizationAngularPerimeter", "AnkleStabilizationFloorProximity", "AnkleStabilizationDamping", "AnkleStabilizationRecoveryTime"}, kOffAutoUser);
+    DeclareWithModes(setup,
+                     {"AnkleStabilizationAngularPerimeter", "AnkleStabilizationFloorProximity",
+                      "AnkleStabilizationDamping", "AnkleStabilizationRecoveryTime"},
+                     kOffAutoUser);
 }
 
 void DeclareFingers(const PropertySetup& setup) {

@@ -9,7 +9,8 @@ namespace {
 
 constexpr PropertyFlags kAnimatable = PropertyFlag::kAnimatableChannel;
 
-void DeclareActiveAndLock(const PropertySetup& setup, TypedProperty<bool>& active, TypedProperty<bool>& lock) {
+void DeclareActiveAndLock(const PropertySetup& setup, TypedProperty<bool>& active,
+                          TypedProperty<bool>& lock) {
     setup.Declare(active, "Active", DataType::kBool, true);
     setup.Declare(lock, "Lock", DataType::kBool, false);
 }

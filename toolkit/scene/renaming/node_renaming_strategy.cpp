@@ -21,7 +21,8 @@ void ForNodeAndDescendants(KFbxNode& top, Visit visit) {
 
 // A mark reaches to the next separator, or where none follows to the end of its number.
 std::string WithoutClashMarks(std::string name, std::string_view separator) {
-    for (auto mark = name.find(kNameSpaceClashMark); mark != name.npos; mark = name.find(kNameSpaceClashMark)) {
+    for (auto mark = name.find(kNameSpaceClashMark); mark != name.npos;
+         mark = name.find(kNameSpaceClashMark)) {
         const std::size_t number = mark + kNameSpaceClashMark.size();
         std::size_t end = name.find(separator, number);
         if (end == name.npos) end = std::min(name.find_first_not_of("0123456789", number), name.size());

@@ -14,9 +14,9 @@ using ClashMode = KFbxRenamingStrategy::ClashMode;
 enum class NameSpaceClashes { kLeave, kResolve, kRemove };
 
 constexpr BuiltInClass kRenamedClasses[] = {
-    BuiltInClass::KFbxNode, BuiltInClass::KFbxNodeAttribute, BuiltInClass::KFbxPose,
+    BuiltInClass::KFbxNode,           BuiltInClass::KFbxNodeAttribute,   BuiltInClass::KFbxPose,
     BuiltInClass::KFbxGlobalSettings, BuiltInClass::KFbxSurfaceMaterial, BuiltInClass::KFbxTexture,
-    BuiltInClass::KFbxVideo, BuiltInClass::KFbxDeformer, BuiltInClass::KFbxSubDeformer,
+    BuiltInClass::KFbxVideo,          BuiltInClass::KFbxDeformer,        BuiltInClass::KFbxSubDeformer,
     BuiltInClass::KFbxConstraint,
 };
 
@@ -50,7 +50,8 @@ void KFbxSceneRenamer::RenameFor(RenamingMode mode) {
         case RenamingMode::kEncode:
         case RenamingMode::kEncodeAlternate: return Run({});
         case RenamingMode::kEncodeVerbatimWithNameSpaces:
-            return Run({.ignore_case_clashes = true, .replace_invalid_characters = false, .name_spaces = kResolve});
+            return Run(
+                {.ignore_case_clashes = true, .replace_invalid_characters = false, .name_spaces = kResolve});
         case RenamingMode::kDecode: return Run({.direction = Direction::kDecode, .name_spaces = kRemove});
         case RenamingMode::kEncodeFromDots:
             return Run({.ignore_case_clashes = true, .source_separator = ".", .name_spaces = kRemove});
@@ -59,10 +60,15 @@ void KFbxSceneRenamer::RenameFor(RenamingMode mode) {
         case RenamingMode::kEncodeVerbatim:
             return Run({.ignore_case_clashes = true, .replace_invalid_characters = false});
         case RenamingMode::kDecodeVerbatim:
-            return Run({.direction = Direction::kDecode, .replace_invalid_characters = false, .name_spaces = kRemove});
+            return Run({.direction = Direction::kDecode,
+                        .replace_invalid_characters = false,
+                        .name_spaces = kRemove});
         case RenamingMode::kEncodeCaseSensitive: return Run({.ignore_case_clashes = true});
         case RenamingMode::kEncodeAsIdentifiers:
-            return Run({.ignore_case_clashes = true, .prefix_leading_digit = true, .name_separator = "_", .name_spaces = kRemove});
+            return Run({.ignore_case_clashes = true,
+                        .prefix_leading_digit = true,
+                        .name_separator = "_",
+                        .name_spaces = kRemove});
     }
 }
 
