@@ -19,6 +19,9 @@ inline constexpr int kMaxSampleCount = 1 << 24;
 // Node transforms that are evaluated to sample all the text points of a scene; each sample keeps 64 bytes.
 inline constexpr int kMaxTextPointEvaluations = 1 << 22;
 
+// Bytes in the name of a material library that an OBJ file asks for.
+inline constexpr std::size_t kMaxLibraryNameLength = 4096;
+
 // Layers of one geometry.
 inline constexpr int kMaxLayerCount = 1024;
 

@@ -6,6 +6,7 @@
 #include "toolkit/io/import/plugin_registry.h"
 #include "toolkit/io/import/reader.h"
 #include "toolkit/io/import/settings/format_settings.h"
+#include "toolkit/readers/obj/reader_obj.h"
 
 namespace zntkit {
 namespace {
@@ -56,7 +57,7 @@ void RegisterInternalPlugins(KFbxIOPluginRegistry& registry) {
 
     registry.RegisterReader(k3dsFormat, nullptr, Reader3dsIOSettings);
 
-    registry.RegisterReader(kObjFormat, nullptr, ReaderObjIOSettings);
+    registry.RegisterReader(kObjFormat, CreateReader<KFbxReaderObj>, ReaderObjIOSettings);
 
     registry.RegisterReader(kColladaFormat, nullptr);
 

@@ -10,8 +10,8 @@
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/io/file/streams/file.h"
 #include "toolkit/scene/document/scene.h"
-#include "toolkit/scene/node/descendant_walk.h"
 #include "toolkit/scene/node/node.h"
+#include "toolkit/scene/node/node_finder.h"
 
 namespace zntkit {
 namespace {
@@ -97,12 +97,11 @@ bool KFbxReader::ReadNestedScene(KFbxScene& /*scene*/, KFbxStreamOptions& /*opti
 }
 
 bool KFbxReader::CheckDuplicateNodeNames(KFbxNode* root, KString& message) {
-    if (!root) return true;
-    std::unordered_set<KString> seen{root->GetNameString()};
+    KFbxNodeFinderDuplicateName finder;
+    if (root) finder(*root);
     std::unordered_set<KString> reported;
-    for (DescendantWalk walk(*root); const KFbxNode* node = walk.Next();) {
-        const KString& name = node->GetNameString();
-        if (!seen.insert(name).second && reported.insert(name).second) message += "\n    " + name;
+    for (const KFbxNode* node : finder.GetNodeList()) {
+        if (reported.insert(node->GetNameString()).second) message += "\n    " + node->GetNameString();
     }
     return reported.empty();
 }

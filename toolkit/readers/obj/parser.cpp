@@ -1,0 +1,233 @@
+#include "toolkit/readers/obj/parser.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "toolkit/core/numbers.h"
+#include "toolkit/readers/obj/statement_reader.h"
+
+namespace zntkit::obj {
+namespace {
+
+constexpr char kDefaultGroupName[] = "default";
+constexpr std::size_t kMinFaceCorners = 3;
+constexpr int kSurfaceRangeWords = 4;
+
+constexpr std::string_view kIgnoredKeywords[] = {"o", "mg", "bmat", "step"};
+
+constexpr std::pair<std::string_view, KFbxObjFreeForm::Type> kFreeFormTypes[] = {
+    {"bmatrix", KFbxObjFreeForm::Type::kBasisMatrix}, {"bezier", KFbxObjFreeForm::Type::kBezier},
+    {"bspline", KFbxObjFreeForm::Type::kBSpline},     {"cardinal", KFbxObjFreeForm::Type::kCardinal},
+    {"taylor", KFbxObjFreeForm::Type::kTaylor},
+};
+
+// Fills the first `most` components as far as the numbers go, and answers how far that is.
+int ReadComponents(std::string_view text, KFbxVector4& vector, int most) {
+    for (int count = 0; count < most; ++count) {
+        const std::optional<double> value = text.empty() ? std::nullopt : TakeDouble(text);
+        if (!value) return count;
+        vector[count] = *value;
+    }
+    return most;
+}
+
+// A file counts from 1, or back from the last item read so far.
+int ResolveIndex(int written, std::size_t count) {
+    const std::int64_t index = written < 0 ? static_cast<std::int64_t>(count) + written : written - 1;
+    return IsValidIndex(index, count) ? SaturatingCast<int>(index) : kAbsent;
+}
+
+// Takes one of the parts of "position/uv/normal" with its slash; 0 for a part without a number.
+int TakeIndex(std::string_view& word) {
+    const int written = word.empty() ? 0 : TakeInt(word).value_or(0);
+    const std::size_t slash = word.empty() || word.front() == '/' ? 0 : word.find('/');
+    word.remove_prefix(slash < word.size() ? slash + 1 : word.size());
+    return written;
+}
+
+// Nothing for a word that names no position at all; one that is out of range is only absent.
+std::optional<Corner> ReadCorner(std::string_view word, const VertexLists& vertices) {
+    const int position = TakeIndex(word);
+    if (position == 0) return std::nullopt;
+    const int uv = TakeIndex(word);
+    const int normal = TakeIndex(word);
+    return Corner{ResolveIndex(position, vertices.positions.size()), ResolveIndex(uv, vertices.uvs.size()),
+                  ResolveIndex(normal, vertices.normals.size())};
+}
+
+void AddKnots(std::string_view arguments, KFbxObjSurface& surface) {
+    const std::string_view direction = TakeWord(arguments);
+    if (!direction.starts_with('u') && !direction.starts_with('v')) return;
+    std::vector<double>& knots = direction.front() == 'u' ? surface.u_knots : surface.v_knots;
+    double value = 0.0;
+    for (std::string_view word = TakeWord(arguments); !word.empty(); word = TakeWord(arguments)) {
+        value = TakeDouble(word).value_or(value);
+        knots.push_back(value);
+    }
+}
+
+class Parser {
+public:
+    Parser(std::FILE* file, MaterialLibrary& materials, Model& model)
+        : statements_(file, Continuation::kJoinLines), materials_(materials), model_(model) {}
+
+    bool Run() {
+        while (const std::optional<Statement> statement = statements_.Next()) {
+            if (!Interpret(statement->keyword, statement->arguments)) return false;
+        }
+        return true;
+    }
+
+private:
+    bool Interpret(std::string_view keyword, std::string_view arguments) {
+        if (keyword == "v") return ReadPosition(arguments);
+        if (keyword == "vt") return ReadUV(arguments);
+        if (keyword == "vn") return ReadNormal(arguments);
+        // Only trimming curves, which are skipped, refer to these.
+        if (keyword == "vp") return TakeDouble(arguments).has_value();
+        if (keyword == "surf") return ReadSurface(arguments);
+
+        if (keyword == "f") {
+            ReadFace(arguments);
+        } else if (keyword == "g") {
+            SetGroup(arguments);
+        } else if (keyword == "s") {
+            SetSmoothingGroup(arguments);
+        } else if (keyword == "mtllib") {
+            AddLibraries(arguments);
+        } else if (keyword == "usemtl") {
+            SetMaterial(TakeWord(arguments));
+        } else if (keyword == "cstype") {
+            SetFreeFormType(arguments);
+        } else if (keyword == "deg") {
+            free_form_.degree_u = TakeInt(arguments).value_or(free_form_.degree_u);
+            free_form_.degree_v = TakeInt(arguments).value_or(free_form_.degree_v);
+        } else if (keyword == "curv" || keyword == "curv2") {
+            SkipBody();
+        } else if (!keyword.starts_with('#') && std::ranges::count(kIgnoredKeywords, keyword) == 0) {
+            model_.warnings.append("Object not supported : ").append(keyword).append("\n");
+        }
+        return true;
+    }
+
+    bool ReadPosition(std::string_view arguments) {
+        return ReadComponents(arguments, model_.vertices.positions.emplace_back(kOriginPoint), 4) >= 3;
+    }
+
+    bool ReadNormal(std::string_view arguments) {
+        return ReadComponents(arguments, model_.vertices.normals.emplace_back(), 3) == 3;
+    }
+
+    bool ReadUV(std::string_view arguments) {
+        KFbxVector4 uv;
+        if (ReadComponents(arguments, uv, 2) == 0) return false;
+        model_.vertices.uvs.emplace_back(uv.x, uv.y);
+        return true;
+    }
+
+    void ReadFace(std::string_view arguments) {
+        corners_.clear();
+        for (std::string_view word = TakeWord(arguments); !word.empty(); word = TakeWord(arguments)) {
+            const std::optional<Corner> corner = ReadCorner(word, model_.vertices);
+            if (!corner) return;
+            if (corner->position != kAbsent) corners_.push_back(*corner);
+        }
+        if (corners_.size() >= kMinFaceCorners) FileFace();
+    }
+
+    void FileFace() {
+        if (!group_) group_ = &model_.groups[group_name_];
+        group_->faces.push_back({group_->corners.size(), SaturatingCast<std::uint32_t>(corners_.size()),
+                                 smoothing_group_, material_});
+        for (const Corner& corner : corners_) {
+            group_->corners.push_back(corner);
+            if (corner.normal == kAbsent) group_->all_have_normals = false;
+            if (corner.uv != kAbsent) group_->some_have_uvs = true;
+        }
+    }
+
+    void SetGroup(std::string_view name) {
+        group_ = nullptr;
+        group_name_ = name.empty() ? kDefaultGroupName : name;
+        const auto blank = std::find_if(group_name_.begin(), group_name_.end(), ascii::IsSpace);
+        if (blank != group_name_.end()) *blank = '_';
+    }
+
+    void SetSmoothingGroup(std::string_view arguments) {
+        if (const std::optional<int> number = TakeInt(arguments)) {
+            smoothing_group_ = static_cast<std::uint32_t>(*number);
+        } else if (TakeWord(arguments) == "off") {
+            smoothing_group_ = KFbxObjFace::kFlat;
+        }
+    }
+
+    void AddLibraries(std::string_view names) {
+        model_.assigns_materials = true;
+        if (!materials_.AddFiles(names)) model_.warnings.append("Unable to load material library\n");
+    }
+
+    void SetMaterial(std::string_view name) {
+        if (name.empty()) return;
+        material_ = materials_.Use(name);
+        if (material_) return;
+        model_.assigns_materials = false;
+        model_.warnings.append("Unable to read material \"").append(name).append("\" in .mtl file\n");
+    }
+
+    void SetFreeFormType(std::string_view arguments) {
+        std::string_view word = TakeWord(arguments);
+        if (word == "rat") {
+            free_form_.rational = true;
+            word = TakeWord(arguments);
+        }
+        for (const auto& [name, type] : kFreeFormTypes) {
+            if (word == name) free_form_.type = type;
+        }
+    }
+
+    bool ReadSurface(std::string_view arguments) {
+        if (free_form_.type == KFbxObjFreeForm::Type::kNone) return false;
+        KFbxObjSurface& surface = model_.surfaces.emplace_back();
+        surface.form = free_form_;
+        surface.material = material_;
+        surface.group_name = group_name_;
+
+        for (int skipped = 0; skipped < kSurfaceRangeWords; ++skipped)
+            TakeWord(arguments);
+        while (const std::optional<Corner> corner = ReadCorner(TakeWord(arguments), model_.vertices)) {
+            if (corner->position != kAbsent) surface.control_points.push_back(corner->position);
+        }
+        while (const std::optional<Statement> statement = NextInBody()) {
+            if (statement->keyword == "parm") AddKnots(statement->arguments, surface);
+        }
+        return true;
+    }
+
+    std::optional<Statement> NextInBody() {
+        const std::optional<Statement> statement = statements_.Next();
+        return statement && statement->keyword != "end" ? statement : std::nullopt;
+    }
+
+    void SkipBody() {
+        while (NextInBody()) {
+        }
+    }
+
+    StatementReader statements_;
+    MaterialLibrary& materials_;
+    Model& model_;
+    std::string group_name_ = kDefaultGroupName;
+    KFbxObjGroup* group_ = nullptr;  // null until the group named last gets a face
+    const Material* material_ = nullptr;
+    std::uint32_t smoothing_group_ = KFbxObjFace::kFlat;
+    KFbxObjFreeForm free_form_;
+    std::vector<Corner> corners_;  // of the face being read
+};
+
+}  // namespace
+
+bool Parse(std::FILE* file, MaterialLibrary& materials, Model& model) {
+    return Parser(file, materials, model).Run() && !std::ferror(file);
+}
+
+}  // namespace zntkit::obj

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/core/ascii.h"
+
+namespace zntkit::obj {
+
+// Both views last until the next statement is read.
+struct Statement {
+    std::string_view keyword;
+    std::string_view arguments;  // trimmed
+};
+
+// Whether a backslash at the end of a line joins the next one to it.
+enum class Continuation { kJoinLines, kNone };
+
+// Cuts an OBJ or MTL file into statements, holding only a window of it. Lines end with LF, CR or both, and
+// may have any length.
+class StatementReader {
+public:
+    // Starts at the file's position, after the byte-order mark if there is one.
+    StatementReader(std::FILE* file, Continuation continuation);
+
+    // Skips empty lines; nothing at the end of the file.
+    std::optional<Statement> Next();
+
+private:
+    std::optional<std::string_view> NextLine();
+    // Appends to the unread bytes; false at the end of the file.
+    bool Refill();
+    Statement JoinLines(const Statement& first);
+
+    std::FILE* file_;
+    Continuation continuation_;
+    std::vector<char> window_;
+    std::string_view unread_;
+    bool after_carriage_return_ = false;
+    std::string joined_;
+};
+
+// The next run of bytes that aren't white space; empty when none is left. Unlike ascii::TakeToken it needs no
+// search per byte, which counts for the millions of corners in a file.
+inline std::string_view TakeWord(std::string_view& text) {
+    text = ascii::TrimLeading(text);
+    std::size_t length = 0;
+    while (length < text.size() && !ascii::IsSpace(text[length]))
+        ++length;
+    const std::string_view word = text.substr(0, length);
+    text.remove_prefix(length);
+    return word;
+}
+
+}  // namespace zntkit::obj
