@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/support/memory_stream.h"
 #include "tests/support/scene_fixture.h"
 #include "toolkit/core/limits.h"
 #include "toolkit/geometry/mesh/mesh.h"
@@ -16,22 +17,6 @@ using Kind = KFbxLayerElementKind;
 using Mapping = KFbxLayerElementMappingMode;
 using Reference = KFbxLayerElementReferenceMode;
 using Materials = std::vector<KFbxSurfaceMaterial*>;
-
-struct MemoryStream : KFbxStream {
-    std::size_t Write(const void* source, std::size_t count) override {
-        bytes.insert(bytes.end(), static_cast<const char*>(source), static_cast<const char*>(source) + count);
-        return count;
-    }
-    std::size_t Read(void* destination, std::size_t count) override {
-        count = std::min(count, bytes.size() - position);
-        std::copy_n(bytes.data() + position, count, static_cast<char*>(destination));
-        position += count;
-        return count;
-    }
-
-    std::vector<char> bytes;
-    std::size_t position = 0;
-};
 
 class LayerTest : public SceneLayerTest {
 protected:
