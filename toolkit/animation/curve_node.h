@@ -136,6 +136,7 @@ public:
     // Layers and time warps.
 
     KFCurveNode* GetTimeWarp() const { return time_warp_.get(); }
+    std::shared_ptr<KFCurveNode> ShareTimeWarp() const { return time_warp_; }
     // A warp lives as long as a channel or a time-warp set holds it.
     void SetTimeWarp(std::shared_ptr<KFCurveNode> warp) { time_warp_ = std::move(warp); }
     KFCurveNode* GetLayer() const { return layer_.get(); }

@@ -7,6 +7,7 @@
 #include "toolkit/io/import/reader.h"
 #include "toolkit/io/import/settings/format_settings.h"
 #include "toolkit/readers/obj/reader_obj.h"
+#include "toolkit/readers/fbx/v6/reader.h"
 
 namespace zntkit {
 namespace {
@@ -24,7 +25,7 @@ std::unique_ptr<KFbxReader> CreateReader(KFbxManager& manager, KFbxImporter& imp
 constexpr KFbxReaderCreator kCreateFbx5 = nullptr;
 
 // Of version 6.
-constexpr KFbxReaderCreator kCreateFbx6 = nullptr;
+constexpr KFbxReaderCreator kCreateFbx6 = CreateReader<KFbxReaderFbx6>;
 
 // Of version 7.
 constexpr KFbxReaderCreator kCreateFbx7 = nullptr;

@@ -245,6 +245,10 @@ int KFbx::GetFileVersion() const {
     return impl_->file.header.version;
 }
 
+std::int64_t KFbx::GetFileSize() const {
+    return impl_->file.size;
+}
+
 bool KFbx::IsBinary() const {
     return impl_->file.header.binary;
 }

@@ -91,6 +91,7 @@ public:
         return {version / 1000, version % 1000 / 100, version % 100};
     }
     int GetFileVersion() const;
+    std::int64_t GetFileSize() const;
     bool IsBinary() const;
     bool IsEncrypted() const;
     // Judged by the file header, whatever the header extension says.
@@ -211,6 +212,8 @@ public:
     // call wrote it.
     virtual bool ExtractEmbeddedFile(KString& file_name, KString& relative_name, TextView folder = "",
                                      bool* written = nullptr);
+    // Says that what was extracted for the name now lies at `path`, where no other medium may go.
+    void RedirectEmbeddedFile(TextView file_name, const KString& path);
 
 private:
     friend class FieldScope;

@@ -178,4 +178,9 @@ bool KFbx::ExtractEmbeddedFile(KString& file_name, KString& relative_name, TextV
     return true;
 }
 
+void KFbx::RedirectEmbeddedFile(TextView file_name, const KString& path) {
+    impl_->file.targets_taken.emplace(TargetKey(path), 0);
+    impl_->file.target_of_media[std::string(file_name)] = path;
+}
+
 }  // namespace zntkit

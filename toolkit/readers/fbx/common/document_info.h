@@ -6,6 +6,17 @@
 
 namespace zntkit::fbx {
 
+struct MetaDataField {
+    const char* name;
+    KString KFbxDocumentInfo::*text;
+};
+
+inline constexpr MetaDataField kMetaDataFields[] = {
+    {"Title", &KFbxDocumentInfo::Title},       {"Subject", &KFbxDocumentInfo::Subject},
+    {"Author", &KFbxDocumentInfo::Author},     {"Keywords", &KFbxDocumentInfo::Keywords},
+    {"Revision", &KFbxDocumentInfo::Revision}, {"Comment", &KFbxDocumentInfo::Comment},
+};
+
 // The "SceneInfo" field.
 KFbxDocumentInfo* ReadSceneInfo(ReadContext& context);
 // The content of such a field. The only type that is known is "UserData".

@@ -4,8 +4,8 @@
 
 namespace zntkit::fbx {
 
-// The "LayerElement..." fields, and the "Layer" fields that place them. An element that no layer names is
-// dropped; each further layer that names the same one gets a copy.
+// The "Layer" fields, and the "LayerElement..." fields that they name. Each further layer that names the same
+// element gets a copy.
 void ReadLayerElements(ReadContext& context, KFbxGeometry& geometry);
 
 }  // namespace zntkit::fbx

@@ -62,8 +62,9 @@ private:
     bool FinishOpen(bool opened);
     void ReadAxisInfo();
     void ReadStatistics();
-    Owned<KFbxStreamOptions> GetReadOptions(KFbx* file, bool parse_file);
-    bool Read(KFbxDocument& document, KFbxStreamOptions* options, KFbx* file);
+    Owned<KFbxStreamOptions> QueryOptions(KFbx& file, bool parse_file);
+    bool ReadDocument(KFbxDocument& document, KFbxStreamOptions* options, KFbx* file);
+    bool FillDocument(KFbxDocument& document, KFbxStreamOptions* options, KFbx* file);
     bool EnterMainSection(KFbx& file, const KFbxStreamOptions& options);
 
     const fbx::Dialect& dialect_;

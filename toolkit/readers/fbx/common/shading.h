@@ -32,7 +32,7 @@ struct MediaFile {
     KString relative_name;
     // When it isn't, an image is embedded as TIFF whatever its name says.
     bool original_format = true;
-    KString original_file_name;
+    KString original_file_name{};
 };
 
 // Extracts "Content", and points the two names at the result. False, with the names unchanged, when there is

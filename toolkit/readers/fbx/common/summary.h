@@ -7,6 +7,18 @@
 
 namespace zntkit::fbx {
 
+// A field of the summary's "ContentCount" block, and the option that it stands for.
+struct ContentCount {
+    const char* field;
+    const char* option;
+};
+
+inline constexpr ContentCount kContentCounts[] = {
+    {"Model", fbx_option::kModelCount},           {"Device", fbx_option::kDeviceCount},
+    {"Character", fbx_option::kCharacterCount},   {"Actor", fbx_option::kActorCount},
+    {"Constraint", fbx_option::kConstraintCount}, {"Media", fbx_option::kMediaCount},
+};
+
 // Reads the "Summary" of the last extension section that has one, and answers that section's index. No
 // section may be open, and none is afterwards.
 std::optional<int> ReadSummary(ReadContext& context);

@@ -9,12 +9,11 @@ class KFbxTakeInfo;
 
 namespace zntkit::fbx {
 
-// Moves the keys of the scene's nodes in the take, and its local time span, as its import offset says. Leaves
-// the default take current.
+// Moves the scene's keys in the take, and the take's local time span, as its import offset says.
 void ApplyTakeOffset(KFbxScene& scene, KFbxTakeInfo& take);
 
 // Bakes the layers and time warps of a tree of channels into plain curves. Channels with neither stay as they
 // are.
-void MergeLayerAndTimeWarp(KFCurveNode& channel, KFCurveNode* inherited_warp = nullptr);
+void MergeLayerAndTimeWarp(KFCurveNode& channel);
 
 }  // namespace zntkit::fbx
