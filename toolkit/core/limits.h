@@ -19,13 +19,11 @@ inline constexpr int kMaxSampleCount = 1 << 24;
 // Node transforms that are evaluated to sample all the text points of a scene; each sample keeps 64 bytes.
 inline constexpr int kMaxTextPointEvaluations = 1 << 22;
 
-<<<<<<< HEAD
 // Bytes in the name of a material library that an OBJ file asks for.
 inline constexpr std::size_t kMaxLibraryNameLength = 4096;
-=======
+
 // Control points that a patch may claim beyond those that it lists.
 inline constexpr int kMaxUnlistedPatchPoints = 256;
->>>>>>> c38629f (Read FBX 6 files, on section readers that all versions share)
 
 // Layers of one geometry.
 inline constexpr int kMaxLayerCount = 1024;
