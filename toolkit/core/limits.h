@@ -36,6 +36,10 @@ inline constexpr int kMaxNurbsOrder = 1024;
 // triangles.
 inline constexpr int kMaxGeneratedGeometryBytes = 512 << 20;
 
+// What a Collada document may repeat by reference, as instances or as further sets of one input: about ten
+// million triangles.
+inline constexpr long long kMaxInstancedBytes = 2LL << 30;
+
 // Pixels of a thumbnail of custom size.
 inline constexpr int kMaxThumbnailPixels = 2048 * 2048;
 

@@ -63,7 +63,7 @@ bool KFbxReader::FileOpen(TextView name, KFbxReaderOpenFlags /*flags*/) {
 bool KFbxReader::FileOpen(KFile& stream) {
     if (KFbxFileExists(stream.GetFileName())) return FileOpen(stream.GetFileName());
 
-    FileClose();
+    if (IsFileOpen()) FileClose();
     KString path = KFbxTempFileName(KFbxGetTempFolder(), "kfbxreader");
     platform::File copy = platform::OpenFile(path, "wbx");
     if (!copy) return Fail(Error::kFileNotCreated);

@@ -83,7 +83,7 @@ public:
     void AppendMessage(TextView text) { message_ += text; }
 
 protected:
-    // Behind FileClose. True when nothing is open.
+    // Behind FileClose, also when nothing is open.
     virtual bool CloseFile() = 0;
 
     // Null, with the error recorded, for no document and for one that is not a scene.
