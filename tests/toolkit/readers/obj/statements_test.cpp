@@ -1,0 +1,123 @@
+#include "tests/toolkit/readers/obj/obj_fixture.h"
+#include "toolkit/io/file/streams/memory_file.h"
+#include "toolkit/readers/obj/reader_obj.h"
+
+namespace zntkit {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST_F(ObjTest, GroupsHangSortedBelowAReferenceNode) {
+    const std::string model =
+        kSquare + "g b\nf -1 -2 -3\ng A\nf 1 2 3\ng c\nf 1 2 3\ng a\nf 1 3 4\ng unused\n";
+    ASSERT_TRUE(Read(model));
+    EXPECT_THAT(ChildNames(scene->GetRootNode()), ElementsAre("m_root"));
+    EXPECT_THAT(ChildNames(FindNode("m_root")), ElementsAre("A", "b", "c"));
+    EXPECT_EQ(Mesh("A").GetPolygonCount(), 2);
+    EXPECT_THAT(Items(Mesh("b").ControlPoints()),
+                ElementsAre(KFbxVector4(0, 1, 0), KFbxVector4(1, 1, 0), KFbxVector4(1, 0, 0)));
+    EXPECT_EQ(Mesh("b").GetScene(), scene);
+
+    ASSERT_TRUE(Import("m.obj", model, WithOption(format_option::kReferenceNode, false)));
+    EXPECT_THAT(ChildNames(scene->GetRootNode()), ElementsAre("A", "b", "c"));
+}
+
+TEST_F(ObjTest, OnlyTheFirstBlankOfAGroupNameIsReplaced) {
+    ASSERT_TRUE(Read(kSquare + "g a b c\nf 1 2 3\ng my\tpart \nf 1 2 3\ng\nf 1 2 3"));
+    EXPECT_THAT(ChildNames(FindNode("m_root")), ElementsAre("a_b c", "default", "my_part"));
+}
+
+TEST_F(ObjTest, FileWithoutFacesGivesOnlyTheReferenceNode) {
+    for (const char* content : {"", "\xEF\xBB\xBF", "# nothing\n\n \t\r\n#more", "curv 0 1\nv 1\n"}) {
+        ASSERT_TRUE(Read(content)) << content;
+        ASSERT_NE(FindNode("m_root"), nullptr);
+        EXPECT_THAT(ChildNames(FindNode("m_root")), IsEmpty());
+        EXPECT_EQ(ImportMessage(), "");
+    }
+}
+
+TEST_F(ObjTest, EveryLayoutOfLinesReadsTheSame) {
+    const std::string layouts[] = {
+        "\xEF\xBB\xBFv 0 0 0\nv 2.5 0 0\nv 0 1 0\nf 1 2 3",
+        "v 0 0 0\r\nv +25e-1 0 0\r\nv 0 1 0\r\nf 1 \\\r\n2\\ \r\n 3\r\n",
+        "v 0 0 0\rv 2.5 0 0\rv 0 1 0\rf \\\r1 2 3\\",
+        "  v\t0\t0\t0\n\n\nv 2.5 0 0 # here\nv 0 1 0\n# a comment goes on \\\nv 1\nf\t1\t2\t3\t\n",
+        "v 0 0 0\nv 2.5" + std::string(300'000, ' ') + "0 0\nv 0 1 0\nf 1 2 3\n",
+    };
+    for (const std::string& layout : layouts) {
+        ASSERT_TRUE(Read(layout));
+        EXPECT_THAT(Items(Mesh().ControlPoints()),
+                    ElementsAre(KFbxVector4(0, 0, 0), KFbxVector4(2.5, 0, 0), KFbxVector4(0, 1, 0)));
+        EXPECT_EQ(ImportMessage(), "");
+    }
+}
+
+TEST_F(ObjTest, StatementsSurviveTheEdgeOfTheReadWindow) {
+    const std::string face = "f 1 \\\r\n2 3\r\n";
+    for (std::size_t shift = 0; shift <= face.size(); ++shift) {
+        const std::string padding(64 * 1024 - kSquare.size() - shift, '\n');
+        ASSERT_TRUE(Read(kSquare + padding + face + face));
+        EXPECT_EQ(Mesh().GetPolygonCount(), 2) << shift;
+    }
+}
+
+TEST_F(ObjTest, MissingNumbersAndUntypedSurfacesFailTheRead) {
+    for (const char* statement : {"v 1 2", "vn 1 2 x", "vt", "vp u", "cstype spiral\nsurf 0 1 0 1 1"}) {
+        EXPECT_FALSE(Read(kSquare + "f 1 2 3\n" + statement)) << statement;
+        EXPECT_EQ(ImportError(), KFbxIO::Error::kUnidentified);
+        EXPECT_THAT(ChildNames(scene->GetRootNode()), IsEmpty());
+    }
+}
+
+TEST_F(ObjTest, UnknownStatementsAreReportedAndSkipped) {
+    ASSERT_TRUE(Read(
+        "l 1 2\no x\nmg 1\nbmat u\nstep 1 1\nvp 1\nabcdefghijklmnopqrstuvwxy\ncurv2 1\nodd\nend\nV 1\n"));
+    EXPECT_EQ(
+        ImportMessage(),
+        "Object not supported : l\nObject not supported : abcdefghijklmnopqrst\nObject not supported : V\n");
+}
+
+TEST_F(ObjTest, BadCornersAreSkippedAndBadFacesDropped) {
+    ASSERT_TRUE(Read(kSquare +
+                     "f 1 2\nf 1 2 3 0\nf 1 x 2 3\nf 1 2 5\nf 1 2 -5\nf /1 2 3\nf 1 2 -99999999999\n"
+                     "f 1/9/9 2/-1/-1 5 99999999999 3//\nv 9 9 9\n"));
+    EXPECT_THAT(Items(Mesh().GetPolygonVertices()), ElementsAre(0, 1, 2));
+    EXPECT_EQ(Mesh().GetTextureUV(), nullptr);
+}
+
+TEST_F(ObjTest, ReaderNamesWhatItWasNotGiven) {
+    using Error = KFbxReader::Error;
+    KFbxReaderObj reader(*manager);
+    const auto error = [&] { return static_cast<Error>(reader.GetLastErrorID()); };
+    EXPECT_FALSE(reader.FileOpen(folder.Path()));
+    EXPECT_EQ(error(), Error::kFileNotOpened);
+
+    ASSERT_TRUE(reader.FileOpen(folder.Write("m.obj", kSquare)));
+    const Owned<KFbxStreamOptions> options = reader.GetReadOptions(true);
+    EXPECT_FALSE(reader.Read(nullptr, options.get()));
+    EXPECT_EQ(error(), Error::kInvalidDocumentHandle);
+    EXPECT_FALSE(reader.Read(Make<KFbxDocument>(), options.get()));
+    EXPECT_EQ(error(), Error::kDocumentNotSupported);
+    EXPECT_FALSE(reader.Read(Make<KFbxScene>(), Make<KFbxStreamOptions3dsReader>()));
+    EXPECT_EQ(error(), Error::kStreamOptionsNotSet);
+
+    EXPECT_TRUE(reader.FileClose());
+    EXPECT_FALSE(reader.Read(Make<KFbxScene>(), options.get()));
+    EXPECT_EQ(error(), Error::kFileNotOpened);
+}
+
+TEST_F(ObjTest, ModelLoadsFromAStream) {
+    std::string content = kSquare + "f 1 2 3 4";
+    auto stream = std::make_unique<KMemoryFile>();
+    stream->OpenMemory(content.data(), content.size());
+    const Owned<KFbxImporter> streaming(Make<KFbxImporter>());
+    streaming->SetFileFormat(manager->GetIOPluginRegistry()->FindReaderIDByExtension("obj"));
+    ASSERT_TRUE(streaming->Initialize(std::move(stream)));
+    scene = Make<KFbxScene>();
+    ASSERT_TRUE(streaming->Import(scene));
+    EXPECT_EQ(Mesh().GetPolygonSize(0), 4);
+}
+
+}  // namespace
+}  // namespace zntkit
