@@ -6,8 +6,9 @@
 #include "toolkit/io/import/plugin_registry.h"
 #include "toolkit/io/import/reader.h"
 #include "toolkit/io/import/settings/format_settings.h"
-#include "toolkit/readers/obj/reader_obj.h"
 #include "toolkit/readers/fbx/v6/reader.h"
+#include "toolkit/readers/fbx/v7/reader.h"
+#include "toolkit/readers/obj/reader_obj.h"
 
 namespace zntkit {
 namespace {
@@ -28,7 +29,7 @@ constexpr KFbxReaderCreator kCreateFbx5 = nullptr;
 constexpr KFbxReaderCreator kCreateFbx6 = CreateReader<KFbxReaderFbx6>;
 
 // Of version 7.
-constexpr KFbxReaderCreator kCreateFbx7 = nullptr;
+constexpr KFbxReaderCreator kCreateFbx7 = CreateReader<KFbxReaderFbx7>;
 
 std::unique_ptr<KFbxReader> FbxReaderCreate(KFbxManager& manager, KFbxImporter& importer, int /*sub_id*/) {
     return ChooseFbxReader({kCreateFbx5, kCreateFbx6, kCreateFbx7}, manager, importer);

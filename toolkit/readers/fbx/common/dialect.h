@@ -48,10 +48,12 @@ struct Dialect {
     bool poses_have_properties = false;
     // A cluster's "AssociateModel" without a "Transform" stands for the identity, instead of being ignored.
     bool associate_model_defaults_to_identity = false;
+    bool binding_tables_embed_files = true;
 
     // Geometry
     // Every kind has a property block, and an unknown sub-type is a geometry too.
     bool geometry_is_an_object = false;
+    bool patch_types_ignore_case = true;
     // Elements by edge, indexed normals, channels other than the diffuse one, smoothing, user data,
     // visibility.
     bool has_later_layer_elements = true;

@@ -41,7 +41,7 @@ bool ExtractMedia(ReadContext& context, MediaFile& media);
 
 // The properties and the "Entry" fields, of an operator or of a table.
 bool ReadBindingOperator(ReadContext& context, KFbxBindingTableBase& table);
-// The same, then the embedded "File" fields.
+// The same, then the embedded "File" fields where the dialect has them.
 bool ReadBindingTable(ReadContext& context, KFbxBindingTable& table);
 
 // A cache whose file isn't where the properties say is looked for beside the FBX file.

@@ -158,9 +158,12 @@ bool ReadNurbsGrid(ReadContext& context, NurbsGrid& grid, std::string_view order
     return sound;
 }
 
-KFbxPatchType ParsePatchType(std::string_view word) {
+KFbxPatchType ReadPatchType(ReadContext& context) {
+    const std::string_view word = context.file.FieldReadString();
+    const LetterCase letter_case =
+        context.dialect.patch_types_ignore_case ? LetterCase::kIgnored : LetterCase::kExact;
     for (int code = 0; const char* name : kPatchTypeNames) {
-        if (Matches(word, name, LetterCase::kIgnored)) return static_cast<KFbxPatchType>(code);
+        if (Matches(word, name, letter_case)) return static_cast<KFbxPatchType>(code);
         ++code;
     }
     return KFbxPatchType::kLinear;
@@ -218,8 +221,7 @@ bool ReadNurbsSurface(ReadContext& context, KFbxNurbsSurface& surface) {
 bool ReadPatchFields(ReadContext& context, KFbxPatch& patch) {
     KFbx& file = context.file;
     Pair<KFbxPatchType> types{KFbxPatchType::kLinear, KFbxPatchType::kLinear};
-    if (const FieldScope field{file, "PatchType"})
-        types = {ParsePatchType(file.FieldReadString()), ParsePatchType(file.FieldReadString())};
+    if (const FieldScope field{file, "PatchType"}) types = {ReadPatchType(context), ReadPatchType(context)};
     const bool sound = ReadPatchPoints(context, patch, types);
     ReadSteps(file, patch);
     if (const auto closed = ReadNamedPair(file, "Closed")) patch.SetClosed(closed->u != 0, closed->v != 0);
