@@ -1,0 +1,79 @@
+#include "tests/support/curve_fixture.h"
+#include "tests/toolkit/readers/fbx/v7/fixture.h"
+#include "toolkit/scene/attributes/camera_switcher.h"
+
+namespace zntkit::test::v7 {
+namespace {
+
+using testing::ElementsAre;
+
+ZNT_FBX7_SUITE(Fbx7Takes);
+
+// Linear keys, one each second.
+FbxField Channel(const char* name, const std::vector<double>& values) {
+    FbxField keys{"Key"};
+    for (int second = 0; const double value : values) {
+        keys.Add(Seconds(second++)).Add(value).Add('L');
+    }
+    return {"Channel", name,
+            Block{{"Default", 0.0}, {"KeyVer", 4005}, {"KeyCount", static_cast<int>(values.size())}, keys}};
+}
+
+Block Takes(const Block& content) {
+    return {{"Takes", Block{{"Current", "Walk"}, {"Take", "Walk", content}}}};
+}
+
+TEST_P(Fbx7Takes, TakeReadsAlikeInlineFromItsOwnFileAndWithThatFileMissing) {
+    const FbxField moves{
+        "Channel", "Transform",
+        Block{{"Channel", "T", Block{Channel("X", {0, 10}), Channel("Y", {1, 3}), Channel("Z", {})}}}};
+    const Block content{{"Comments", "Slowly"},
+                        {"LocalTime", Seconds(0), Seconds(1)},
+                        {"LayerNames"},
+                        {"Model", Id{99}, "Model::Gone", Block{moves}},
+                        {"Model", Id{1}, "Model::AnyName", Block{Channel("NoSuchProperty", {1}), moves}}};
+    folder.Write("walk.tak", Build(content, GetParam()));
+    Block missing = content;
+    missing.push_back({"FileName", "missing.tak"});
+
+    for (const Block& take : {content, Block{{"FileName", "walk.tak"}}, missing}) {
+        SCOPED_TRACE(take.size());
+        ASSERT_TRUE(Read(Sections({Model(1, "A")}, {Connect(1, 0)}, Takes(take))));
+        ASSERT_STREQ(scene->GetCurrentTakeName(), "Walk");
+        EXPECT_EQ(scene->GetTakeInfo("Walk")->description, "Slowly");
+        EXPECT_EQ(scene->GetTakeInfo("Walk")->local_time_span.stop, Seconds(1));
+        const KFbxPropertyHandle translation = FindNode("A")->RootProperty.FindChild("Lcl Translation");
+        ASSERT_NE(translation.GetKFCurve("X", "Walk"), nullptr);
+        EXPECT_THAT(KeyValues(*translation.GetKFCurve("X", "Walk")), ElementsAre(0, 10));
+        EXPECT_THAT(KeyValues(*translation.GetKFCurve("Y", "Walk")), ElementsAre(1, 3));
+    }
+}
+
+TEST_P(Fbx7Takes, LastSwitcherStaysAndItsKeysCountTheCamerasOfTheScene) {
+    const Block names{{"CameraId", 1}, {"CameraIndexName", "Model::B", "Model::A"}};
+    const Block objects{Model(1, "A"),
+                        Model(2, "B"),
+                        Model(3, "Switcher 2"),
+                        Model(4, "Switcher 1"),
+                        Object("NodeAttribute", 11, "", "Camera"),
+                        Object("NodeAttribute", 12, "", "Camera"),
+                        Object("NodeAttribute", 13, "", "CameraSwitcher", names),
+                        Object("NodeAttribute", 14, "", "CameraSwitcher")};
+    Block connections;
+    Block animated;
+    for (const Id model : {1, 2, 3, 4}) {
+        connections.insert(connections.end(), {Connect(model, 0), Connect(model + 10, model)});
+        animated.push_back({"Model", model, "Model::", Block{Channel("Camera Index", {1, 2, 3})}});
+    }
+    ASSERT_TRUE(Read(Sections(objects, connections, Takes(animated))));
+
+    EXPECT_THAT(ChildNames(scene->GetRootNode()), ElementsAre("A", "B", "Switcher 2"));
+    const KFbxCameraSwitcher* switcher = scene->GetCameraSettings().GetCameraSwitcher();
+    ASSERT_NE(switcher, nullptr);
+    const KFCurve* indices = switcher->CameraIndex.GetKFCurve(nullptr, "Walk");
+    ASSERT_NE(indices, nullptr);
+    EXPECT_THAT(KeyValues(*indices), ElementsAre(2, 1, 3));
+}
+
+}  // namespace
+}  // namespace zntkit::test::v7
