@@ -29,12 +29,13 @@ inline constexpr char kTextureFile[] = "wood.tga";
 
 // The position is both the node's "Lcl Translation" and the camera's "Position".
 inline constexpr char kCameraName[] = "Viewer";
-inline const std::vector<double> kCameraPosition{2, 4, 10};
+inline const std::vector<double> kCameraPosition{2, 1, 10};
+inline const std::vector<double> kCameraRotation{0, 90, 0};
 inline const std::vector<double> kCameraLookAt{2, 1, 0};
 inline constexpr double kFieldOfView = 40;
 inline constexpr int kVerticalAperture = 2;  // "ApertureMode"
-inline constexpr double kAspectWidth = 640;
-inline constexpr double kAspectHeight = 480;
+inline constexpr double kFilmWidth = 1.5;
+inline constexpr double kFilmHeight = 1;
 inline constexpr double kNearPlane = 0.5;
 inline constexpr double kFarPlane = 100;
 
@@ -79,10 +80,11 @@ inline Block SceneInVersion6() {
                   {
                       Properties({
                           placed_at(kCameraPosition),
+                          Property("Lcl Rotation", "Lcl Rotation", "A+", Doubles(kCameraRotation)),
                           Property("FieldOfView", "FieldOfView", "A+", kFieldOfView),
                           Property("ApertureMode", "enum", "", kVerticalAperture),
-                          Property("AspectWidth", "double", "", kAspectWidth),
-                          Property("AspectHeight", "double", "", kAspectHeight),
+                          Property("FilmWidth", "double", "", kFilmWidth),
+                          Property("FilmHeight", "double", "", kFilmHeight),
                           Property("NearPlane", "double", "", kNearPlane),
                           Property("FarPlane", "double", "", kFarPlane),
                       }),
