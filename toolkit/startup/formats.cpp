@@ -6,6 +6,7 @@
 #include "toolkit/io/import/plugin_registry.h"
 #include "toolkit/io/import/reader.h"
 #include "toolkit/io/import/settings/format_settings.h"
+#include "toolkit/readers/fbx/v5/reader.h"
 #include "toolkit/readers/fbx/v6/reader.h"
 #include "toolkit/readers/fbx/v7/reader.h"
 #include "toolkit/readers/obj/reader_obj.h"
@@ -23,7 +24,7 @@ std::unique_ptr<KFbxReader> CreateReader(KFbxManager& manager, KFbxImporter& imp
 }
 
 // The reader of FBX files before version 6.
-constexpr KFbxReaderCreator kCreateFbx5 = nullptr;
+constexpr KFbxReaderCreator kCreateFbx5 = CreateReader<KFbxReaderFbx>;
 
 // Of version 6.
 constexpr KFbxReaderCreator kCreateFbx6 = CreateReader<KFbxReaderFbx6>;

@@ -32,10 +32,13 @@ class KFbxSubDeformer : public KFbxTakeNodeContainer {
     virtual KFbxSubDeformerType GetSubDeformerType() const { return KFbxSubDeformerType::kBase; }
     KString GetTypeName() const override { return ""; }
 
+    bool GetMultiLayer() const { return multi_layer_; }
+    void SetMultiLayer(bool multi_layer) { multi_layer_ = multi_layer; }
     KError& GetError() { return error_; }
 
 private:
     KError error_{kPlainErrorMessages};
+    bool multi_layer_ = false;
 };
 
 }  // namespace zntkit

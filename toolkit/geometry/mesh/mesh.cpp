@@ -134,6 +134,11 @@ void KFbxMesh::AddPolygon(int control_point, int uv_index) {
     if (HasCornerIndices(uvs)) SetLastIndex(*uvs, GetPolygonVertexCount(), uv_index);
 }
 
+void KFbxMesh::SetPolygonGroups(std::span<const int> groups) {
+    for (std::size_t polygon = 0; polygon < polygons_.size(); ++polygon)
+        polygons_[polygon].group = polygon < groups.size() ? groups[polygon] : 0;
+}
+
 int KFbxMesh::GetPolygonSize(int polygon) const {
     return polygon >= 0 && polygon < GetPolygonCount() ? polygons_[static_cast<std::size_t>(polygon)].size
                                                        : -1;

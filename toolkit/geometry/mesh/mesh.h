@@ -73,6 +73,9 @@ class KFbxMesh : public KFbxGeometry {
     std::span<const int> GetPolygonVertices() const { return polygon_vertices_; }
     std::span<int> GetPolygonVertices() { return polygon_vertices_; }
 
+    // One group for each polygon; those past the end of the list get group 0.
+    void SetPolygonGroups(std::span<const int> groups);
+
     // Edges: each is the polygon vertex at which it starts.
 
     // New edges are 0. False, with nothing changed, for a negative or overflowing count.

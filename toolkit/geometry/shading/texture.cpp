@@ -61,13 +61,6 @@ std::optional<StoredMapping> ToStoredMapping(MappingType type, PlanarNormal norm
     return std::nullopt;
 }
 
-// Duplicates in a file are told apart by a running number.
-std::string_view WithoutRunningNumber(std::string_view name) {
-    while (!name.empty() && (ascii::IsDigit(name.back()) || ascii::IsSpace(name.back())))
-        name.remove_suffix(1);
-    return name;
-}
-
 auto MergeKey(const KFbxTexture& texture) {
     const KFbxVector4 translation = texture.GetTranslation();
     const KFbxVector4 scale = texture.GetScale();
@@ -128,8 +121,15 @@ KFbxTexture& KFbxTexture::Copy(const KFbxTexture& other) {
     return *this;
 }
 
+std::string_view KFbxTexture::GetNameWithoutRunningNumber() const {
+    std::string_view name = GetName();
+    while (!name.empty() && (ascii::IsDigit(name.back()) || ascii::IsSpace(name.back())))
+        name.remove_suffix(1);
+    return name;
+}
+
 bool KFbxTexture::IsEquivalent(const KFbxTexture& other) const {
-    return WithoutRunningNumber(GetName()) == WithoutRunningNumber(other.GetName()) &&
+    return GetNameWithoutRunningNumber() == other.GetNameWithoutRunningNumber() &&
            file_name_ == other.file_name_ && media_name_ == other.media_name_ &&
            MergeKey(*this) == MergeKey(other);
 }

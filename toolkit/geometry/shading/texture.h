@@ -51,6 +51,8 @@ class KFbxTexture : public KFbxShadingNode {
     // the file, the placement and the use. Wrapping, blending, pivots, the UV set and the relative name may
     // differ.
     bool IsEquivalent(const KFbxTexture& other) const;
+    // Duplicates in a file are told apart by a running number.
+    std::string_view GetNameWithoutRunningNumber() const;
 
     // The setters pass the name on to the texture's first video. They refuse an empty one.
     const char* GetFileName() const { return file_name_.CStr(); }

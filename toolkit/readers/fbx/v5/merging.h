@@ -1,0 +1,16 @@
+// Old files repeat a material or a texture for each model that uses it. These keep the first of each kind,
+// hand it the users of the others, and destroy those.
+#pragma once
+
+namespace zntkit {
+class KFbxScene;
+}
+
+namespace zntkit::fbx5 {
+
+void MergeDuplicateTextures(KFbxScene& scene);
+
+// Materials with different textures are no duplicates. Every polygon keeps its look.
+void MergeDuplicateMaterials(KFbxScene& scene);
+
+}  // namespace zntkit::fbx5
