@@ -49,6 +49,11 @@ inline constexpr std::size_t kMaxImageBytes = std::size_t{1} << 30;
 // A shader file whose includes are followed stays below this size.
 inline constexpr int kMaxShaderBytes = 5 << 20;
 
+// What the nodes of a 3D Studio file may repeat at no cost in bytes: the vertices and faces of instanced
+// meshes, and the keys of cameras and lights that share a name.
+inline constexpr std::size_t kMaxInstanced3dsItems = std::size_t{1} << 25;
+inline constexpr std::size_t kMaxRepeated3dsKeys = std::size_t{1} << 20;
+
 // One string and the items of one array stay below 2 GiB, so that an int can index their bytes.
 inline constexpr std::size_t kMaxStringLength = 0x7FFF'FFFE;
 inline constexpr std::size_t kMaxArrayBytes = 0x7FFF'FFF0;

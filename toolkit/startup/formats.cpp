@@ -6,6 +6,7 @@
 #include "toolkit/io/import/plugin_registry.h"
 #include "toolkit/io/import/reader.h"
 #include "toolkit/io/import/settings/format_settings.h"
+#include "toolkit/readers/3ds/reader.h"
 #include "toolkit/readers/fbx/v5/reader.h"
 #include "toolkit/readers/fbx/v6/reader.h"
 #include "toolkit/readers/fbx/v7/reader.h"
@@ -58,7 +59,7 @@ void RegisterInternalPlugins(KFbxIOPluginRegistry& registry) {
     registry.RegisterReader(kFbxFormat, FbxReaderCreate, FbxReaderIOSettings);
     registry.SetNestedSceneReader(kCreateFbx5);
 
-    registry.RegisterReader(k3dsFormat, nullptr, Reader3dsIOSettings);
+    registry.RegisterReader(k3dsFormat, CreateReader<KFbxReader3DS>, Reader3dsIOSettings);
 
     registry.RegisterReader(kObjFormat, CreateReader<KFbxReaderObj>, ReaderObjIOSettings);
 

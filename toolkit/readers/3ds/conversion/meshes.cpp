@@ -1,0 +1,200 @@
+#include "toolkit/readers/3ds/conversion/meshes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/geometry/mesh/mesh.h"
+#include "toolkit/readers/3ds/conversion/smoothing.h"
+
+namespace zntkit::studio {
+namespace {
+
+using MappingMode = KFbxLayerElementMappingMode;
+using ReferenceMode = KFbxLayerElementReferenceMode;
+
+constexpr double kSmallestDeterminant = 1e-6f;
+constexpr int kTriangle = 3;
+
+// The numbers of the faces that become polygons.
+using FaceList = std::vector<int>;
+
+FaceList ListSoundFaces(const FtkMeshObject& record) {
+    FaceList faces;
+    faces.reserve(record.faces.size());
+    for (std::size_t face = 0; face < record.faces.size(); ++face) {
+        const auto& [a, b, c] = record.faces[face].vertices;
+        if (std::max({a, b, c}) < record.vertices.size()) faces.push_back(static_cast<int>(face));
+    }
+    return faces;
+}
+
+// The file's vertex at each corner.
+std::vector<int> ListCorners(const FtkMeshObject& record, const FaceList& faces) {
+    std::vector<int> corners(faces.size() * kTriangle);
+    auto next = corners.begin();
+    for (const int face : faces)
+        next = std::copy_n(record.faces[face].vertices.begin(), kTriangle, next);
+    return corners;
+}
+
+// Turns the vertices of `corners` into control points, and answers how many of those there are.
+std::size_t SplitBySmoothing(const FtkMeshObject& record, const FaceList& faces, std::span<int> corners) {
+    SmoothingSplit split(record.vertices.size());
+    const auto mask_at = [&](std::size_t corner) {
+        return record.smoothing_masks[faces[corner / kTriangle]];
+    };
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        split.AddCorner(corners[i], mask_at(i));
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        corners[i] = split.FindControlPoint(corners[i], mask_at(i));
+    return split.GetControlPointCount();
+}
+
+void BuildShape(const FtkMeshObject& record, const FaceList& faces, const std::vector<int>& vertices,
+                const KFbxAffineMatrix& placement, const Model& model, KFbxMesh& mesh) {
+    std::vector<int> corners = vertices;
+    const bool split = model.options.smooth_group && !record.smoothing_masks.empty();
+    std::vector<KFbxVector4> points(split ? SplitBySmoothing(record, faces, corners)
+                                          : record.vertices.size());
+
+    const KFbxAffineMatrix to_object = placement.Inverse();
+    const double scale = model.GetLengthScale();
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        KFbxVector4& point = points[corners[i]];
+        const bool is_set = point.w != 0.0;
+        if (!is_set) point.AssignPoint(to_object.MultT(ToSceneAxes(record.vertices[vertices[i]], scale)));
+    }
+
+    std::vector<KFbxMeshPolygon> polygons(faces.size());
+    for (int i = 0; KFbxMeshPolygon & polygon : polygons)
+        polygon = {kTriangle * i++, kTriangle};
+    mesh.AdoptControlPoints(std::move(points));
+    mesh.AdoptPolygons(std::move(polygons), std::move(corners));
+    mesh.ComputeVertexNormals();
+}
+
+void BuildUVs(const FtkMeshObject& record, const std::vector<int>& vertices, KFbxMesh& mesh) {
+    mesh.InitTextureUV(MappingMode::kByPolygonVertex);
+    if (vertices.empty()) return;
+    KFbxLayerElementUV& element = *mesh.GetLayer(0)->GetUVs();
+    element.GetIndexArray().Assign(vertices);
+    element.GetDirectArray().Resize(*std::max_element(vertices.begin(), vertices.end()) + 1);
+
+    const std::span<KFbxVector2> uvs = element.GetDirectArray().EditItems();
+    const std::size_t known = std::min(uvs.size(), record.texture_vertices.size());
+    for (const std::size_t vertex : vertices) {
+        if (vertex < known)
+            uvs[vertex].Set(record.texture_vertices[vertex][0], record.texture_vertices[vertex][1]);
+    }
+}
+
+// The materials and textures that a mesh uses, in order of first use, and each face's indices into them.
+class Shading {
+public:
+    struct Indices {
+        int material = 0;
+        int texture = 0;
+        int second_layer_texture = 0;
+    };
+
+    Shading(const FtkMeshObject& record, const Materials& available) : by_face_(record.faces.size()) {
+        for (const FtkMaterialGroup& group : record.material_groups) {
+            const auto found = available.find(group.material_name);
+            const Indices indices =
+                found == available.end() ? Indices() : Use(found->second, !record.texture_vertices.empty());
+            for (const std::size_t face : group.faces) {
+                if (face < by_face_.size()) by_face_[face] = indices;
+            }
+        }
+    }
+
+    void Store(int Indices::*index, const FaceList& faces, KFbxLayerElement& element) const {
+        element.SetMappingMode(MappingMode::kByPolygon);
+        element.SetReferenceMode(ReferenceMode::kIndexToDirect);
+        element.GetIndexArray().Resize(static_cast<int>(faces.size()));
+        const std::span<int> stored = element.GetIndexArray().EditItems();
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            stored[i] = by_face_[faces[i]].*index;
+    }
+
+    std::vector<KFbxSurfaceMaterial*> materials;
+    std::vector<KFbxTexture*> textures;
+    bool has_second_texture = false;
+
+private:
+    Indices Use(const TexturedMaterial& used, bool textured) {
+        const auto [entry, is_new] = by_material_.try_emplace(used.material);
+        Indices& indices = entry->second;
+        if (!is_new) return indices;
+
+        indices.material = Append(materials, used.material);
+        if (textured && used.first_texture) indices.texture = Append(textures, used.first_texture);
+        if (textured && used.second_texture) {
+            indices.second_layer_texture = indices.texture;
+            indices.texture = Append(textures, used.second_texture);
+            has_second_texture = true;
+        }
+        return indices;
+    }
+
+    template <class T>
+    static int Append(std::vector<T*>& list, T* item) {
+        list.push_back(item);
+        return static_cast<int>(list.size() - 1);
+    }
+
+    std::vector<Indices> by_face_;
+    std::unordered_map<const KFbxSurfaceMaterial*, Indices> by_material_;
+};
+
+KFbxLayerElementTexture& AddShadingElements(const Shading& shading, int Shading::Indices::*texture_index,
+                                            const FaceList& faces, KFbxMesh& mesh, KFbxLayer& layer) {
+    layer.SetMaterials(KFbxLayerElementMaterial::Create(&mesh));
+    layer.SetDiffuseTextures(KFbxLayerElementTexture::Create(&mesh));
+    shading.Store(&Shading::Indices::material, faces, *layer.GetMaterials());
+    shading.Store(texture_index, faces, *layer.GetDiffuseTextures());
+    return *layer.GetDiffuseTextures();
+}
+
+// Its texture indices count the textures of layer 0.
+void AddSecondLayer(const Shading& shading, const FaceList& faces, KFbxMesh& mesh) {
+    KFbxLayer& layer = *mesh.GetOrCreateLayer(1);
+    AddShadingElements(shading, &Shading::Indices::second_layer_texture, faces, mesh, layer)
+        .SetBlendMode(KFbxLayerElementBlendMode::kAdd);
+    layer.SetUVs(KFbxLayerElementUV::Create(&mesh));
+    *layer.GetUVs() = *mesh.GetLayer(0)->GetUVs();
+}
+
+}  // namespace
+
+KFbxAffineMatrix GetPlacement(const FtkMeshObject& record, const Model& model) {
+    const auto& [x_axis, y_axis, z_axis, origin] = record.local_matrix;
+    const KFbxVector4 rows[] = {ToSceneAxes(x_axis), ToSceneAxes(z_axis), -ToSceneAxes(y_axis),
+                                ToSceneAxes(origin, model.GetLengthScale())};
+    const double determinant = rows[0].DotProduct(rows[1].CrossProduct(rows[2]));
+
+    KFbxAffineMatrix placement;
+    if (!std::isfinite(determinant) || std::fabs(determinant) < kSmallestDeterminant) return placement;
+    for (int r = 0; r < 4; ++r)
+        placement[r] = {rows[r].x, rows[r].y, rows[r].z, placement[r][3]};
+    return placement;
+}
+
+std::vector<KFbxSurfaceMaterial*> ConvertMesh(const FtkMeshObject& record, const KFbxAffineMatrix& placement,
+                                              const Model& model, const Materials& materials,
+                                              KFbxMesh& mesh) {
+    if (record.faces.empty()) return {};
+    const FaceList faces = ListSoundFaces(record);
+    const std::vector<int> vertices = ListCorners(record, faces);
+    BuildShape(record, faces, vertices, placement, model, mesh);
+    BuildUVs(record, vertices, mesh);
+
+    Shading shading(record, materials);
+    KFbxLayerElementTexture& textures =
+        AddShadingElements(shading, &Shading::Indices::texture, faces, mesh, *mesh.GetLayer(0));
+    if (!shading.textures.empty()) textures.GetDirectArray().Assign(shading.textures);
+    if (shading.has_second_texture) AddSecondLayer(shading, faces, mesh);
+    return std::move(shading.materials);
+}
+
+}  // namespace zntkit::studio

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zntkit::studio {
+
+// Gives a vertex one control point for each set of smoothing groups that meet in it. The first is the
+// vertex's own number, and the others follow all the vertices. Every corner must be added before any is
+// looked up.
+class SmoothingSplit {
+public:
+    explicit SmoothingSplit(std::size_t vertex_count) : points_(vertex_count) {}
+
+    void AddCorner(int vertex, std::uint32_t mask) {
+        int point = vertex;
+        while (points_[point].used && !points_[point].Accepts(mask)) {
+            if (points_[point].next == kNone) {
+                points_[point].next = static_cast<int>(points_.size());
+                points_.emplace_back();
+            }
+            point = points_[point].next;
+        }
+        points_[point].used = true;
+        points_[point].mask |= mask;
+    }
+
+    int FindControlPoint(int vertex, std::uint32_t mask) const {
+        for (int point = vertex; point != kNone; point = points_[point].next) {
+            if (points_[point].Accepts(mask)) return point;
+        }
+        return vertex;
+    }
+
+    std::size_t GetControlPointCount() const { return points_.size(); }
+
+private:
+    static constexpr int kNone = -1;
+
+    // The points of one vertex form a chain. Each brings a group that the earlier ones lack, so there are at
+    // most 33.
+    struct Point {
+        // Faces of no group are smoothed with each other.
+        bool Accepts(std::uint32_t groups) const { return (mask & groups) != 0 || (mask | groups) == 0; }
+
+        std::uint32_t mask = 0;
+        int next = kNone;
+        bool used = false;
+    };
+
+    std::vector<Point> points_;
+};
+
+}  // namespace zntkit::studio
