@@ -7,6 +7,7 @@
 #include "toolkit/io/import/reader.h"
 #include "toolkit/io/import/settings/format_settings.h"
 #include "toolkit/readers/3ds/reader.h"
+#include "toolkit/readers/collada/reader.h"
 #include "toolkit/readers/fbx/v5/reader.h"
 #include "toolkit/readers/fbx/v6/reader.h"
 #include "toolkit/readers/fbx/v7/reader.h"
@@ -63,7 +64,7 @@ void RegisterInternalPlugins(KFbxIOPluginRegistry& registry) {
 
     registry.RegisterReader(kObjFormat, CreateReader<KFbxReaderObj>, ReaderObjIOSettings);
 
-    registry.RegisterReader(kColladaFormat, nullptr);
+    registry.RegisterReader(kColladaFormat, CreateReader<KFbxReaderCollada>);
 
     registry.RegisterWriter(kFbxWriterFormats);
     registry.RegisterWriter(kDxfFormat);

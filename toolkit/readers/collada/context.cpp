@@ -1,0 +1,20 @@
+#include "toolkit/readers/collada/context.h"
+
+#include <utility>
+
+namespace zntkit::collada {
+
+void Context::AddAnimationTarget(std::string_view owner_id, XmlNode element, int component) {
+    std::string key(owner_id);
+    key += '/';
+    key += element.AttributeOr("sid");
+    animation_targets.try_emplace(std::move(key), ColladaSidTarget{element.Name(), component});
+}
+
+bool Context::SpendOnCopies(std::int64_t bytes) {
+    if (bytes > copy_bytes_left) return report.AddError("The document repeats more data than can be loaded");
+    copy_bytes_left -= bytes;
+    return true;
+}
+
+}  // namespace zntkit::collada
