@@ -19,8 +19,8 @@ using enum KFCurveFilterMatrixConverter::MatrixIndex;
 constexpr const char* kMessages[] = {
     "No key", "Left unchanged",
     "Invalid Apply method.  Use KFCurveFilterMatrixConverter::Apply(KFCurveNode&, bool)",
-    "Missing at least a transform KFCurve.  pCurveNode must possess T(x, y, z), R(x, y, z), S(x, y, z) "
-    "KFCurves"};
+    ("Missing at least a transform KFCurve.  pCurveNode must possess T(x, y, z), R(x, y, z), S(x, y, z) "
+     "KFCurves")};
 constexpr char kUnchangedText[] = "MatrixConverter, No key were changed by filter.";
 constexpr char kMissingCurveText[] = "MatrixConverter, Missing curve.";
 
