@@ -1,0 +1,146 @@
+#include "bench/figures.h"
+
+#include <fstream>
+
+#include "bench/floors.h"
+#include "bench/host_work.h"
+#include "bench/measuring.h"
+#include "bench/models/writers.h"
+#include "platform/file_system.h"
+
+namespace zntbench {
+namespace {
+
+using Writer = std::string (*)(const Shape&);
+
+struct Format {
+    const char* name;
+    const char* title;
+    const char* extension;
+    Writer write;
+    double (*floor)(const std::string&, const Shape&);
+    double load_target;
+    bool animates;
+};
+
+constexpr Format kFbx6Binary{"fbx6_binary", "FBX 6 binary", ".fbx", WriteFbx6Binary, BinaryFbxFloor, 3, true};
+constexpr Format kFormats[] = {
+    {"obj", "OBJ", ".obj", WriteObj, TextFloor, 3, false},
+    {"collada", "Collada", ".dae", WriteCollada, XmlFloor, 3, false},
+    {"fbx6_ascii", "FBX 6 ascii", ".fbx", WriteFbx6Ascii, TextFloor, 3, true},
+    kFbx6Binary,
+    {"fbx7_ascii", "FBX 7 ascii", ".fbx", WriteFbx7Ascii, TextFloor, 3, true},
+    {"fbx7_binary", "FBX 7 binary", ".fbx", WriteFbx7Binary, BinaryFbxFloor, 3, true},
+    {"3ds", "3DS", ".3ds", Write3ds, PlainFloor, 6, false},
+};
+
+struct ModelFile {
+    void Write() const {
+        if (zntkit::platform::IsRegularFile(path)) return;
+        Require((std::ofstream{path, std::ios::binary} << write(shape)).flush().good(), "room for the models");
+    }
+
+    std::string path;
+    Shape shape;
+    Writer write;
+};
+
+ModelFile Model(const std::string& folder, const Format& format, Shape shape) {
+    shape.animated = format.animates;
+    const std::string size = std::to_string(shape.meshes) + 'x' + std::to_string(shape.TrianglesPerMesh());
+    return {folder + '/' + format.name + '_' + size + format.extension, shape, format.write};
+}
+
+// "1,000,000 triangles"
+std::string Counted(std::uint64_t count, const std::string& things) {
+    std::string digits = std::to_string(count);
+    for (std::size_t end = digits.size(); end > 3; end -= 3) {
+        digits.insert(end - 3, ",");
+    }
+    return digits + ' ' + things;
+}
+
+Figure LoadFigure(const Format& format, const ModelFile& model) {
+    return {.name = std::string{"load/"} + format.name,
+            .work_text = "Load of " + Counted(model.shape.Triangles(), "triangles, ") + format.title,
+            .baseline_text = "the floor",
+            .target = format.load_target,
+            .write_files = [=] { model.Write(); },
+            .work = [=] { return TimeLoad(model.path, model.shape); },
+            .baseline = [=] { return format.floor(model.path, model.shape); },
+            .file_and_frame_bytes =
+                [=] { return zntkit::platform::GetStatus(model.path).value().size + FrameBytes(model.shape); }};
+}
+
+Figure GrowthFigure(const Format& format, const ModelFile& many, const ModelFile& few) {
+    return {.name = std::string{"growth/"} + format.name,
+            .work_text = "Load, ten frames and release of " + Counted(many.shape.meshes, "meshes, ") + format.title,
+            .baseline_text = Counted(few.shape.meshes, "meshes"),
+            .target = 15,
+            .write_files = [=] { many.Write(), few.Write(); },
+            .work = [=] { return TimeLifetime(many.path, many.shape); },
+            .baseline = [=] { return TimeLifetime(few.path, few.shape); }};
+}
+
+Figure FrameFigure(const ModelFile& large, const ModelFile& coarse) {
+    return {.name = "frame",
+            .work_text = "A frame at a new time, " + Counted(large.shape.Triangles(), "triangles"),
+            .baseline_text = Counted(coarse.shape.Triangles(), "triangles"),
+            .target = 1.5,
+            .write_files = [=] { large.Write(), coarse.Write(); },
+            .work = [=] { return TimeFrame(large.path, large.shape); },
+            .baseline = [=] { return TimeFrame(coarse.path, coarse.shape); }};
+}
+
+Figure CacheFigure(const ModelFile& model) {
+    const std::string cache_path = model.path.substr(0, model.path.rfind('.')) + ".cache";
+    return {.name = "cache",
+            .work_text = "Load from the cache file",
+            .baseline_text = "reading its bytes",
+            .target = 2,
+            .write_files = [=] { model.Write(), WriteCacheFile(model.path, model.shape); },
+            .work = [=] { return TimeCacheLoad(model.path, model.shape); },
+            .baseline = [=] { return ReadFloor(cache_path); }};
+}
+
+Figure CloneFigure(const ModelFile& model) {
+    return {.name = "clone",
+            .work_text = "Cloning a frame",
+            .baseline_text = "copying its bytes",
+            .target = 2,
+            .write_files = [=] { model.Write(); },
+            .work = [=] { return TimeClone(model.path, model.shape); },
+            .baseline = [=] { return CopyFloor(model.shape); }};
+}
+
+Figure Pc2Figure(const std::string& folder, const Shape& shape) {
+    const ModelFile model{folder + "/ripples.fbx", shape, WriteFbxWithPointCache};
+    const ModelFile samples{folder + '/' + kPc2FileName, shape, WritePc2};
+    return {.name = "pc2",
+            .work_text = "A PC2 frame of " + Counted(shape.PointsPerMesh(), "points, indexed layout"),
+            .baseline_text = "reading the sample, writing the positions",
+            .target = 4,
+            .write_files = [=] { model.Write(), samples.Write(); },
+            .work = [=] { return TimePc2Frame(model.path, shape); },
+            .baseline = [=] { return Pc2Floor(samples.path, shape); }};
+}
+
+}  // namespace
+
+std::vector<Figure> ListFigures(const std::string& folder, const Sizes& sizes) {
+    std::vector<Figure> figures;
+    for (const Format& format : kFormats) {
+        figures.push_back(LoadFigure(format, Model(folder, format, sizes.large)));
+    }
+    for (const Format& format : kFormats) {
+        figures.push_back(GrowthFigure(format, Model(folder, format, sizes.many), Model(folder, format, sizes.few)));
+    }
+    const ModelFile large = Model(folder, kFbx6Binary, sizes.large);
+    figures.push_back(FrameFigure(large, Model(folder, kFbx6Binary, sizes.coarse)));
+    figures.push_back(CacheFigure(large));
+    figures.push_back(CloneFigure(large));
+    figures.push_back(Pc2Figure(folder, sizes.cached));
+    return figures;
+}
+
+}  // namespace zntbench

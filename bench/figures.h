@@ -1,0 +1,44 @@
+// The figures that the library must reach. Each is the ratio of some work to a baseline.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/models/grid.h"
+
+namespace zntbench {
+
+struct Sizes {
+    Shape large;
+    Shape coarse;  // the same nodes as `large`
+    Shape many;
+    Shape few;  // a tenth of `many`
+    Shape cached;
+};
+
+inline constexpr Sizes kFullSizes{{16, 250, 125}, {16, 8, 4}, {30'000, 3, 2}, {3'000, 3, 2}, {1, 399, 249}};
+inline constexpr Sizes kSmallestSizes{{16, 25, 12}, {16, 2, 1}, {300, 3, 2}, {30, 3, 2}, {1, 39, 24}};
+
+// Times the peak memory that a load may take, over the bytes of its file and its frame.
+inline constexpr double kMemoryTarget = 2.5;
+
+struct Figure {
+    std::string name;  // for --benchmark_filter
+    std::string work_text;
+    std::string baseline_text;
+    double target;
+
+    // Makes those of the figure's files that the folder lacks.
+    std::function<void()> write_files;
+    // In seconds.
+    std::function<double()> work;
+    std::function<double()> baseline;
+    // Only where kMemoryTarget applies.
+    std::function<std::uint64_t()> file_and_frame_bytes{};
+};
+
+std::vector<Figure> ListFigures(const std::string& folder, const Sizes& sizes);
+
+}  // namespace zntbench
