@@ -12,22 +12,25 @@
 #include "bench/measuring.h"
 #include "bench/models/writers.h"
 #include "platform/file_system.h"
-#include "platform/memory.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/ascii.h"
 #include "toolkit/io/file/byte_order.h"
 #include "toolkit/io/file/format.h"
 #include "toolkit/pointcache/pc2_file.h"
 #include "znt/records.h"
+#include "platform/memory.h"
 
 namespace zntbench {
 namespace {
 
 using namespace zntkit;
 
+// Ample, so that all of libxml2's tree gets huge pages.
+constexpr std::uint64_t kTreeBytesPerFileByte = 16;
+
 class FreshBlock {
 public:
-    explicit FreshBlock(std::size_t size) : bytes_{new char[size]}, size_{size} {
-        platform::PreferHugePages(Data(), size);
+    explicit FreshBlock(std::size_t size) : bytes_{HookAllocator<char>{}.allocate(size)}, size_{size} {
         benchmark::DoNotOptimize(Data());
     }
 
@@ -35,7 +38,7 @@ public:
     std::string_view View() const { return {Data(), size_}; }
 
 private:
-    std::unique_ptr<char[]> bytes_;
+    HookPtr<char> bytes_;
     std::size_t size_;
 };
 
@@ -133,6 +136,7 @@ double TextFloor(const std::string& path, const Shape& shape) {
 
 double XmlFloor(const std::string& path, const Shape& shape) {
     const Stopwatch watch;
+    const platform::HeapForecast forecast{kTreeBytesPerFileByte * platform::GetStatus(path).value().size};
     const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document{xmlReadFile(path.c_str(), nullptr, XML_PARSE_HUGE),
                                                                   xmlFreeDoc};
     Require(document != nullptr, "XML");

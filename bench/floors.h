@@ -1,4 +1,4 @@
-// The least that any loader must do, in seconds. Large blocks are fresh, and ask for huge pages as the library's do.
+// The least that any loader must do, in seconds. Memory is fresh and comes from the library's own allocator, huge pages included.
 #pragma once
 
 #include <string>

@@ -208,7 +208,7 @@ private:
     bool TakeArray(Record*& array, std::uint32_t count) {
         if (count == 0) return true;
         if (!Holds<Record>(count)) return false;
-        array = new Record[count];
+        array = NewArray<Record>(count);
         return Take(array, count);
     }
 

@@ -8,11 +8,16 @@
 #include "toolkit/io/import/plugin_registry.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/startup/startup.h"
+#include "platform/memory.h"
+#include "platform/file_system.h"
 
 namespace zntkit::loader {
 namespace {
 
 KCriticalSection KitLock;
+
+// A generous guess at the memory that an import takes for each byte of its file.
+constexpr std::uint64_t kImportBytesPerFileByte = 16;
 
 int ChooseReader(const KFbxIOPluginRegistry& registry, const std::string& path) {
     int reader = 0;
@@ -43,6 +48,7 @@ bool SceneSource::Open(const std::string& path) {
     Owned<KFbxImporter> importer{KFbxImporter::Create(manager_.get(), "")};
     importer->SetFileFormat(ChooseReader(*manager_->GetIOPluginRegistry(), path));
     if (!importer->Initialize(path)) return false;
+    file_size_ = platform::GetStatus(path).value_or(platform::FileStatus{}).size;
     scene_.reset(KFbxScene::Create(manager_.get(), ""));
     importer_ = std::move(importer);
     return true;
@@ -50,6 +56,7 @@ bool SceneSource::Open(const std::string& path) {
 
 void SceneSource::Import() {
     const ScopedLock lock{KitLock};
+    const platform::HeapForecast forecast{kImportBytesPerFileByte * file_size_};
     if (!importer_->Import(scene_.get())) Discard();
     importer_.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "toolkit/object/manager.h"
@@ -35,6 +36,7 @@ private:
     Owned<KFbxManager> manager_;
     Owned<KFbxImporter> importer_;
     Owned<KFbxScene> scene_;
+    std::uint64_t file_size_ = 0;
 };
 
 }  // namespace zntkit::loader

@@ -50,7 +50,7 @@ void ConvertMeshGroups(KFbxNode& node, bool bounding_box, S3DMesh& record) {
     KFbxMesh& mesh = *GetRecordedMesh(node);
     const PolygonGroups polygons = ConvertOutline(node, mesh, bounding_box, record);
     for (S3DTriangleGroup& group : Groups(record)) {
-        group.triangles = new S3DTriangle[group.triangleCount];
+        group.triangles = NewArray<S3DTriangle>(group.triangleCount);
     }
 
     const VertexSource source{mesh};
@@ -66,12 +66,13 @@ void ConvertMeshGroups(KFbxNode& node, bool bounding_box, S3DMesh& record) {
 void ConvertMeshIndexed(KFbxNode& node, bool bounding_box, S3DMesh& record) {
     KFbxMesh& mesh = *GetRecordedMesh(node);
     const PolygonGroups polygons = ConvertOutline(node, mesh, bounding_box, record);
-    record.indices = new S3DIndexTriangle[record.triangleCount];
+    record.indices = NewArray<S3DIndexTriangle>(record.triangleCount);
     StoreIndexTriangles(polygons, record.indices);
 
     // There is one vertex per control point, so of the corners that share one the last wins.
     record.vertexCount = mesh.GetControlPointsCount();
-    record.vertices = new S3DVertex[record.vertexCount]{};
+    record.vertices = NewArray<S3DVertex>(record.vertexCount);
+    std::fill_n(record.vertices, record.vertexCount, S3DVertex{});
     const VertexSource source{mesh};
     polygons.ForEachCorner([&](const Corner& corner) {
         source.GatherMeshLayerData(corner, record.vertices[corner.control_point]);

@@ -7,13 +7,13 @@ namespace {
 
 void FreeGroupTriangles(const S3DMesh& mesh) {
     for (const S3DTriangleGroup& group : Groups(mesh)) {
-        delete[] group.triangles;
+        KFreeHook(group.triangles);
     }
 }
 
 void FreeSharedVertices(const S3DMesh& mesh) {
-    delete[] mesh.vertices;
-    delete[] mesh.indices;
+    KFreeHook(mesh.vertices);
+    KFreeHook(mesh.indices);
 }
 
 bool FreeFrame(S3DFrame* frame, void (*free_geometry)(const S3DMesh&)) {
@@ -186,15 +186,15 @@ std::uint64_t GetFrameByteSize(const S3DFrame& frame) {
 
 S3DFrame* CreateStubFrameGroups() {
     StubPtr frame = NewStubFrame(FreeFrameGroups);
-    frame->meshes->groups->triangles = new S3DTriangle[1]{};
+    frame->meshes->groups->triangles = NewArrayOf({S3DTriangle{}});
     return frame.release();
 }
 
 S3DFrame* CreateStubFrameIndexed() {
     StubPtr frame = NewStubFrame(FreeFrameIndexed);
     frame->meshes->vertexCount = 3;
-    frame->meshes->vertices = new S3DVertex[3]{};
-    frame->meshes->indices = new S3DIndexTriangle[1]{{{0, 1, 2}}};
+    frame->meshes->vertices = NewArrayOf<S3DVertex>({{}, {}, {}});
+    frame->meshes->indices = NewArrayOf({S3DIndexTriangle{{0, 1, 2}}});
     return frame.release();
 }
 

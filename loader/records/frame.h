@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "znt/records.h"
+#include "toolkit/core/memory.h"
 
 namespace zntkit::loader {
 
@@ -80,12 +81,32 @@ S3DMesh WithoutArrays(S3DMesh mesh);
 S3DTriangleGroup WithoutArrays(S3DTriangleGroup group);
 S3DTextPoint WithoutArrays(S3DTextPoint point);
 
-// A copy in an array that the frame's free function can release.
+// Triangles, vertices and indices are nearly all of a frame, so they come from the hooks, which are quicker with
+// large blocks.
+template <typename Record>
+concept Geometry = std::is_same_v<Record, S3DTriangle> || std::is_same_v<Record, S3DVertex> || std::is_same_v<Record, S3DIndexTriangle>;
+
+// An array that the frame's free function can release. Geometry is left for the caller to fill.
+template <typename Record>
+Record* NewArray(std::size_t count) {
+    if constexpr (Geometry<Record>) {
+        return HookAllocator<Record>{}.allocate(std::max<std::size_t>(count, 1));
+    } else {
+        return new Record[count];
+    }
+}
+
+// A copy in such an array.
 template <typename Record>
 Record* NewArray(std::span<Record> records) {
-    auto* const array = new Record[records.size()];
+    auto* const array = NewArray<Record>(records.size());
     std::copy(records.begin(), records.end(), array);
     return array;
+}
+
+template <typename Record, std::size_t kCount>
+Record* NewArrayOf(Record (&&records)[kCount]) {
+    return NewArray(std::span<Record>{records});
 }
 
 // Cuts the text to fit and zeroes the rest of the field.

@@ -2,17 +2,60 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace zntkit::platform {
+namespace {
 
-void PreferHugePages([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) noexcept {
+constexpr std::size_t kHugePageSize = 2 << 20;
+
+// Just below the largest block that the C library ever takes from its heap, rather than mapping it apart.
+constexpr std::size_t kStretchSize = 31 << 20;
+constexpr std::size_t kMaxStretches = 32;
+
+// Answers the block, which may be null.
+void* PreferHugePages(void* block, [[maybe_unused]] std::size_t size) {
 #ifdef MADV_HUGEPAGE
     // Only pages that lie wholly inside the block: its neighbours may be the host's.
-    constexpr std::size_t kHugePageSize = 2 << 20;
-    if (std::align(kHugePageSize, kHugePageSize, block, size))
-        madvise(block, size - size % kHugePageSize, MADV_HUGEPAGE);
+    if (void* first = block; first && std::align(kHugePageSize, kHugePageSize, first, size))
+        madvise(first, size - size % kHugePageSize, MADV_HUGEPAGE);
 #endif
+    return block;
+}
+
+void* AllocateStretch() {
+    return PreferHugePages(std::malloc(kStretchSize), kStretchSize);
+}
+
+}  // namespace
+
+void* AllocateBlock(std::size_t size) noexcept {
+    if (size < kHugePageSize || size > PTRDIFF_MAX) return std::malloc(size);
+
+    // The end takes a huge page of its own if it fills half of one.
+    size = std::max(size, (size + kHugePageSize / 2) / kHugePageSize * kHugePageSize);
+    void* block = nullptr;
+    return posix_memalign(&block, kHugePageSize, size) == 0 ? PreferHugePages(block, size) : nullptr;
+}
+
+// Small blocks can only share a huge page. So stretches of the heap are marked and freed again untouched, for the
+// allocator to carve the coming blocks from. With an allocator that works otherwise this does nothing.
+HeapForecast::HeapForecast(std::uint64_t bytes) noexcept {
+    if (bytes < 2 * kHugePageSize) return;
+    // The C library maps blocks of this size apart until it has seen one freed.
+    std::free(AllocateStretch());
+
+    void* stretches[kMaxStretches] = {};
+    std::generate_n(stretches, std::min<std::uint64_t>(bytes / kStretchSize + 1, kMaxStretches), AllocateStretch);
+    // Keeps the others from being handed back to the system at once.
+    fence_ = AllocateStretch();
+    std::ranges::for_each(stretches, std::free);
+}
+
+HeapForecast::~HeapForecast() {
+    std::free(fence_);
 }
 
 }  // namespace zntkit::platform

@@ -1,8 +1,16 @@
+// Large pages need a privilege that hosts don't hold.
 #include "platform/memory.h"
+
+#include <cstdlib>
 
 namespace zntkit::platform {
 
-// Large pages need a privilege that hosts don't hold.
-void PreferHugePages(void*, std::size_t) noexcept {}
+void* AllocateBlock(std::size_t size) noexcept {
+    return std::malloc(size);
+}
+
+HeapForecast::HeapForecast(std::uint64_t) noexcept {}
+
+HeapForecast::~HeapForecast() = default;
 
 }  // namespace zntkit::platform

@@ -31,12 +31,13 @@ inline FramePtr MakeSampleFrame(S3DMeshLayout layout, MatrixStore& matrices) {
     mesh.diffuseTextures = new S3DTexture[1]{{.name = "Wood", .path = u"wood.tga"}};
     if (layout == S3DMeshLayout::kIndexed) {
         mesh.vertexCount = 4;
-        mesh.vertices = new S3DVertex[4]{};
+        mesh.vertices = NewArrayOf<S3DVertex>({{}, {}, {}, {}});
         mesh.vertices[3].u = 0.25f;
-        mesh.indices = new S3DIndexTriangle[3]{{{0, 1, 2}}, {{0, 2, 3}}, {{1, 2, 3}}};
+        mesh.indices = NewArrayOf<S3DIndexTriangle>({{{0, 1, 2}}, {{0, 2, 3}}, {{1, 2, 3}}});
     } else {
         for (S3DTriangleGroup& group : Groups(mesh)) {
-            group.triangles = new S3DTriangle[group.triangleCount]{};
+            group.triangles = NewArray<S3DTriangle>(group.triangleCount);
+            std::fill_n(group.triangles, group.triangleCount, S3DTriangle{});
             group.triangles[group.triangleCount - 1].vertices[2].u = 0.25f;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include "platform/memory.h"
 
 namespace zntkit {
 namespace {
@@ -14,13 +15,13 @@ constinit std::atomic<bool> string_allocator_started = false;
 }  // namespace
 
 void* KMallocHook(std::size_t size) noexcept {
-    return std::malloc(size);
+    return platform::AllocateBlock(size);
 }
 void* KCallocHook(std::size_t count, std::size_t item_size) noexcept {
     return std::calloc(count, item_size);
 }
 void* KReallocHook(void* block, std::size_t size) noexcept {
-    return std::realloc(block, size);
+    return block ? std::realloc(block, size) : KMallocHook(size);
 }
 void KFreeHook(void* block) noexcept {
     std::free(block);

@@ -1,7 +1,6 @@
 // Selecting fields and reading their values.
 #include <algorithm>
 
-#include "platform/memory.h"
 #include "toolkit/core/math/vector.h"
 #include "toolkit/io/file/fbx_impl.h"
 #include "toolkit/io/file/field_scope.h"
@@ -34,11 +33,7 @@ void ReadVectors(KFbxFieldList& list, std::span<Vector> vectors, int components)
 
 template <class Number>
 std::vector<Number> ReadRemaining(KFbx& file, void (KFbx::*read)(std::span<Number>)) {
-    const std::size_t count = std::max(file.FieldGetRemainingValueCount(), 0);
-    std::vector<Number> values;
-    values.reserve(count);
-    platform::PreferHugePages(values.data(), count * sizeof(Number));
-    values.resize(count);
+    std::vector<Number> values(std::max(file.FieldGetRemainingValueCount(), 0));
     (file.*read)(values);
     return values;
 }

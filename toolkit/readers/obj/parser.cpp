@@ -37,10 +37,27 @@ int ResolveIndex(int written, std::size_t count) {
     return IsValidIndex(index, count) ? SaturatingCast<int>(index) : kAbsent;
 }
 
+// Takes a part of a corner that is nothing but a few digits, with its slash.
+std::optional<int> TakePlainIndex(std::string_view& word) {
+    constexpr std::size_t kMaxDigits = std::numeric_limits<int>::digits10;
+    int written = 0;
+    for (std::size_t length = 0; length < word.size(); ++length) {
+        if (word[length] == '/') {
+            word.remove_prefix(length + 1);
+            return written;
+        }
+        if (length == kMaxDigits || !ascii::IsDigit(word[length])) return std::nullopt;
+        written = written * 10 + (word[length] - '0');
+    }
+    word = {};
+    return written;
+}
+
 // Takes one of the parts of "position/uv/normal" with its slash; 0 for a part without a number.
-int TakeIndex(std::string_view& word) {
-    const int written = word.empty() ? 0 : TakeInt(word).value_or(0);
-    const std::size_t slash = word.empty() || word.front() == '/' ? 0 : word.find('/');
+inline int TakeIndex(std::string_view& word) {
+    if (const std::optional<int> plain = TakePlainIndex(word)) return *plain;
+    const int written = TakeInt(word).value_or(0);
+    const std::size_t slash = word.find('/');
     word.remove_prefix(slash < word.size() ? slash + 1 : word.size());
     return written;
 }

@@ -94,8 +94,16 @@ inline ByteRange BinaryDecoder::TakeValue(ByteRange& rest) const {
 // The part of the list that `count` sound values fill.
 std::optional<ByteRange> BinaryDecoder::IndexBinary(ByteRange values, std::uint32_t count) const {
     ByteRange rest = values;
-    for (; count > 0; --count) {
-        if (TakeValue(rest).IsEmpty()) return std::nullopt;
+    while (count > 0) {
+        const ByteRange value = TakeValue(rest);
+        if (value.IsEmpty()) return std::nullopt;
+        --count;
+
+        // Before version 7 nearly all of a file is long runs of numbers of one type.
+        const char type = PeekType(value);
+        if (type != fbx::kDouble && type != fbx::kInt) continue;
+        for (; count > 0 && rest.Size() >= value.Size() && Bytes()[rest.begin] == type; --count)
+            rest.begin += value.Size();
     }
     return ByteRange{values.begin, rest.begin};
 }
@@ -160,12 +168,14 @@ void BinaryDecoder::ReadInts(ByteRange& rest, std::span<int> values) const {
 }
 
 void BinaryDecoder::ReadDoubles(ByteRange& rest, std::span<double> values) const {
+    constexpr std::uint32_t kStoredSize = 1 + sizeof(double);
     for (double& value : values) {
-        const ByteRange stored = TakeValue(rest);
-        switch (PeekType(stored)) {
-            case fbx::kDouble: value = WithoutTiny(Load<double>(stored.begin + 1)); break;
-            case fbx::kFloat: value = Load<float>(stored.begin + 1); break;
-            default: value = 0.0;
+        if (rest.Size() >= kStoredSize && Bytes()[rest.begin] == fbx::kDouble) {
+            value = WithoutTiny(Load<double>(rest.begin + 1));
+            rest.begin += kStoredSize;
+        } else {
+            const ByteRange stored = TakeValue(rest);
+            value = PeekType(stored) == fbx::kFloat ? Load<float>(stored.begin + 1) : 0.0;
         }
     }
 }

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/memory.h"
 #include "toolkit/core/memory.h"
 
 namespace zntkit {
@@ -38,9 +37,7 @@ class ByteBuffer {
 public:
     ByteBuffer() = default;
     // Throws std::bad_alloc, so that data that didn't fit is never taken for data that isn't there.
-    explicit ByteBuffer(std::size_t size) : bytes_(HookAllocator<char>().allocate(size + 1)), size_(size) {
-        platform::PreferHugePages(bytes_.get(), size);
-    }
+    explicit ByteBuffer(std::size_t size) : bytes_(HookAllocator<char>().allocate(size + 1)), size_(size) {}
 
     explicit operator bool() const { return bytes_ != nullptr; }
     std::span<char> Bytes() const { return {bytes_.get(), size_}; }
