@@ -37,7 +37,8 @@ constexpr Format kFormats[] = {
 struct ModelFile {
     void Write() const {
         if (zntkit::platform::IsRegularFile(path)) return;
-        Require((std::ofstream{path, std::ios::binary} << write(shape)).flush().good(), "room for the models");
+        Require((std::ofstream{path, std::ios::binary} << write(shape)).flush().good(),
+                "room for the models");
     }
 
     std::string path;
@@ -61,20 +62,22 @@ std::string Counted(std::uint64_t count, const std::string& things) {
 }
 
 Figure LoadFigure(const Format& format, const ModelFile& model) {
-    return {.name = std::string{"load/"} + format.name,
-            .work_text = "Load of " + Counted(model.shape.Triangles(), "triangles, ") + format.title,
-            .baseline_text = "the floor",
-            .target = format.load_target,
-            .write_files = [=] { model.Write(); },
-            .work = [=] { return TimeLoad(model.path, model.shape); },
-            .baseline = [=] { return format.floor(model.path, model.shape); },
-            .file_and_frame_bytes =
-                [=] { return zntkit::platform::GetStatus(model.path).value().size + FrameBytes(model.shape); }};
+    return {
+        .name = std::string{"load/"} + format.name,
+        .work_text = "Load of " + Counted(model.shape.Triangles(), "triangles, ") + format.title,
+        .baseline_text = "the floor",
+        .target = format.load_target,
+        .write_files = [=] { model.Write(); },
+        .work = [=] { return TimeLoad(model.path, model.shape); },
+        .baseline = [=] { return format.floor(model.path, model.shape); },
+        .file_and_frame_bytes =
+            [=] { return zntkit::platform::GetStatus(model.path).value().size + FrameBytes(model.shape); }};
 }
 
 Figure GrowthFigure(const Format& format, const ModelFile& many, const ModelFile& few) {
     return {.name = std::string{"growth/"} + format.name,
-            .work_text = "Load, ten frames and release of " + Counted(many.shape.meshes, "meshes, ") + format.title,
+            .work_text =
+                "Load, ten frames and release of " + Counted(many.shape.meshes, "meshes, ") + format.title,
             .baseline_text = Counted(few.shape.meshes, "meshes"),
             .target = 15,
             .write_files = [=] { many.Write(), few.Write(); },
@@ -133,7 +136,8 @@ std::vector<Figure> ListFigures(const std::string& folder, const Sizes& sizes) {
         figures.push_back(LoadFigure(format, Model(folder, format, sizes.large)));
     }
     for (const Format& format : kFormats) {
-        figures.push_back(GrowthFigure(format, Model(folder, format, sizes.many), Model(folder, format, sizes.few)));
+        figures.push_back(
+            GrowthFigure(format, Model(folder, format, sizes.many), Model(folder, format, sizes.few)));
     }
     const ModelFile large = Model(folder, kFbx6Binary, sizes.large);
     figures.push_back(FrameFigure(large, Model(folder, kFbx6Binary, sizes.coarse)));

@@ -12,13 +12,13 @@
 #include "bench/measuring.h"
 #include "bench/models/writers.h"
 #include "platform/file_system.h"
-#include "toolkit/core/memory.h"
+#include "platform/memory.h"
 #include "toolkit/core/ascii.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/io/file/byte_order.h"
 #include "toolkit/io/file/format.h"
 #include "toolkit/pointcache/pc2_file.h"
 #include "znt/records.h"
-#include "platform/memory.h"
 
 namespace zntbench {
 namespace {
@@ -99,8 +99,8 @@ const char* DecodeFbxValue(const char* value) {
     if (Word(value, 1) == fbx::kCompressedArray) {
         uLongf size = Word(value, 0) * fbx::ElementSize(type);
         const FreshBlock array{size};
-        Require(uncompress(reinterpret_cast<Bytef*>(array.Data()), &size, reinterpret_cast<const Bytef*>(data),
-                           Word(value, 2)) == Z_OK,
+        Require(uncompress(reinterpret_cast<Bytef*>(array.Data()), &size,
+                           reinterpret_cast<const Bytef*>(data), Word(value, 2)) == Z_OK,
                 "an array that inflates");
     }
     return data + Word(value, 2);
@@ -137,8 +137,8 @@ double TextFloor(const std::string& path, const Shape& shape) {
 double XmlFloor(const std::string& path, const Shape& shape) {
     const Stopwatch watch;
     const platform::HeapForecast forecast{kTreeBytesPerFileByte * platform::GetStatus(path).value().size};
-    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document{xmlReadFile(path.c_str(), nullptr, XML_PARSE_HUGE),
-                                                                  xmlFreeDoc};
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document{
+        xmlReadFile(path.c_str(), nullptr, XML_PARSE_HUGE), xmlFreeDoc};
     Require(document != nullptr, "XML");
     ConvertNumbers(document->children);
     const FreshBlock frame = WriteFrame(shape);
@@ -146,8 +146,9 @@ double XmlFloor(const std::string& path, const Shape& shape) {
 }
 
 double BinaryFbxFloor(const std::string& path, const Shape& shape) {
-    return LoadFloor(path, shape,
-                     [](std::string_view file) { WalkFbxRecords(file.data(), &file[fbx::kBinaryHeaderSize]); });
+    return LoadFloor(path, shape, [](std::string_view file) {
+        WalkFbxRecords(file.data(), &file[fbx::kBinaryHeaderSize]);
+    });
 }
 
 double PlainFloor(const std::string& path, const Shape& shape) {
@@ -178,7 +179,8 @@ double Pc2Floor(const std::string& path, const Shape& shape) {
 
     const Stopwatch watch;
     for (int i = 0; i < kSampleCount; ++i) {
-        Require(std::fread(sample.data(), sizeof(float), sample.size(), file.get()) == sample.size(), "a sample");
+        Require(std::fread(sample.data(), sizeof(float), sample.size(), file.get()) == sample.size(),
+                "a sample");
         for (std::size_t point = 0; point < vertices.size(); ++point) {
             std::memcpy(vertices[point].position, &sample[3 * point], sizeof vertices[point].position);
         }

@@ -1,4 +1,5 @@
-// The least that any loader must do, in seconds. Memory is fresh and comes from the library's own allocator, huge pages included.
+// The least that any loader must do, in seconds. Memory is fresh and comes from the library's own allocator,
+// huge pages included.
 #pragma once
 
 #include <string>

@@ -32,7 +32,8 @@ void RequireShape(const S3DFrame& frame, const Shape& shape) {
             "every mesh and every triangle");
 }
 
-znthost::LoaderPtr Load(const std::string& path, const Shape& shape, std::optional<LoaderOption> option = {}) {
+znthost::LoaderPtr Load(const std::string& path, const Shape& shape,
+                        std::optional<LoaderOption> option = {}) {
     Require(static_cast<bool>(kLibrary), "the library beside this program");
     znthost::LoaderPtr loader = kLibrary.NewLoader();
     const std::uint8_t on = 1;
@@ -79,7 +80,8 @@ double TimePc2Frame(const std::string& path, const Shape& shape) {
     const Stopwatch watch;
     float last_x = Borrow(*loader, 0).meshes->vertices->position[0];
     for (std::uint32_t sample = 1; sample < kSampleCount; ++sample) {
-        const float x = Borrow(*loader, sample * kTakeMilliseconds / kSampleCount).meshes->vertices->position[0];
+        const float x =
+            Borrow(*loader, sample * kTakeMilliseconds / kSampleCount).meshes->vertices->position[0];
         Require(x > last_x, "the next sample");
         last_x = x;
     }

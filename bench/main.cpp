@@ -24,7 +24,7 @@ namespace {
 using zntkit::FormatFixed;
 
 constexpr char kSmallestOption[] = "--smallest";
-constexpr int kRounds = 7;
+constexpr int kRounds = 9;
 
 struct Trial {
     double seconds = INFINITY;
@@ -56,7 +56,8 @@ void RunStep(const std::vector<Figure>& figures, const std::string& name, const 
 }
 
 Trial RunTrialInChild(const std::string& arguments) {
-    const std::string command = '"' + zntkit::platform::ProgramFolder() + "znt-bench\" " + arguments + " >trial.txt";
+    const std::string command =
+        '"' + zntkit::platform::ProgramFolder() + "znt-bench\" " + arguments + " >trial.txt";
     Require(std::system(command.c_str()) == 0, "the trial to succeed");
     Trial trial;
     std::ifstream{"trial.txt"} >> trial.seconds >> trial.peak_bytes;
@@ -64,13 +65,15 @@ Trial RunTrialInChild(const std::string& arguments) {
 }
 
 std::string Row(const std::string& work, const std::string& baseline, double ratio, double target) {
-    return "| " + work + " | " + baseline + " | " + FormatFixed(ratio, 2) + " | " + zntkit::FormatShortest(target) +
-           (ratio <= target ? " |\n" : " (missed) |\n");
+    return "| " + work + " | " + baseline + " | " + FormatFixed(ratio, 2) + " | " +
+           zntkit::FormatShortest(target) + (ratio <= target ? " |\n" : " (missed) |\n");
 }
 
 std::string WithTime(const std::string& text, double seconds) {
     const double milliseconds = seconds * 1e3;
-    return text + ": " + (milliseconds < 10 ? zntkit::FormatGeneral(milliseconds, 2) : FormatFixed(milliseconds, 0)) + " ms";
+    return text + ": " +
+           (milliseconds < 10 ? zntkit::FormatGeneral(milliseconds, 2) : FormatFixed(milliseconds, 0)) +
+           " ms";
 }
 
 std::string WithSize(const std::string& text, double bytes) {

@@ -24,7 +24,7 @@ void CopyFirstCameraRecord(S3DFrame& frame) {
 }  // namespace
 
 FrameBuilder::FrameBuilder(KFbxScene& scene, MatrixStore& matrices)
-    : scene_{scene}, cameras_{CollectSceneCameras(scene)}, text_points_{matrices} {}
+    : scene_{scene}, outline_{scene}, cameras_{CollectSceneCameras(scene)}, text_points_{matrices} {}
 
 FramePtr FrameBuilder::BuildFirstFrame(KTime time, const FrameSettings& settings) {
     FramePtr frame = NewSceneFrame(time, settings);
@@ -124,16 +124,16 @@ FramePtr FrameBuilder::NewSceneFrame(KTime time, const FrameSettings& settings) 
 
 void FrameBuilder::Fill(S3DFrame& frame, std::size_t followed_record, const FrameSettings& settings) {
     const KTime time{frame.time};
-    BuildFrameRecords(scene_, time, frame, frame.cameras[followed_record], settings.bounding_boxes,
+    BuildFrameRecords(outline_, time, frame, frame.cameras[followed_record], settings.bounding_boxes,
                       text_points_);
-    UpdateMeshDeformation(scene_, time, frame, settings.bounding_boxes);
+    UpdateMeshDeformation(outline_, time, frame, settings.bounding_boxes);
     RedirectTexturePaths(frame, settings.model_folder);
 }
 
 void FrameBuilder::Refresh(S3DFrame& frame, KTime time, std::size_t followed_record,
                            const FrameSettings& settings) {
-    UpdateFrameRecords(scene_, time, frame, frame.cameras[followed_record]);
-    if (settings.animate) UpdateMeshDeformation(scene_, time, frame, settings.bounding_boxes);
+    UpdateFrameRecords(outline_, time, frame, frame.cameras[followed_record]);
+    if (settings.animate) UpdateMeshDeformation(outline_, time, frame, settings.bounding_boxes);
     frame.time = time.GetTicks();
 }
 

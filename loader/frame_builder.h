@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "loader/conversion/scene_outline.h"
 #include "loader/conversion/text_points.h"
 #include "loader/records/frame.h"
 #include "toolkit/core/time.h"
@@ -22,7 +23,8 @@ struct FrameSettings {
     std::u16string_view model_folder;
 };
 
-// Makes frames of a prepared scene and moves them through time.
+// Makes frames of a prepared scene and moves them through time. The scene's nodes and their attributes must
+// stay as they are.
 //
 // The three camera records serve a stereo host: centre, left and right. Which camera node fills which record,
 // and which record the nodes below a camera follow, differs between these operations; hosts have come to rely
@@ -58,6 +60,7 @@ private:
     void Refresh(S3DFrame& frame, KTime time, std::size_t followed_record, const FrameSettings& settings);
 
     KFbxScene& scene_;
+    SceneOutline outline_;
     std::vector<KFbxNode*> cameras_;
     TextPointSampler text_points_;
 };

@@ -3,13 +3,13 @@
 #include <new>
 
 #include "loader/scene_preparation.h"
+#include "platform/file_system.h"
+#include "platform/memory.h"
 #include "toolkit/core/critical_section.h"
 #include "toolkit/io/import/importer.h"
 #include "toolkit/io/import/plugin_registry.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/startup/startup.h"
-#include "platform/memory.h"
-#include "platform/file_system.h"
 
 namespace zntkit::loader {
 namespace {
@@ -41,6 +41,7 @@ SceneSource::~SceneSource() {
     const ScopedLock lock{KitLock};
     Discard();
     manager_.reset();
+    platform::SettleHeap(forecast_bytes_);
 }
 
 bool SceneSource::Open(const std::string& path) {
@@ -48,7 +49,8 @@ bool SceneSource::Open(const std::string& path) {
     Owned<KFbxImporter> importer{KFbxImporter::Create(manager_.get(), "")};
     importer->SetFileFormat(ChooseReader(*manager_->GetIOPluginRegistry(), path));
     if (!importer->Initialize(path)) return false;
-    file_size_ = platform::GetStatus(path).value_or(platform::FileStatus{}).size;
+    forecast_bytes_ =
+        kImportBytesPerFileByte * platform::GetStatus(path).value_or(platform::FileStatus{}).size;
     scene_.reset(KFbxScene::Create(manager_.get(), ""));
     importer_ = std::move(importer);
     return true;
@@ -56,7 +58,7 @@ bool SceneSource::Open(const std::string& path) {
 
 void SceneSource::Import() {
     const ScopedLock lock{KitLock};
-    const platform::HeapForecast forecast{kImportBytesPerFileByte * file_size_};
+    const platform::HeapForecast forecast{forecast_bytes_};
     if (!importer_->Import(scene_.get())) Discard();
     importer_.reset();
 }

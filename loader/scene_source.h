@@ -36,7 +36,7 @@ private:
     Owned<KFbxManager> manager_;
     Owned<KFbxImporter> importer_;
     Owned<KFbxScene> scene_;
-    std::uint64_t file_size_ = 0;
+    std::uint64_t forecast_bytes_ = 0;
 };
 
 }  // namespace zntkit::loader

@@ -22,4 +22,8 @@ private:
     void* fence_ = nullptr;
 };
 
+// Hands the heap's free pages back to the system, once what a forecast of so many bytes was for has been
+// freed.
+void SettleHeap(std::uint64_t forecast_bytes) noexcept;
+
 }  // namespace zntkit::platform

@@ -19,7 +19,8 @@ std::vector<std::array<Number, kSize>> Tuples(const std::vector<Source>& numbers
 
 // The smoothing groups lie in bands across the grid.
 Mesh ToMesh(const Grid& grid) {
-    Mesh mesh{grid.name, Tuples<float, 3>(grid.positions), Tuples<Word, 3>(grid.corners), Tuples<float, 2>(grid.uvs)};
+    Mesh mesh{grid.name, Tuples<float, 3>(grid.positions), Tuples<Word, 3>(grid.corners),
+              Tuples<float, 2>(grid.uvs)};
     for (std::size_t face = 0; face < mesh.faces.size(); ++face) {
         mesh.smoothing.push_back(Dword{1} << face * kSmoothingGroups / mesh.faces.size());
     }

@@ -17,7 +17,9 @@ Block Geometry(const Grid& grid, Version version) {
         polygons.push_back(polygons.size() % 3 == 2 ? ~point : point);
         normals.insert(normals.end(), &grid.normals[3 * point], &grid.normals[3 * point] + 3);
     }
-    const auto list = [&](const auto& numbers) { return version == kVersion7 ? Array(numbers) : Values(numbers); };
+    const auto list = [&](const auto& numbers) {
+        return version == kVersion7 ? Array(numbers) : Values(numbers);
+    };
     return {
         {"Vertices", list(grid.positions)},
         {"PolygonVertexIndex", list(polygons)},
@@ -25,7 +27,8 @@ Block Geometry(const Grid& grid, Version version) {
         fbx6::Element("LayerElementNormal", "ByPolygonVertex", "Direct", {{"Normals", list(normals)}}),
         fbx6::Element("LayerElementUV", "ByPolygonVertex", "IndexToDirect",
                       {{"UV", list(grid.uvs)}, {"UVIndex", list(grid.corners)}}),
-        fbx6::Element("LayerElementMaterial", "AllSame", "IndexToDirect", {{"Materials", list(std::vector{0})}}),
+        fbx6::Element("LayerElementMaterial", "AllSame", "IndexToDirect",
+                      {{"Materials", list(std::vector{0})}}),
         fbx6::Layer(0, {{"LayerElementNormal", 0}, {"LayerElementUV", 0}, {"LayerElementMaterial", 0}}),
     };
 }
@@ -58,7 +61,8 @@ Scene SceneInVersion6(const Shape& shape) {
         const Grid grid{shape, mesh};
         const std::string model = "Model::" + grid.name;
         scene.objects.push_back(fbx6::Model(grid.name, "Mesh", Geometry(grid, kVersion6)));
-        scene.connections.insert(scene.connections.end(), {fbx6::Connect(model), fbx6::Connect(material, model)});
+        scene.connections.insert(scene.connections.end(),
+                                 {fbx6::Connect(model), fbx6::Connect(material, model)});
         if (shape.animated) scene.motions.push_back({"Model", model, Motion()});
     }
     return scene;
@@ -73,9 +77,11 @@ Scene SceneInVersion7(const Shape& shape) {
         const v7::Id model = kMaterial + 1 + 2 * mesh;
         const v7::Id geometry = model + 1;
         scene.objects.push_back(v7::Model(model, grid.name));
-        scene.objects.push_back(v7::Object("Geometry", geometry, grid.name, "Mesh", Geometry(grid, kVersion7)));
-        scene.connections.insert(scene.connections.end(), {v7::Connect(model, kRoot), v7::Connect(geometry, model),
-                                                           v7::Connect(kMaterial, model)});
+        scene.objects.push_back(
+            v7::Object("Geometry", geometry, grid.name, "Mesh", Geometry(grid, kVersion7)));
+        scene.connections.insert(
+            scene.connections.end(),
+            {v7::Connect(model, kRoot), v7::Connect(geometry, model), v7::Connect(kMaterial, model)});
         if (shape.animated) scene.motions.push_back({"Model", model, "Model::" + grid.name, Motion()});
     }
     return scene;

@@ -86,8 +86,10 @@ std::string WriteObj(const Shape& shape) {
     std::string text;
     for (int mesh = 0; mesh < shape.meshes; ++mesh) {
         const Grid grid{shape, mesh};
-        text += ObjLines("v", grid.positions, 3) + ObjLines("vt", grid.uvs, 2) + ObjLines("vn", grid.normals, 3);
-        text += "g " + grid.name + "\nusemtl Paint\n" + ObjFaces(grid.corners, 1 + mesh * shape.PointsPerMesh());
+        text +=
+            ObjLines("v", grid.positions, 3) + ObjLines("vt", grid.uvs, 2) + ObjLines("vn", grid.normals, 3);
+        text +=
+            "g " + grid.name + "\nusemtl Paint\n" + ObjFaces(grid.corners, 1 + mesh * shape.PointsPerMesh());
     }
     return text;
 }

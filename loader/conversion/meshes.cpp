@@ -1,8 +1,8 @@
 #include "loader/conversion/meshes.h"
 
 #include "loader/conversion/materials.h"
-#include "loader/conversion/node_walk.h"
 #include "loader/conversion/polygon_groups.h"
+#include "loader/conversion/scene_outline.h"
 #include "loader/conversion/vertices.h"
 #include "loader/records/frame.h"
 #include "toolkit/scene/node/node.h"

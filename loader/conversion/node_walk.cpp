@@ -1,35 +1,19 @@
 #include "loader/conversion/node_walk.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "loader/conversion/floats.h"
 #include "loader/conversion/lights.h"
 #include "loader/conversion/meshes.h"
 #include "loader/conversion/node_matrices.h"
 #include "loader/records/frame.h"
-#include "toolkit/geometry/mesh/mesh.h"
-#include "toolkit/scene/document/scene.h"
-#include "toolkit/scene/node/node.h"
 
 namespace zntkit::loader {
 namespace {
 
-struct PlacedNode {
-    KFbxNode* node;
-    KFbxAffineMatrix placement;
-};
-
-// The nodes that get records.
-struct RecordedNodes {
-    std::vector<PlacedNode> meshes;
-    std::vector<PlacedNode> lights;
-    std::vector<KFbxNode*> text_points;
-};
-
-AttributeType GetAttributeType(const KFbxNode& node) {
-    const KFbxNodeAttribute* attribute = node.GetNodeAttribute();
-    return attribute ? attribute->GetAttributeType() : AttributeType::kNone;
-}
+using Role = SceneOutline::Role;
 
 KFbxAffineMatrix FromAxes(const KFbxVector4& x, const KFbxVector4& y, const KFbxVector4& z) {
     KFbxAffineMatrix matrix;
@@ -52,41 +36,38 @@ std::optional<KFbxVector4> GetViewRotation(const S3DCamera& camera) {
     return (view * camera_basis.Inverse()).GetR();
 }
 
-void Record(KFbxNode& node, AttributeType type, const KFbxAffineMatrix& global, RecordedNodes& recorded) {
-    const auto placed = [&] { return PlacedNode{&node, global * ComputeNodeGeometricMatrix(node)}; };
-    if (type == AttributeType::kLight) recorded.lights.push_back(placed());
-    if (type != AttributeType::kMesh) return;
-    if (GetRecordedMesh(node)) recorded.meshes.push_back(placed());
-    if (IsTextPoint(node)) recorded.text_points.push_back(&node);
+// visit(entry, its global matrix). From a camera node down the matrices are chained here; elsewhere nodes
+// place themselves.
+template <typename Visit>
+void PlaceNodes(const SceneOutline& outline, KTime time, const S3DCamera& camera, Visit visit) {
+    const std::optional<KFbxVector4> view_rotation = GetViewRotation(camera);
+    std::vector<KFbxAffineMatrix> chain;
+    for (const SceneOutline::Node& entry : outline.nodes) {
+        chain.resize(entry.depth_below_camera);
+        KFbxAffineMatrix global =
+            ComputeNodeGlobalMatrix(*entry.node, time, chain.empty() ? nullptr : &chain.back());
+        const bool is_camera = entry.role == Role::kCamera;
+        if (is_camera && view_rotation) global.SetTRS(global.GetT(), *view_rotation, global.GetS());
+        if (is_camera || !chain.empty()) chain.push_back(global);
+        visit(entry, global);
+    }
 }
 
-RecordedNodes ConvertNodeTree(KFbxScene& scene, KTime time, const S3DCamera& camera) {
-    struct Level {
-        KFbxNode* parent;
-        int next_child;
-        std::optional<KFbxAffineMatrix> matrix;  // from a camera node down; elsewhere nodes place themselves
-    };
-
-    const std::optional<KFbxVector4> view_rotation = GetViewRotation(camera);
-    RecordedNodes recorded;
-    std::vector<Level> levels{{scene.GetRootNode(), 0, std::nullopt}};
-    while (!levels.empty()) {
-        Level& level = levels.back();
-        KFbxNode* node = level.parent->GetChild(level.next_child++);
-        if (!node) {
-            levels.pop_back();
-            continue;
-        }
-
-        const AttributeType type = GetAttributeType(*node);
-        const bool is_camera = type == AttributeType::kCamera;
-        KFbxAffineMatrix global =
-            ComputeNodeGlobalMatrix(*node, time, level.matrix ? &*level.matrix : nullptr);
-        if (is_camera && view_rotation) global.SetTRS(global.GetT(), *view_rotation, global.GetS());
-        Record(*node, type, global, recorded);
-        levels.push_back({node, 0, is_camera || level.matrix ? std::optional{global} : std::nullopt});
+void StoreLightsAndMatrices(const SceneOutline& outline, KTime time, S3DFrame& frame,
+                            const S3DCamera& camera) {
+    const bool has_lights = outline.light_count == frame.lightCount;
+    const bool has_meshes = outline.meshes.size() == frame.meshCount;
+    std::vector<std::pair<KFbxNode*, KFbxAffineMatrix>> lights;
+    S3DMesh* mesh = frame.meshes;
+    PlaceNodes(outline, time, camera, [&](const SceneOutline::Node& entry, const KFbxAffineMatrix& global) {
+        if (entry.role == Role::kLight && has_lights)
+            lights.emplace_back(entry.node, global * entry.geometric);
+        if (entry.role == Role::kMesh && has_meshes) StoreMatrix(mesh++->matrix, global * entry.geometric);
+    });
+    // Only now, since a light may look at a node that comes after it.
+    for (S3DLight* light = frame.lights; const auto& [node, placement] : lights) {
+        *light++ = ConvertLight(*node, time, placement);
     }
-    return recorded;
 }
 
 template <typename Record>
@@ -95,55 +76,32 @@ void Allocate(Record*& array, std::uint32_t& count, std::size_t size) {
     count = static_cast<std::uint32_t>(size);
 }
 
-void StoreLights(const std::vector<PlacedNode>& lights, KTime time, S3DFrame& frame) {
-    for (std::size_t i = 0; i < lights.size(); ++i) {
-        frame.lights[i] = ConvertLight(*lights[i].node, time, lights[i].placement);
-    }
-}
-
-void StoreMeshMatrices(const std::vector<PlacedNode>& meshes, S3DFrame& frame) {
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
-        StoreMatrix(frame.meshes[i].matrix, meshes[i].placement);
-    }
-}
-
 }  // namespace
 
-void BuildFrameRecords(KFbxScene& scene, KTime time, S3DFrame& frame, const S3DCamera& camera,
+void BuildFrameRecords(const SceneOutline& outline, KTime time, S3DFrame& frame, const S3DCamera& camera,
                        bool bounding_boxes, TextPointSampler& text_points) {
-    const RecordedNodes recorded = ConvertNodeTree(scene, time, camera);
+    Allocate(frame.lights, frame.lightCount, outline.light_count);
+    Allocate(frame.meshes, frame.meshCount, outline.meshes.size());
+    StoreLightsAndMatrices(outline, time, frame, camera);
 
-    Allocate(frame.lights, frame.lightCount, recorded.lights.size());
-    StoreLights(recorded.lights, time, frame);
-
-    Allocate(frame.meshes, frame.meshCount, recorded.meshes.size());
-    StoreMeshMatrices(recorded.meshes, frame);
     const auto convert_mesh =
         frame.meshLayout == S3DMeshLayout::kIndexed ? ConvertMeshIndexed : ConvertMeshGroups;
-    for (std::size_t i = 0; i < recorded.meshes.size(); ++i) {
-        convert_mesh(*recorded.meshes[i].node, bounding_boxes, frame.meshes[i]);
+    for (std::size_t i = 0; i < outline.meshes.size(); ++i) {
+        convert_mesh(*outline.meshes[i], bounding_boxes, frame.meshes[i]);
     }
 
-    Allocate(frame.textPoints, frame.textPointCount, recorded.text_points.size());
-    for (std::size_t i = 0; i < recorded.text_points.size(); ++i) {
-        frame.textPoints[i] = text_points.ConvertTextPoint(*recorded.text_points[i], time);
-    }
-}
-
-void UpdateFrameRecords(KFbxScene& scene, KTime time, S3DFrame& frame, const S3DCamera& camera) {
-    const RecordedNodes recorded = ConvertNodeTree(scene, time, camera);
-    if (recorded.lights.size() == frame.lightCount) StoreLights(recorded.lights, time, frame);
-    if (recorded.meshes.size() == frame.meshCount) StoreMeshMatrices(recorded.meshes, frame);
-    if (recorded.text_points.size() == frame.textPointCount) {
-        for (S3DTextPoint& point : TextPoints(frame)) {
-            point.currentFrame = GetTextPointFrame(time, point.frameCount);
-        }
+    Allocate(frame.textPoints, frame.textPointCount, outline.text_points.size());
+    for (std::size_t i = 0; i < outline.text_points.size(); ++i) {
+        frame.textPoints[i] = text_points.ConvertTextPoint(*outline.text_points[i], time);
     }
 }
 
-KFbxMesh* GetRecordedMesh(const KFbxNode& node) {
-    KFbxMesh* mesh = KFbxObjectCast<KFbxMesh>(node.GetNodeAttribute());
-    return mesh && mesh->GetControlPointsCount() > 0 ? mesh : nullptr;
+void UpdateFrameRecords(const SceneOutline& outline, KTime time, S3DFrame& frame, const S3DCamera& camera) {
+    StoreLightsAndMatrices(outline, time, frame, camera);
+    if (outline.text_points.size() != frame.textPointCount) return;
+    for (S3DTextPoint& point : TextPoints(frame)) {
+        point.currentFrame = GetTextPointFrame(time, point.frameCount);
+    }
 }
 
 }  // namespace zntkit::loader

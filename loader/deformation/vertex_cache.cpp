@@ -6,19 +6,18 @@
 
 #include "loader/conversion/floats.h"
 #include "loader/conversion/meshes.h"
-#include "loader/conversion/node_walk.h"
 #include "loader/conversion/polygon_groups.h"
 #include "loader/records/frame.h"
 #include "loader/times.h"
 #include "toolkit/core/critical_section.h"
 #include "toolkit/geometry/deformers/cache.h"
 #include "toolkit/geometry/deformers/vertex_cache_deformer.h"
-#include "toolkit/scene/document/scene.h"
-#include "toolkit/scene/node/descendant_walk.h"
 #include "toolkit/scene/node/node.h"
 
 namespace zntkit::loader {
 namespace {
+
+using DrivenMesh = SceneOutline::DrivenMesh;
 
 // One buffer serves every mesh of every loader; it grows to the largest sample and is never cleared.
 class SampleBuffer {
@@ -106,13 +105,6 @@ void ComputeFaceNormal(const S3DTriangle& triangle, float (&normal)[3]) {
     }
 }
 
-struct DrivenMesh {
-    const KFbxNode* node;
-    KFbxMesh* mesh;
-    KFbxVertexCacheDeformer* deformer;
-    std::size_t record_index;
-};
-
 bool DeformMeshGroups(const DrivenMesh& driven, KTime time, S3DMesh& record) {
     record.deformed = false;
 
@@ -169,20 +161,10 @@ KFbxVertexCacheDeformer* FindPlayableDeformer(const KFbxGeometry& geometry) {
     return deformer && deformer->IsActive() && deformer->GetCache() ? deformer : nullptr;
 }
 
-void UpdateMeshDeformation(KFbxScene& scene, KTime time, S3DFrame& frame, bool bounding_boxes) {
-    std::vector<DrivenMesh> driven_meshes;
-    std::size_t mesh_count = 0;
-    for (DescendantWalk walk{*scene.GetRootNode()}; KFbxNode* node = walk.Next();) {
-        KFbxMesh* mesh = GetRecordedMesh(*node);
-        if (!mesh) continue;
-        if (auto* deformer = FindPlayableDeformer(*mesh))
-            driven_meshes.push_back({node, mesh, deformer, mesh_count});
-        ++mesh_count;
-    }
-    if (mesh_count != frame.meshCount) return;
-
+void UpdateMeshDeformation(const SceneOutline& outline, KTime time, S3DFrame& frame, bool bounding_boxes) {
+    if (outline.meshes.size() != frame.meshCount) return;
     const auto deform = frame.meshLayout == S3DMeshLayout::kIndexed ? DeformMeshIndexed : DeformMeshGroups;
-    for (const DrivenMesh& driven : driven_meshes) {
+    for (const DrivenMesh& driven : outline.driven_meshes) {
         S3DMesh& record = frame.meshes[driven.record_index];
         if (!deform(driven, time, record)) continue;
         record.deformed = true;

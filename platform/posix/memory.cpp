@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace zntkit::platform {
 namespace {
 
@@ -40,15 +44,16 @@ void* AllocateBlock(std::size_t size) noexcept {
     return posix_memalign(&block, kHugePageSize, size) == 0 ? PreferHugePages(block, size) : nullptr;
 }
 
-// Small blocks can only share a huge page. So stretches of the heap are marked and freed again untouched, for the
-// allocator to carve the coming blocks from. With an allocator that works otherwise this does nothing.
+// Small blocks can only share a huge page. So stretches of the heap are marked and freed again untouched, for
+// the allocator to carve the coming blocks from. With an allocator that works otherwise this does nothing.
 HeapForecast::HeapForecast(std::uint64_t bytes) noexcept {
     if (bytes < 2 * kHugePageSize) return;
     // The C library maps blocks of this size apart until it has seen one freed.
     std::free(AllocateStretch());
 
     void* stretches[kMaxStretches] = {};
-    std::generate_n(stretches, std::min<std::uint64_t>(bytes / kStretchSize + 1, kMaxStretches), AllocateStretch);
+    std::generate_n(stretches, std::min<std::uint64_t>(bytes / kStretchSize + 1, kMaxStretches),
+                    AllocateStretch);
     // Keeps the others from being handed back to the system at once.
     fence_ = AllocateStretch();
     std::ranges::for_each(stretches, std::free);
@@ -56,6 +61,13 @@ HeapForecast::HeapForecast(std::uint64_t bytes) noexcept {
 
 HeapForecast::~HeapForecast() {
     std::free(fence_);
+}
+
+// This visits all of the host's heap, so it isn't done for as little as the C library would keep anyway.
+void SettleHeap([[maybe_unused]] std::uint64_t forecast_bytes) noexcept {
+#ifdef __GLIBC__
+    if (forecast_bytes > 2 * kStretchSize) malloc_trim(0);
+#endif
 }
 
 }  // namespace zntkit::platform

@@ -13,4 +13,6 @@ HeapForecast::HeapForecast(std::uint64_t) noexcept {}
 
 HeapForecast::~HeapForecast() = default;
 
+void SettleHeap(std::uint64_t) noexcept {}
+
 }  // namespace zntkit::platform

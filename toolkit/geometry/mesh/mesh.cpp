@@ -47,8 +47,9 @@ bool RunsCover(std::span<const KFbxMeshPolygon> polygons, int vertex_count) {
 
 // Adds each corner's cross product to the sum of its control point. A cross product has w = 1, so a sum's w
 // counts its corners.
-void SumCornerNormals(std::span<const int> corners, std::span<const KFbxVector4> points, bool reverse,
-                      std::span<KFbxVector4> sums) {
+template <std::size_t kExtent>
+void SumCornerNormals(std::span<const int, kExtent> corners, std::span<const KFbxVector4> points,
+                      bool reverse, std::span<KFbxVector4> sums) {
     for (std::size_t k = 0; k < corners.size(); ++k) {
         const auto current = static_cast<std::size_t>(corners[k]);
         const auto previous = static_cast<std::size_t>(k == 0 ? corners.back() : corners[k - 1]);
@@ -276,11 +277,17 @@ void KFbxMesh::GetPolygonVertexNormal(int polygon, int position, KFbxVector4& no
 
 void KFbxMesh::ComputeVertexNormals(bool reverse) {
     if (!InitNormals()) return;
+    const std::span<const KFbxVector4> points = ControlPoints();
     const std::span<KFbxVector4> normals = GetNormals()->EditItems();
     for (const KFbxMeshPolygon& polygon : polygons_) {
         const std::span<const int> corners = GetPolygonVertices().subspan(
             static_cast<std::size_t>(polygon.start), static_cast<std::size_t>(polygon.size));
-        SumCornerNormals(corners, ControlPoints(), reverse, normals);
+        // A size that is known unrolls the loop.
+        if (corners.size() == 3) {
+            SumCornerNormals(corners.first<3>(), points, reverse, normals);
+        } else {
+            SumCornerNormals(corners, points, reverse, normals);
+        }
     }
     for (KFbxVector4& normal : normals)
         normal = normal.w > 0.0 ? KFbxVector4NormalizedXYZ(normal / normal.w) : kOriginPoint;

@@ -91,6 +91,19 @@ inline ByteRange BinaryDecoder::TakeValue(ByteRange& rest) const {
     return value;
 }
 
+// These two spare a long run of one type the work of telling types apart.
+template <char kType>
+bool BinaryDecoder::StartsWith(ByteRange rest) const {
+    return rest.Size() > fbx::ElementSize(kType) && Bytes()[rest.begin] == kType;
+}
+
+template <class Number>
+Number BinaryDecoder::TakeNumber(ByteRange& rest) const {
+    const auto number = Load<Number>(rest.begin + 1);
+    rest.begin += 1 + sizeof number;
+    return number;
+}
+
 // The part of the list that `count` sound values fill.
 std::optional<ByteRange> BinaryDecoder::IndexBinary(ByteRange values, std::uint32_t count) const {
     ByteRange rest = values;
@@ -162,17 +175,16 @@ std::int64_t BinaryDecoder::ReadInt64(ByteRange& rest) const {
 void BinaryDecoder::ReadInts(ByteRange& rest, std::span<int> values) const {
     ByteRange ahead = rest;  // a copy that the stores can't alias
     for (int& value : values) {
-        value = ReadInteger<std::int32_t>(ahead);
+        value =
+            StartsWith<fbx::kInt>(ahead) ? TakeNumber<std::int32_t>(ahead) : ReadInteger<std::int32_t>(ahead);
     }
     rest = ahead;
 }
 
 void BinaryDecoder::ReadDoubles(ByteRange& rest, std::span<double> values) const {
-    constexpr std::uint32_t kStoredSize = 1 + sizeof(double);
     for (double& value : values) {
-        if (rest.Size() >= kStoredSize && Bytes()[rest.begin] == fbx::kDouble) {
-            value = WithoutTiny(Load<double>(rest.begin + 1));
-            rest.begin += kStoredSize;
+        if (StartsWith<fbx::kDouble>(rest)) {
+            value = WithoutTiny(TakeNumber<double>(rest));
         } else {
             const ByteRange stored = TakeValue(rest);
             value = PeekType(stored) == fbx::kFloat ? Load<float>(stored.begin + 1) : 0.0;

@@ -51,6 +51,10 @@ private:
     std::uint32_t ValueSize(ByteRange rest) const;
     std::optional<ByteRange> IndexBinary(ByteRange values, std::uint32_t count) const;
     ByteRange TakeValue(ByteRange& rest) const;
+    template <char kType>
+    bool StartsWith(ByteRange rest) const;
+    template <class Number>
+    Number TakeNumber(ByteRange& rest) const;
     std::string_view BytesOf(ByteRange value) const;
 
     std::int64_t file_offset_;
