@@ -90,11 +90,16 @@ double TimePc2Frame(const std::string& path, const Shape& shape) {
 
 double TimeClone(const std::string& path, const Shape& shape) {
     const znthost::LoaderPtr loader = Load(path, shape);
+    // Takes whatever the load has freed, so that the second clone goes into fresh memory as its floor does.
+    S3DFrame* first = nullptr;
+    Require(loader->GetFrame(&first, 0, true, true), "a clone");
+
     S3DFrame* clone = nullptr;
     const Stopwatch watch;
     Require(loader->GetFrame(&clone, 0, true, true), "a clone");
     const double seconds = watch.Seconds();
     RequireShape(*clone, shape);
+    loader->FreeFrame(first);
     loader->FreeFrame(clone);
     return seconds;
 }

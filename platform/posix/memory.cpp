@@ -19,12 +19,16 @@ constexpr std::size_t kHugePageSize = 2 << 20;
 constexpr std::size_t kStretchSize = 31 << 20;
 constexpr std::size_t kMaxStretches = 32;
 
+// Only for the huge pages that lie wholly inside the block: its neighbours may be the host's.
+void Advise(void* block, std::size_t size, int advice) {
+    if (block && std::align(kHugePageSize, kHugePageSize, block, size))
+        madvise(block, size - size % kHugePageSize, advice);
+}
+
 // Answers the block, which may be null.
 void* PreferHugePages(void* block, [[maybe_unused]] std::size_t size) {
 #ifdef MADV_HUGEPAGE
-    // Only pages that lie wholly inside the block: its neighbours may be the host's.
-    if (void* first = block; first && std::align(kHugePageSize, kHugePageSize, first, size))
-        madvise(first, size - size % kHugePageSize, MADV_HUGEPAGE);
+    Advise(block, size, MADV_HUGEPAGE);
 #endif
     return block;
 }
@@ -52,11 +56,16 @@ HeapForecast::HeapForecast(std::uint64_t bytes) noexcept {
     std::free(AllocateStretch());
 
     void* stretches[kMaxStretches] = {};
-    std::generate_n(stretches, std::min<std::uint64_t>(bytes / kStretchSize + 1, kMaxStretches),
-                    AllocateStretch);
+    const std::size_t count = std::min<std::uint64_t>(bytes / kStretchSize + 1, kMaxStretches);
+    std::generate_n(stretches, count, AllocateStretch);
     // Keeps the others from being handed back to the system at once.
     fence_ = AllocateStretch();
     std::ranges::for_each(stretches, std::free);
+
+    // Where two stretches met, the allocator's own notes have left a small page in the way of a huge one.
+    void* const joined = PreferHugePages(std::malloc(count * kStretchSize), count * kStretchSize);
+    Advise(joined, count * kStretchSize, MADV_DONTNEED);
+    std::free(joined);
 }
 
 HeapForecast::~HeapForecast() {
