@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "znt/records.h"
 #include "toolkit/core/memory.h"
+#include "znt/records.h"
 
 namespace zntkit::loader {
 
@@ -81,10 +81,11 @@ S3DMesh WithoutArrays(S3DMesh mesh);
 S3DTriangleGroup WithoutArrays(S3DTriangleGroup group);
 S3DTextPoint WithoutArrays(S3DTextPoint point);
 
-// Triangles, vertices and indices are nearly all of a frame, so they come from the hooks, which are quicker with
-// large blocks.
+// Triangles, vertices and indices are nearly all of a frame, so they come from the hooks, which are quicker
+// with large blocks.
 template <typename Record>
-concept Geometry = std::is_same_v<Record, S3DTriangle> || std::is_same_v<Record, S3DVertex> || std::is_same_v<Record, S3DIndexTriangle>;
+concept Geometry = std::is_same_v<Record, S3DTriangle> || std::is_same_v<Record, S3DVertex> ||
+    std::is_same_v<Record, S3DIndexTriangle>;
 
 // An array that the frame's free function can release. Geometry is left for the caller to fill.
 template <typename Record>

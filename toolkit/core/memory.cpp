@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+
 #include "platform/memory.h"
 
 namespace zntkit {
