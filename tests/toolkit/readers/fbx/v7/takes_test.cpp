@@ -1,23 +1,15 @@
 #include "tests/support/curve_fixture.h"
+#include "tests/support/fbx6_fields.h"
 #include "tests/toolkit/readers/fbx/v7/fixture.h"
 #include "toolkit/scene/attributes/camera_switcher.h"
 
 namespace zntkit::test::v7 {
 namespace {
 
+using fbx6::Curve;
 using testing::ElementsAre;
 
 ZNT_FBX7_SUITE(Fbx7Takes);
-
-// Linear keys, one each second.
-FbxField Channel(const char* name, const std::vector<double>& values) {
-    FbxField keys{"Key"};
-    for (int second = 0; const double value : values) {
-        keys.Add(Seconds(second++)).Add(value).Add('L');
-    }
-    return {"Channel", name,
-            Block{{"Default", 0.0}, {"KeyVer", 4005}, {"KeyCount", static_cast<int>(values.size())}, keys}};
-}
 
 Block Takes(const Block& content) {
     return {{"Takes", Block{{"Current", "Walk"}, {"Take", "Walk", content}}}};
@@ -26,12 +18,13 @@ Block Takes(const Block& content) {
 TEST_P(Fbx7Takes, TakeReadsAlikeInlineFromItsOwnFileAndWithThatFileMissing) {
     const FbxField moves{
         "Channel", "Transform",
-        Block{{"Channel", "T", Block{Channel("X", {0, 10}), Channel("Y", {1, 3}), Channel("Z", {})}}}};
+        Block{{"Channel", "T",
+               Block{Curve("X", {{0, 0}, {1, 10}}), Curve("Y", {{0, 1}, {1, 3}}), Curve("Z", {})}}}};
     const Block content{{"Comments", "Slowly"},
                         {"LocalTime", Seconds(0), Seconds(1)},
                         {"LayerNames"},
                         {"Model", Id{99}, "Model::Gone", Block{moves}},
-                        {"Model", Id{1}, "Model::AnyName", Block{Channel("NoSuchProperty", {1}), moves}}};
+                        {"Model", Id{1}, "Model::AnyName", Block{Curve("NoSuchProperty", {{0, 1}}), moves}}};
     folder.Write("walk.tak", Build(content, GetParam()));
     Block missing = content;
     missing.push_back({"FileName", "missing.tak"});
@@ -63,7 +56,8 @@ TEST_P(Fbx7Takes, LastSwitcherStaysAndItsKeysCountTheCamerasOfTheScene) {
     Block animated;
     for (const Id model : {1, 2, 3, 4}) {
         connections.insert(connections.end(), {Connect(model, 0), Connect(model + 10, model)});
-        animated.push_back({"Model", model, "Model::", Block{Channel("Camera Index", {1, 2, 3})}});
+        animated.push_back(
+            {"Model", model, "Model::", Block{Curve("Camera Index", {{0, 1}, {1, 2}, {2, 3}})}});
     }
     ASSERT_TRUE(Read(Sections(objects, connections, Takes(animated))));
 
