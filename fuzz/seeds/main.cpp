@@ -1,0 +1,159 @@
+// write_seeds FOLDER [TEST FILES]: writes the seeds of each target into a folder of its name below FOLDER.
+//
+// Most seeds are the models that the tests write, which TempFolder keeps in TEST FILES on request. So
+// whatever a reader is tested for is a starting point here, and every regression case too.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fuzz/support/cached_model.h"
+#include "fuzz/support/host.h"
+#include "fuzz/support/require.h"
+#include "platform/file_system.h"
+#include "tests/support/fbx_sample_scene.h"
+#include "tests/support/point_cache_builder.h"
+
+namespace zntkit::fuzz {
+namespace {
+
+using Files = std::vector<InputFile>;
+
+// Empty for a file that is no model.
+std::string TargetOf(const InputFile& file) {
+    const std::string extension = ExtensionOf(file.name);
+    if (extension == "fbx")
+        return file.content.starts_with(fbx::kBinarySignature) ? "fbx_binary" : "fbx_ascii";
+    if (extension == "dae") return "collada";
+    if (extension == "cache") return "frame_cache";
+    return extension == "3ds" || extension == "obj" || extension == "pc2" ? extension : "";
+}
+
+bool BelongsBeside(const InputFile& file, const InputFile& model) {
+    const std::string extension = ExtensionOf(file.name);
+    if (ExtensionOf(model.name) == "obj") return extension == "mtl";
+    return ExtensionOf(model.name) == "fbx" &&
+           (extension == "pc2" || extension == "xml" || extension == "mc");
+}
+
+std::vector<platform::FolderEntry> List(const std::string& folder) {
+    return platform::ListFolder(folder).value();
+}
+
+Files ReadFiles(const std::string& folder) {
+    Files files;
+    for (const platform::FolderEntry& entry : List(folder)) {
+        if (const auto content = platform::ReadWholeFile(folder + '/' + entry.name))
+            files.push_back({entry.name, *content});
+    }
+    return files;
+}
+
+class SeedWriter {
+public:
+    explicit SeedWriter(std::string folder) : folder_(std::move(folder)) { platform::MakeFolder(folder_); }
+
+    // A seed is named after its content, so equal ones are one.
+    void Add(const std::string& target, const Files& files) const {
+        const std::string input = JoinInput(files);
+        const std::string folder = folder_ + '/' + target;
+        platform::MakeFolder(folder);
+        const platform::File file =
+            platform::OpenFile(folder + '/' + std::to_string(std::hash<std::string>()(input)), "wb");
+        Require(file && std::fwrite(input.data(), 1, input.size(), file.get()) == input.size(),
+                "seeds can be written");
+    }
+
+    // Each model among the files, with those that it may ask for.
+    void AddModels(const Files& files) const {
+        for (const InputFile& model : files) {
+            if (TargetOf(model).empty()) continue;
+            Files seed{model};
+            std::copy_if(files.begin(), files.end(), std::back_inserter(seed),
+                         [&](const InputFile& file) { return BelongsBeside(file, model); });
+            Add(TargetOf(model), seed);
+        }
+    }
+
+private:
+    std::string folder_;
+};
+
+// A test has a folder, and in that a file for each that it wrote, with a serial number before its name.
+void AddTestFiles(const SeedWriter& seeds, const std::string& folder) {
+    for (const platform::FolderEntry& test : List(folder)) {
+        Files files = ReadFiles(folder + '/' + test.name);
+        for (InputFile& file : files)
+            file.name.erase(0, file.name.find('-') + 1);
+        seeds.AddModels(files);
+    }
+}
+
+void AddEveryFbxEncoding(const SeedWriter& seeds) {
+    for (const test::FbxEncoding encoding : test::kAllFbxEncodings) {
+        seeds.AddModels(
+            {{"model.fbx", test::BuildFbx(test::sample::SceneInVersion6(), {.encoding = encoding})}});
+    }
+}
+
+void AddPointCaches(const SeedWriter& seeds) {
+    const std::vector<double> rest{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::vector<double> blown{0, 0, 1, 1, 0, 2, 0, 1, 3};
+    const std::vector<float> sample(blown.begin(), blown.end());
+    seeds.AddModels(
+        {{"model.fbx", CachedModel("wind.pc2")}, {"wind.pc2", test::Pc2File(std::vector(8, sample))}});
+
+    const test::CacheChannel channels[] = {
+        {kCachedChannel, {{0, rest}, {250, blown}, {500, rest}, {750, blown}}},
+        {kCachedChannel, {{0, rest}, {100, blown}, {600, rest}}, "DoubleVectorArray", std::nullopt},
+        {kCachedChannel, {{250, {1, 2, 3}}, {375, {4, 5, 6}}}, "DoubleArray", 125},
+    };
+    for (const test::CacheChannel& channel : channels) {
+        for (const bool per_frame : {false, true}) {
+            const test::ChannelCache cache{{channel, {"other", {{0, blown}, {250, rest}}}}, per_frame};
+            Files files{{"model.xml", cache.Xml()}};
+            for (const auto& [name, content] : cache.Files(kModelStem)) {
+                if (name.ends_with(".mc")) files.push_back({name, content});
+            }
+            seeds.Add("channel_cache", files);
+            files.push_back({"model.fbx", CachedModel("model.xml")});
+            seeds.AddModels(files);
+        }
+    }
+}
+
+void AddFrameCaches(const SeedWriter& seeds) {
+    std::string text_point =
+        test::BuildFbx(test::sample::SceneInVersion6(), {.encoding = test::FbxEncoding::kAscii});
+    const std::string_view name = test::sample::kMeshName;
+    for (std::size_t at = 0; (at = text_point.find(name, at)) != std::string::npos;) {
+        text_point.replace(at, name.size(), "TextPoint");
+    }
+    const std::string models[] = {text_point, test::BuildFbx(test::sample::SceneInVersion6()),
+                                  CachedModel("")};
+    for (const std::string& model : models) {
+        for (const LoaderOption option : {LoaderOptionBoundingBox, LoaderOptionIndexedMeshes}) {
+            const InputFolder folder(model, "fbx");
+            Play(folder.MainPath(), {LoaderOptionWriteCache, option});
+            seeds.Add("frame_cache", {{"model.cache", folder.Read("model.cache")}});
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zntkit::fuzz
+
+int main(int count, char** arguments) {
+    using namespace zntkit::fuzz;
+    if (count < 2) {
+        std::fputs("usage: write_seeds FOLDER [TEST FILES]\n", stderr);
+        return 2;
+    }
+    const SeedWriter seeds(arguments[1]);
+    seeds.AddModels(ReadFiles(ZNT_SAMPLES_FOLDER));
+    AddEveryFbxEncoding(seeds);
+    AddPointCaches(seeds);
+    AddFrameCaches(seeds);
+    if (count > 2) AddTestFiles(seeds, arguments[2]);
+}

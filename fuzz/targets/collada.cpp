@@ -1,0 +1,12 @@
+#include "fuzz/support/host.h"
+#include "fuzz/support/target.h"
+
+namespace zntkit::fuzz {
+
+const std::string_view kExtension = "dae";
+
+void TestInput(std::string_view input) {
+    PlayInput(input, kExtension);
+}
+
+}  // namespace zntkit::fuzz
