@@ -123,6 +123,8 @@ bool KFbxXRefManager::GetResolvedUrl(TextView url, const KFbxDocument* document,
         return FindFileInProjects(wanted, path);
     }
 
+    // Made relative, a path that climbs above its root would name the current folder.
+    if (KFbxCleanPath(wanted).IsEmpty()) return false;
     if (Exists(wanted)) return true;
     for (const KString& folder : GetFolders(document)) {
         if (FindFileInProjects(MakeRelativeUrl(folder, wanted), path)) return true;

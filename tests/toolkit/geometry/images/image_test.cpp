@@ -184,7 +184,10 @@ TEST_F(ImageTest, SavedImageLoadsAsRgba) {
     EXPECT_FALSE(Make<KFbxImage>()->Load(folder.Path("a.tif").c_str()));
 
     const std::string grey(3 * 20, 'x');
-    ASSERT_TRUE(MakeImage(kRgb8, 1, 20, grey)->WriteTiff(folder.Path("a.tif"), TiffCompression::kJpeg, 100));
+    const bool written =
+        MakeImage(kRgb8, 1, 20, grey)->WriteTiff(folder.Path("a.tif"), TiffCompression::kJpeg, 100);
+    ASSERT_EQ(written, TIFFIsCODECConfigured(COMPRESSION_JPEG) != 0);  // the cross-built libtiff has no JPEG
+    if (!written) return;
     ASSERT_TRUE(image->Load());
     EXPECT_EQ(PixelsOf(*image).substr(4 * 19), "xxx\377");
 }
