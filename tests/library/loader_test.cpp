@@ -140,6 +140,27 @@ TEST_F(Loader, FrameIsLentClonedOrCopiedAndFreedByOwnership) {
     EXPECT_TRUE(model->FreeFrame(clone));
 }
 
+TEST_F(Loader, PoolPreparesTenFramesAheadAndWrapsAround) {
+    // Two seconds at 30 frames per second, in which the mesh slides 4 along X.
+    const LoadedModel model{ZNT_SAMPLES_FOLDER "/sliding_crate.fbx", {LoaderOptionFramePool}};
+    const S3DFrame* first = &model.Frame(0);
+    int prefetched = 0;
+    for (; model->NeedsPrefetch(); ++prefetched) {
+        model->Prefetch();
+    }
+    EXPECT_EQ(prefetched, 9);
+    EXPECT_THAT(TranslationOf(model.Frame(300).meshes->matrix), Floats(0.6, 0, 0));
+
+    ASSERT_TRUE(model->NeedsPrefetch());
+    model->Prefetch();
+    EXPECT_THAT(TranslationOf(first->meshes->matrix), Floats(2.0 / 3, 0, 0));
+    EXPECT_EQ(&model.Frame(330), first);
+
+    EXPECT_THAT(TranslationOf(model.Frame(2533).meshes->matrix), Floats(1, 0, 0));  // frame 76 of 61
+    ASSERT_TRUE(model->GetFrameAtFraction(&frame, 7.0f, false, false));
+    EXPECT_THAT(TranslationOf(frame->meshes->matrix), Floats(4, 0, 0));
+}
+
 TEST_F(Loader, LentPoolFrameSurvivesThePool) {
     const LoadedModel model{quad, {LoaderOptionFramePool}};
     ASSERT_TRUE(model->GetFrame(&frame, 99'000, true, true));

@@ -9,14 +9,6 @@ KFbxObject* FindIn(const Map& map, const Key& key) {
     return found != map.end() ? found->second.Get() : nullptr;
 }
 
-template <class Map>
-void RedirectIn(Map& map, const std::unordered_map<KFbxObject*, KFbxObject*>& replacements) {
-    for (auto& [key, object] : map) {
-        if (const auto found = replacements.find(object.Get()); found != replacements.end())
-            object = found->second;
-    }
-}
-
 }  // namespace
 
 WeakObject<KFbxObject>& ObjectMap::Slot(const ObjectKey& key) {
@@ -30,11 +22,6 @@ void ObjectMap::Insert(const ObjectKey& key, KFbxObject& object) {
 
 void ObjectMap::Replace(const ObjectKey& key, KFbxObject& object) {
     Slot(key) = &object;
-}
-
-void ObjectMap::Redirect(const std::unordered_map<KFbxObject*, KFbxObject*>& replacements) {
-    RedirectIn(by_name_, replacements);
-    RedirectIn(by_id_, replacements);
 }
 
 KFbxObject* ObjectMap::Find(const ObjectKey& key) const {

@@ -24,8 +24,6 @@ public:
     // The first object of a key wins.
     void Insert(const ObjectKey& key, KFbxObject& object);
     void Replace(const ObjectKey& key, KFbxObject& object);
-    // Points the keys of each first object at the second. Call it before the first ones are destroyed.
-    void Redirect(const std::unordered_map<KFbxObject*, KFbxObject*>& replacements);
 
     // Null when there is none, or none of that class.
     KFbxObject* Find(const ObjectKey& key) const;

@@ -27,7 +27,7 @@ struct ChannelRequest {
 };
 
 // The channels of a camera or a light stand among those of its model, but are looked up on the attribute.
-void ReadAttributeChannels(KFbx& file, const KFbxNodeAttribute& attribute, const ChannelRequest& request) {
+void ReadAttributeChannels(KFbx& file, KFbxNodeAttribute& attribute, const ChannelRequest& request) {
     for (int i = 0; const FieldScope field{file, "Channel", i}; ++i) {
         const KFbxPropertyHandle property = attribute.RootProperty.FindChild(file.FieldReadString());
         KFCurveNode* const channel = property.GetFlag(PropertyFlag::kAnimatable)
@@ -35,6 +35,7 @@ void ReadAttributeChannels(KFbx& file, const KFbxNodeAttribute& attribute, const
                                          : nullptr;
         if (!channel) continue;
         channel->FbxRetrieve(file, request.options);
+        if (request.options.defaults_only) attribute.EvaluateProperty(property, KTime());
         if (request.merge) fbx::MergeLayerAndTimeWarp(*channel);
     }
 }
@@ -47,7 +48,7 @@ void ReadChannels(const ReadContext& context, KFbx& file, KFbxTakeNodeContainer&
     if (const KFbxNode* node = KFbxObjectCast<KFbxNode>(&object)) {
         if (KFbxGeometry* geometry = node->GetGeometry()) {
             if (context.file.GetLegacyPropertyFlag()) geometry->MigrateShapeChannels(request.take_name);
-        } else if (const KFbxNodeAttribute* attribute = node->GetNodeAttribute()) {
+        } else if (KFbxNodeAttribute* attribute = node->GetNodeAttribute()) {
             ReadAttributeChannels(file, *attribute, request);
         }
     }
