@@ -40,7 +40,7 @@ void ChooseFormatByExtension(KFbxCache& cache) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return;
     const bool pc2 = ascii::EqualsNoCase(name.substr(dot + 1), "pc2");
-    cache.SetCacheFileFormat(pc2 ? CacheFileFormat::kPC2 : CacheFileFormat::kChannels);
+    cache.SetCacheFileFormat(pc2 ? KFbxCacheFileFormat::kPC2 : KFbxCacheFileFormat::kChannels);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ KCriticalSection SampleLock;
 bool ReadSample(KFbxVertexCacheDeformer& deformer, KTime frame_time, KTime start, double* sample,
                 int point_count) {
     KFbxCache& cache = *deformer.GetCache();
-    if (cache.GetCacheFileFormat() == CacheFileFormat::kPC2) {
+    if (cache.GetCacheFileFormat() == KFbxCacheFileFormat::kPC2) {
         const double index = static_cast<double>(frame_time.GetFrame(true)) - cache.GetPC2StartFrame();
         return cache.ReadPC2Data(SaturatingCast<int>(index), sample, point_count);
     }

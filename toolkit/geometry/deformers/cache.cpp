@@ -14,7 +14,7 @@
 namespace zntkit {
 namespace {
 
-using Format = CacheFileFormat;
+using Format = KFbxCacheFileFormat;
 
 // In the order of KFbxCache::Error.
 constexpr const char* kErrorMessages[] = {

@@ -13,7 +13,7 @@ namespace zntkit {
 class awCacheFileInterface;
 class awPointCache2IO;
 
-enum class CacheFileFormat {
+enum class KFbxCacheFileFormat {
     kNone = 0,
     kPC2 = 1,
     kChannels = 2,  // An XML description and its data files.
@@ -58,8 +58,8 @@ class KFbxCache : public KFbxObject {
 
     void SetCacheFileName(TextView relative, TextView absolute);
     void GetCacheFileName(KString& relative, KString& absolute) const;
-    void SetCacheFileFormat(CacheFileFormat format) { file_format_.Set(format); }
-    CacheFileFormat GetCacheFileFormat() const { return file_format_.Get(); }
+    void SetCacheFileFormat(KFbxCacheFileFormat format) { file_format_.Set(format); }
+    KFbxCacheFileFormat GetCacheFileFormat() const { return file_format_.Get(); }
 
     // Looks under the absolute name, then under the relative one from the current folder.
     bool OpenFileForRead();
@@ -83,9 +83,9 @@ protected:
 
 private:
     bool Fail(Error error);
-    bool IsOpen(CacheFileFormat format) const;
-    bool CheckOpenAs(CacheFileFormat format);
-    std::optional<KString> FindFile(CacheFileFormat format);
+    bool IsOpen(KFbxCacheFileFormat format) const;
+    bool CheckOpenAs(KFbxCacheFileFormat format);
+    std::optional<KString> FindFile(KFbxCacheFileFormat format);
     bool OpenPC2(const KString& path);
     bool OpenChannels(const KString& description_path);
     float* ReserveFloats(int point_count);
@@ -93,7 +93,7 @@ private:
 
     TypedProperty<KString> relative_name_;
     TypedProperty<KString> absolute_name_;
-    TypedProperty<CacheFileFormat> file_format_;
+    TypedProperty<KFbxCacheFileFormat> file_format_;
 
     std::unique_ptr<awCacheFileInterface> channels_;
     std::unique_ptr<awPointCache2IO> pc2_;

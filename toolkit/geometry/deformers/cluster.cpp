@@ -7,13 +7,10 @@
 #include "toolkit/scene/node/node.h"
 
 namespace zntkit {
-namespace {
 
-KFbxAffineMatrix Recompose(const KFbxAffineMatrix& matrix) {
+KFbxAffineMatrix WithoutShear(const KFbxAffineMatrix& matrix) {
     return {matrix.GetT(), matrix.GetR(), matrix.GetS()};
 }
-
-}  // namespace
 
 bool KFbxCluster::ConstructProperties(bool force) {
     KFbxSubDeformer::ConstructProperties(force);
@@ -99,19 +96,19 @@ void KFbxCluster::SetTransformParentMatrix(const KFbxAffineMatrix& matrix) {
 }
 
 KFbxAffineMatrix KFbxCluster::GetTransformMatrix() const {
-    return Recompose(matrices_.transform);
+    return WithoutShear(matrices_.transform);
 }
 
 KFbxAffineMatrix KFbxCluster::GetTransformLinkMatrix() const {
-    return Recompose(matrices_.link);
+    return WithoutShear(matrices_.link);
 }
 
 KFbxAffineMatrix KFbxCluster::GetTransformAssociateModelMatrix() const {
-    return Recompose(matrices_.associate_model);
+    return WithoutShear(matrices_.associate_model);
 }
 
 KFbxAffineMatrix KFbxCluster::GetTransformParentMatrix() const {
-    return Recompose(matrices_.parent);
+    return WithoutShear(matrices_.parent);
 }
 
 }  // namespace zntkit

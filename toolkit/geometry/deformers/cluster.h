@@ -12,6 +12,9 @@ class KFbxNode;
 
 enum class KFbxClusterLinkMode { kNormalize = 0, kAdditive = 1, kTotalOne = 2 };
 
+// The matrix rebuilt from its translation, rotation and scaling, as a cluster hands its matrices out.
+KFbxAffineMatrix WithoutShear(const KFbxAffineMatrix& matrix);
+
 // Ties weighted control points to one link node, with the transforms recorded when they were bound.
 class KFbxCluster : public KFbxSubDeformer {
     ZNT_OBJECT(KFbxCluster)

@@ -13,7 +13,7 @@ using Point = std::array<double, 3>;
 
 class CacheTest : public SceneLayerTest {
 protected:
-    bool Open(CacheFileFormat format, TextView relative, TextView absolute) {
+    bool Open(KFbxCacheFileFormat format, TextView relative, TextView absolute) {
         cache->SetCacheFileFormat(format);
         cache->SetCacheFileName(relative, absolute);
         return cache->OpenFileForRead();
@@ -28,8 +28,8 @@ protected:
 TEST_F(CacheTest, Pc2WithADeadAbsoluteNameOpensByItsRelativeName) {
     const std::string path = folder.Write("WAVE.PC2", test::Pc2File({{1, 2, 3}, {4, 5, 6}}, 10));
     const KString relative = KFbxGetRelativeFilePath(WithTrailingSeparator(KFbxGetCurrentDirectory()), path);
-    ASSERT_TRUE(Open(CacheFileFormat::kPC2, relative, "Z:\\gone\\WAVE.PC2"));
-    EXPECT_TRUE(Open(CacheFileFormat::kPC2, "", "")) << "it is open already";
+    ASSERT_TRUE(Open(KFbxCacheFileFormat::kPC2, relative, "Z:\\gone\\WAVE.PC2"));
+    EXPECT_TRUE(Open(KFbxCacheFileFormat::kPC2, "", "")) << "it is open already";
 
     EXPECT_EQ(cache->GetPC2StartFrame(), 10.0);
     EXPECT_EQ(cache->GetChannelIndex("any"), 0);
@@ -53,7 +53,7 @@ TEST_F(CacheTest, ChannelsGiveTheirSamplesByTime) {
             {"scalars", {{0, {1}}}, "DoubleArray"},
         }};
     channels.WriteTo(folder, "cloth");
-    ASSERT_TRUE(Open(CacheFileFormat::kChannels, "", folder.Path("cloth.mc")));
+    ASSERT_TRUE(Open(KFbxCacheFileFormat::kChannels, "", folder.Path("cloth.mc")));
     EXPECT_EQ(cache->GetChannelIndex("doubles"), 1);
     EXPECT_EQ(cache->GetChannelIndex("unknown"), 0);
 
@@ -79,12 +79,12 @@ TEST_F(CacheTest, FailureToOpenSaysWhy) {
     EXPECT_FALSE(cache->OpenFileForRead());
     EXPECT_EQ(LastError(), "Invalid/unspecified cache format");
 
-    EXPECT_FALSE(Open(CacheFileFormat::kChannels, "D:\\near\\b.mc", "C:\\far\\a.mc"));
+    EXPECT_FALSE(Open(KFbxCacheFileFormat::kChannels, "D:\\near\\b.mc", "C:\\far\\a.mc"));
     EXPECT_EQ(LastError(), "Cache file not found C:/far/a.xml, D:/near/b.xml");
     EXPECT_EQ(cache->GetChannelIndex("a"), -1);
     EXPECT_EQ(LastError(), "Cache file not opened");
 
-    EXPECT_FALSE(Open(CacheFileFormat::kPC2, "", folder.Write("junk.pc2", "junk")));
+    EXPECT_FALSE(Open(KFbxCacheFileFormat::kPC2, "", folder.Write("junk.pc2", "junk")));
     EXPECT_FALSE(cache->ReadPC2Data(0, point.data(), 1));
 }
 

@@ -16,10 +16,6 @@ constexpr Word<KFbxClusterLinkMode> kLinkModes[] = {
 // A cluster is an object of its own or, in the older form, a "Link" field of its geometry.
 enum class ClusterForm { kObject, kLink };
 
-KFbxAffineMatrix WithoutShear(const KFbxAffineMatrix& matrix) {
-    return {matrix.GetT(), matrix.GetR(), matrix.GetS()};
-}
-
 // A "Link" field has lists even in files that have arrays elsewhere.
 void ReadWeights(ReadContext& context, KFbxCluster& cluster, ClusterForm form) {
     KFbx& file = context.file;
