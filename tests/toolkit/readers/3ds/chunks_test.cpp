@@ -165,7 +165,8 @@ TEST_F(Chunks, BrokenStructureIsRefused) {
         EXPECT_FALSE(Load(SceneFile(content, Chunk(kUnlisted, std::string(99, '\0')))));
         EXPECT_EQ(FirstError(), ERR_INVALID_CHUNK);
     }
-    EXPECT_FALSE(Load(SceneFile(Chunk(NAMED_OBJECT, Text("eleven char")))));
+    EXPECT_TRUE(Load(SceneFile(Chunk(NAMED_OBJECT, Text(std::string(16, 'x'))))));
+    EXPECT_FALSE(Load(SceneFile(Chunk(NAMED_OBJECT, Text(std::string(17, 'x'))))));
     EXPECT_THAT(Errors(), ElementsAre(ERR_READING_FILE, ERR_READING_DATABASE, ERR_READING_DATABASE,
                                       ERR_CREATING_DATABASE));
 }

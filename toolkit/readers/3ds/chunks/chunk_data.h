@@ -13,10 +13,11 @@
 
 namespace zntkit {
 
-// The most characters of a text, without its terminator.
-inline constexpr std::size_t kFtkNameLength = 10;
+// The most characters of a text, without its terminator. The format gives an object's name ten, but exporters
+// in common use write more; only a viewport's field really is that narrow.
+inline constexpr std::size_t kFtkNameLength = 16;
+inline constexpr std::size_t kFtkViewportCameraLength = 10;
 inline constexpr std::size_t kFtkFileNameLength = 12;
-inline constexpr std::size_t kFtkLongNameLength = 16;
 inline constexpr std::size_t kFtkPathLength = 512;
 
 template <class T>

@@ -76,7 +76,7 @@ private:
 
     void Read(Text& field) { field.text = FtkReadNewString(context_, field.length); }
     void Read(FixedText& field) { field.text = FtkReadNewFixedString(context_, field.length); }
-    void Read(std::string& object_name) { (*this)(Text{object_name, kFtkNameLength}); }
+    void Read(std::string& name) { (*this)(Text{name, kFtkNameLength}); }
     void Read(FtkPoint& point) { point = FtkReadPoint(context_); }
     void Read(FtkTexVert& pair) { pair = FtkReadTexVert(context_); }
     void Read(FtkFace& face) { face = FtkReadFace(context_); }
@@ -91,17 +91,13 @@ private:
     }
     void Read(FtkViewportData& d) {
         (*this)(d.flags, d.reserved, d.view_kind, d.zoom, d.center, d.horizontal_angle, d.vertical_angle,
-                FixedText{{d.camera_name, kFtkNameLength}});
+                FixedText{{d.camera_name, kFtkViewportCameraLength}});
     }
     void Read(FtkViewportSize& d) { (*this)(d.x, d.y, d.width, d.height); }
-    void Read(FtkMaterialGroup& d) { (*this)(Text{d.material_name, kFtkLongNameLength}, d.faces); }
+    void Read(FtkMaterialGroup& d) { (*this)(d.material_name, d.faces); }
     void Read(FtkMappingInfo& d) {
         (*this)(d.map_type, d.tiling, d.icon_position, d.icon_scale, d.icon_matrix, d.planar_icon_width,
                 d.planar_icon_height, d.cylindrical_icon_height);
-    }
-    void Read(FtkBoxMap& sides) {
-        for (std::string& material_name : sides)
-            (*this)(Text{material_name, kFtkLongNameLength});
     }
     void Read(FtkCubicReflection& d) { (*this)(d.reserved, d.flags, d.map_size, d.frame_step); }
     void Read(FtkSpotCone& d) { (*this)(d.target, d.hotspot, d.falloff); }

@@ -78,7 +78,7 @@ void TakeValues(const FtkCamera& camera, FtkCameraMotion& motion) {
     motion.target.position.values = {camera.target};
 }
 
-// Names are cut to ten characters, so different meshes often share one. Their nodes then go to them in order,
+// Exporters cut names short, so different meshes often share one. Their nodes then go to them in order,
 // where an instance goes to the first.
 bool TakesNextNamesake(const FtkObjectMotion& motion) {
     return motion.instance_name.empty();
