@@ -26,8 +26,16 @@ struct ChannelRequest {
     bool merge = false;
 };
 
+// Reading a curve tells nobody, so a property has to be given the defaults of its channel.
+void AdoptDefaults(const KFbxPropertyHandle& property, KFCurveNode& channel) {
+    const bool is_vector = property.GetValueKind() == eValueDouble3;
+    KFbxDouble3 value = is_vector ? property.Get<KFbxDouble3>() : KFbxDouble3{property.Get<double>()};
+    channel.Evaluate(value, KTime());
+    is_vector ? property.Set(value) : property.Set(value[0]);
+}
+
 // The channels of a camera or a light stand among those of its model, but are looked up on the attribute.
-void ReadAttributeChannels(KFbx& file, KFbxNodeAttribute& attribute, const ChannelRequest& request) {
+void ReadAttributeChannels(KFbx& file, const KFbxNodeAttribute& attribute, const ChannelRequest& request) {
     for (int i = 0; const FieldScope field{file, "Channel", i}; ++i) {
         const KFbxPropertyHandle property = attribute.RootProperty.FindChild(file.FieldReadString());
         KFCurveNode* const channel = property.GetFlag(PropertyFlag::kAnimatable)
@@ -35,7 +43,7 @@ void ReadAttributeChannels(KFbx& file, KFbxNodeAttribute& attribute, const Chann
                                          : nullptr;
         if (!channel) continue;
         channel->FbxRetrieve(file, request.options);
-        if (request.options.defaults_only) attribute.EvaluateProperty(property, KTime());
+        if (request.options.defaults_only) AdoptDefaults(property, *channel);
         if (request.merge) fbx::MergeLayerAndTimeWarp(*channel);
     }
 }
@@ -48,7 +56,7 @@ void ReadChannels(const ReadContext& context, KFbx& file, KFbxTakeNodeContainer&
     if (const KFbxNode* node = KFbxObjectCast<KFbxNode>(&object)) {
         if (KFbxGeometry* geometry = node->GetGeometry()) {
             if (context.file.GetLegacyPropertyFlag()) geometry->MigrateShapeChannels(request.take_name);
-        } else if (KFbxNodeAttribute* attribute = node->GetNodeAttribute()) {
+        } else if (const KFbxNodeAttribute* attribute = node->GetNodeAttribute()) {
             ReadAttributeChannels(file, *attribute, request);
         }
     }
@@ -131,13 +139,9 @@ void TakeContentReader::Read(KFbx& file, const KFbxTakeInfo& take) const {
 void ReadDefaultChannels(ReadContext& context, KFbxNode& node) {
     if (context.file.FieldGetInstanceCount("Channel") == 0) return;
     ReadChannels(context, context.file, node, {kDefaultTakeName, {.defaults_only = true}});
-    // The transform that the node has without animation comes from its properties.
     for (const auto* property : {&node.LclTranslation, &node.LclRotation, &node.LclScaling}) {
-        KFCurveNode* const channel = node.FindCurrentPropertyChannel(*property);
-        if (!channel) continue;
-        KFbxDouble3 value = property->Get();
-        channel->Evaluate(value, KTime());
-        property->Set(value);
+        if (KFCurveNode* channel = node.FindCurrentPropertyChannel(*property))
+            AdoptDefaults(*property, *channel);
     }
 }
 
