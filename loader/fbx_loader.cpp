@@ -8,6 +8,7 @@
 #include "loader/texture_paths.h"
 #include "loader/times.h"
 #include "platform/unicode.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit::loader {
 namespace {
@@ -76,15 +77,18 @@ bool CFBXLoader::LoadStep(const std::string& path) {
         state_ = LoaderStateDone;
         return true;
     }
+    const ExhaustionWatch watch;
     switch (state_) {
         case LoaderStateNew:
             if (path.size() > kMaxModelPathBytes || !source_.Open(path)) return false;
             break;
         case LoaderStateOpened: source_.Import(); break;
         case LoaderStateImported: source_.Prepare(); break;
-        case LoaderStatePrepared: FinishLoad(path); break;
+        case LoaderStatePrepared: FinishLoad(); break;
         case LoaderStateDone: return true;
     }
+    watch.Check();
+    if (current_frame_ && IsOn(LoaderOptionWriteCache)) WriteCache(path, *current_frame_);
     state_ = static_cast<LoaderState>(state_ + 1);
     return true;
 }
@@ -93,26 +97,25 @@ bool CFBXLoader::TakeCachedFrame(const std::string& path) {
     if (current_frame_) return true;
     // Running out of memory here is no worse than a damaged file: the model itself may still load.
     Completes([&] {
+        const ExhaustionWatch watch;
         FramePtr frame = ReadCache(path, GetFrameSettings().layout, matrices_);
         if (!frame) return;
         RedirectTexturePaths(*frame, model_folder_);
+        watch.Check();
         start_ = KTime{frame->time};
         current_frame_ = std::move(frame);
     });
     return current_frame_ != nullptr;
 }
 
-void CFBXLoader::FinishLoad(const std::string& path) {
+void CFBXLoader::FinishLoad() {
     KFbxScene* scene = source_.GetScene();
     if (!scene) return;
     const KTimeSpan span = GetAnimationSpan(*scene);
     start_ = span.start;
     duration_ = std::max(span.GetDuration(), KTime{}).GetFramedTime(true);
     builder_.emplace(*scene, matrices_);
-    if (!IsOn(LoaderOptionBuildRecords)) return;
-
-    current_frame_ = builder_->BuildFirstFrame(start_, GetFrameSettings());
-    if (IsOn(LoaderOptionWriteCache)) WriteCache(path, *current_frame_);
+    if (IsOn(LoaderOptionBuildRecords)) current_frame_ = builder_->BuildFirstFrame(start_, GetFrameSettings());
 }
 
 // Half a scene must not pass for the model, so a load that is cut short leaves nothing to query.

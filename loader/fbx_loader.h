@@ -47,7 +47,7 @@ private:
 
     bool LoadStep(const std::string& path);
     bool TakeCachedFrame(const std::string& path);
-    void FinishLoad(const std::string& path);
+    void FinishLoad();
     void AbandonLoad();
 
     S3DFrame* GetCurrentFrame(std::uint32_t milliseconds);

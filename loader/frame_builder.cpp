@@ -1,6 +1,8 @@
 #include "loader/frame_builder.h"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 
 #include "loader/conversion/cameras.h"
 #include "loader/conversion/node_walk.h"
@@ -19,6 +21,15 @@ constexpr std::size_t kLastRecord = kS3DCameraCount - 1;
 
 void CopyFirstCameraRecord(S3DFrame& frame) {
     frame.cameras[2] = frame.cameras[1] = frame.cameras[0];
+}
+
+// A change that runs out of memory leaves records of two times, so the frame has none until the change is
+// complete, and the next one trusts nothing that it finds.
+void BeginChange(S3DFrame& frame) {
+    if (std::exchange(frame.time, kS3DNoTime) != kS3DNoTime) return;
+    for (S3DMesh& mesh : std::span{frame.meshes, frame.meshCount}) {
+        mesh.cacheTime = kS3DNoTime;
+    }
 }
 
 }  // namespace
@@ -46,6 +57,7 @@ FramePtr FrameBuilder::BuildCameraFrame(KTime time, const FrameSettings& setting
 
 void FrameBuilder::Advance(S3DFrame& frame, KTime time, const FrameSettings& settings) {
     if (frame.time == time.GetTicks()) return;
+    BeginChange(frame);
     if (settings.animate) {
         Refresh(frame, time, ConvertAllCameras(frame, time, settings), settings);
     } else {
@@ -62,6 +74,7 @@ FramePtr FrameBuilder::BuildPoolFrame(KTime time, const FrameSettings& settings)
 }
 
 void FrameBuilder::AdvancePoolFrame(S3DFrame& frame, KTime time, const FrameSettings& settings) {
+    BeginChange(frame);
     ConvertPoolCameras(frame, time);
     Refresh(frame, time, kLastRecord, settings);
 }

@@ -10,6 +10,7 @@
 #include "toolkit/io/import/plugin_registry.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/startup/startup.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit::loader {
 namespace {
@@ -30,8 +31,11 @@ int ChooseReader(const KFbxIOPluginRegistry& registry, const std::string& path) 
 SceneSource::SceneSource() noexcept {
     const ScopedLock lock{KitLock};
     try {
+        const ExhaustionWatch watch;
         RegisterToolkit();
-        manager_.reset(KFbxManager::Create());
+        Owned<KFbxManager> manager{KFbxManager::Create()};
+        watch.Check();
+        manager_ = std::move(manager);
     } catch (const std::bad_alloc&) {
         // The first load step reports it.
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/support/cached_model.h"
+#include "tests/support/cached_model.h"
 #include "fuzz/support/host.h"
 #include "fuzz/support/require.h"
 #include "platform/file_system.h"
@@ -102,12 +102,12 @@ void AddPointCaches(const SeedWriter& seeds) {
     const std::vector<double> blown{0, 0, 1, 1, 0, 2, 0, 1, 3};
     const std::vector<float> sample(blown.begin(), blown.end());
     seeds.AddModels(
-        {{"model.fbx", CachedModel("wind.pc2")}, {"wind.pc2", test::Pc2File(std::vector(8, sample))}});
+        {{"model.fbx", test::CachedModel("wind.pc2")}, {"wind.pc2", test::Pc2File(std::vector(8, sample))}});
 
     const test::CacheChannel channels[] = {
-        {kCachedChannel, {{0, rest}, {250, blown}, {500, rest}, {750, blown}}},
-        {kCachedChannel, {{0, rest}, {100, blown}, {600, rest}}, "DoubleVectorArray", std::nullopt},
-        {kCachedChannel, {{250, {1, 2, 3}}, {375, {4, 5, 6}}}, "DoubleArray", 125},
+        {test::kCachedChannel, {{0, rest}, {250, blown}, {500, rest}, {750, blown}}},
+        {test::kCachedChannel, {{0, rest}, {100, blown}, {600, rest}}, "DoubleVectorArray", std::nullopt},
+        {test::kCachedChannel, {{250, {1, 2, 3}}, {375, {4, 5, 6}}}, "DoubleArray", 125},
     };
     for (const test::CacheChannel& channel : channels) {
         for (const bool per_frame : {false, true}) {
@@ -117,7 +117,7 @@ void AddPointCaches(const SeedWriter& seeds) {
                 if (name.ends_with(".mc")) files.push_back({name, content});
             }
             seeds.Add("channel_cache", files);
-            files.push_back({"model.fbx", CachedModel("model.xml")});
+            files.push_back({"model.fbx", test::CachedModel("model.xml")});
             seeds.AddModels(files);
         }
     }
@@ -131,7 +131,7 @@ void AddFrameCaches(const SeedWriter& seeds) {
         text_point.replace(at, name.size(), "TextPoint");
     }
     const std::string models[] = {text_point, test::BuildFbx(test::sample::SceneInVersion6()),
-                                  CachedModel("")};
+                                  test::CachedModel("")};
     for (const std::string& model : models) {
         for (const LoaderOption option : {LoaderOptionBoundingBox, LoaderOptionIndexedMeshes}) {
             const InputFolder folder(model, "fbx");

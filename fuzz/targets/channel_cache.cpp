@@ -1,7 +1,7 @@
 #include <limits>
 #include <vector>
 
-#include "fuzz/support/cached_model.h"
+#include "tests/support/cached_model.h"
 #include "fuzz/support/host.h"
 #include "fuzz/support/target.h"
 #include "toolkit/pointcache/cache_file_interface.h"
@@ -31,9 +31,9 @@ bool ReadSamples(const InputFolder& folder, bool caching) {
     awCacheDataType type{};
     for (std::uint32_t channel = 0; channel < kChannelsRead && cache.GetChannelDataType(channel, type);
          ++channel) {
-        std::vector<double> buffer((kCachedPointCount * CacheElementSize(type) + 7) / sizeof(double));
+        std::vector<double> buffer((test::kCachedPointCount * CacheElementSize(type) + 7) / sizeof(double));
         for (const CacheTime time : kTimes) {
-            std::uint32_t count = kCachedPointCount;
+            std::uint32_t count = test::kCachedPointCount;
             any |= cache.ReadSample(channel, time, buffer.data(), count);
         }
     }
@@ -45,7 +45,7 @@ bool ReadSamples(const InputFolder& folder, bool caching) {
 const std::string_view kExtension = "xml";
 
 void TestInput(std::string_view input) {
-    static const std::string model = CachedModel(std::string(kModelStem) + ".xml");
+    static const std::string model = test::CachedModel(std::string(kModelStem) + ".xml");
     const InputFolder folder(input, kExtension);
     const bool readable = ReadSamples(folder, false);
     if (ReadSamples(folder, true) || readable) Play(folder.Write("flag.fbx", model), ChooseOptions(input));

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "fuzz/support/cached_model.h"
+#include "tests/support/cached_model.h"
 #include "fuzz/support/host.h"
 #include "fuzz/support/target.h"
 #include "toolkit/pointcache/pc2_file.h"
@@ -29,7 +29,7 @@ bool ReadSamples(const std::string& path) {
 const std::string_view kExtension = "pc2";
 
 void TestInput(std::string_view input) {
-    static const std::string model = CachedModel(std::string(kModelStem) + ".pc2");
+    static const std::string model = test::CachedModel(std::string(kModelStem) + ".pc2");
     const InputFolder folder(input, kExtension);
     if (ReadSamples(folder.MainPath())) Play(folder.Write("flag.fbx", model), ChooseOptions(input));
 }

@@ -13,6 +13,7 @@
 #include "toolkit/geometry/deformers/cache.h"
 #include "toolkit/geometry/deformers/vertex_cache_deformer.h"
 #include "toolkit/scene/node/node.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit::loader {
 namespace {
@@ -22,12 +23,10 @@ using DrivenMesh = SceneOutline::DrivenMesh;
 // One buffer serves every mesh of every loader; it grows to the largest sample and is never cleared.
 class SampleBuffer {
 public:
-    // Null, with the old storage kept, when it can't grow.
+    // Throws std::bad_alloc, with the old storage kept, when it can't grow.
     double* Reserve(std::size_t count) {
         if (count > capacity_) {
-            auto* const larger = new (std::nothrow) double[count];
-            if (!larger) return nullptr;
-            storage_.reset(larger);
+            storage_.reset(new double[count]);
             capacity_ = count;
         }
         return storage_.get();
@@ -63,8 +62,10 @@ bool ApplyVertexCache(KFbxMesh& mesh, KFbxVertexCacheDeformer& deformer, KTime t
     const ScopedLock lock{SampleLock};
     double* sample = shared_samples.Reserve(3 * points.size());
     if (!sample) return false;
+    const ExhaustionWatch watch;
     const bool read =
         ReadSample(deformer, time.GetFramedTime(true), start, sample, static_cast<int>(points.size()));
+    watch.Check();
     cache_time = time.GetTicks();
     if (!read) return false;
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/memory.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {
@@ -16,13 +17,16 @@ constinit std::atomic<bool> string_allocator_started = false;
 }  // namespace
 
 void* KMallocHook(std::size_t size) noexcept {
-    return platform::AllocateBlock(size);
+    return NoteIfNull(platform::AllocateBlock(size));
 }
 void* KCallocHook(std::size_t count, std::size_t item_size) noexcept {
-    return std::calloc(count, item_size);
+    return NoteIfNull(std::calloc(count, item_size));
 }
 void* KReallocHook(void* block, std::size_t size) noexcept {
-    return block ? std::realloc(block, size) : KMallocHook(size);
+    if (!block) return KMallocHook(size);
+    // Shrinking to nothing may answer null without having failed.
+    void* const moved = std::realloc(block, size);
+    return size == 0 ? moved : NoteIfNull(moved);
 }
 void KFreeHook(void* block) noexcept {
     std::free(block);

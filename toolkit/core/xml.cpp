@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "toolkit/core/limits.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {
@@ -27,7 +28,9 @@ public:
     QuietScope() {
         xmlSetGenericErrorFunc(nullptr, IgnoreMessage);
         xmlSetStructuredErrorFunc(this, [](void* scope, auto* error) {
-            if (error->code == XML_ERR_NO_MEMORY) static_cast<QuietScope*>(scope)->out_of_memory_ = true;
+            if (error->code != XML_ERR_NO_MEMORY) return;
+            static_cast<QuietScope*>(scope)->out_of_memory_ = true;
+            NoteExhaustion();
         });
     }
     QuietScope(const QuietScope&) = delete;
@@ -85,7 +88,7 @@ void Restrict(xmlSAXHandler& sax) {
 // The bytes come through a callback so that libxml2 never sees a name that it could take for a URL.
 xmlDoc* ReadDocument(xmlInputReadCallback read, void* source) {
     const QuietScope quiet;
-    xmlParserCtxt* parser = xmlNewParserCtxt();
+    xmlParserCtxt* parser = NoteIfNull(xmlNewParserCtxt());
     if (!parser) return nullptr;
     Restrict(*parser->sax);
     xmlDoc* document = xmlCtxtReadIO(parser, read, nullptr, source, nullptr, nullptr, kParseOptions);

@@ -15,6 +15,7 @@
 #include "toolkit/object/message/message_emitter.h"
 #include "toolkit/object/message/notification_list.h"
 #include "toolkit/object/object_meta_data.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {
@@ -296,7 +297,7 @@ KFbxTypeHandle KFbxManager::GetDataType(int index) const {
 }
 
 KFbxMessageEmitter* KFbxManager::GetMessageEmitter() {
-    if (!message_emitter_) message_emitter_.reset(new (std::nothrow) KFbxMessageEmitter);
+    if (!message_emitter_) message_emitter_.reset(NoteIfNull(new (std::nothrow) KFbxMessageEmitter));
     return message_emitter_.get();
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/object/manager.h"
 #include "toolkit/object/object.h"
 #include "toolkit/object/weak_object.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {
@@ -18,6 +19,7 @@ void RunTeardownStep(Step step) noexcept {
     try {
         step();
     } catch (const std::bad_alloc&) {
+        NoteExhaustion();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "toolkit/object/object.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 
@@ -35,7 +36,7 @@ bool KFbxQuery::KFbxInternalFilter::IsEqual(const KFbxConnectionPointFilter& oth
 }
 
 KFbxQueryClassId* KFbxQueryClassId::Create(KFbxClassId class_id) {
-    return Counted(new (std::nothrow) KFbxQueryClassId(class_id));
+    return Counted(NoteIfNull(new (std::nothrow) KFbxQueryClassId(class_id)));
 }
 
 bool KFbxQueryClassId::IsValid(const KFbxPropertyHandle& property) const {
@@ -49,7 +50,7 @@ bool KFbxQueryClassId::IsEqual(const KFbxQuery& other) const {
 }
 
 KFbxQueryProperty* KFbxQueryProperty::Create() {
-    return Counted(new (std::nothrow) KFbxQueryProperty);
+    return Counted(NoteIfNull(new (std::nothrow) KFbxQueryProperty));
 }
 
 }  // namespace zntkit

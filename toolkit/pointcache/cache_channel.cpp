@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "toolkit/core/exhaustion.h"
+
 namespace zntkit {
 
 CacheInterpolation awCacheChannel::GetInterpolation() const {
@@ -67,7 +69,7 @@ bool awCacheChannel::AddData(const void* data, std::uint32_t count, bool copy, C
                              bool update_sampling) {
     std::unique_ptr<std::byte[]> bytes;
     if (const std::size_t size = count * CacheElementSize(type_); copy && size > 0) {
-        bytes.reset(new (std::nothrow) std::byte[size]);
+        bytes.reset(NoteIfNull(new (std::nothrow) std::byte[size]));
         if (!bytes) return false;
         data = std::memcpy(bytes.get(), data, size);
     }

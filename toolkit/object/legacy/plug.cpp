@@ -4,6 +4,7 @@
 #include <new>
 
 #include "toolkit/core/numbers.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 
@@ -125,7 +126,7 @@ KPlug* KPlug::GetFilteredPlug(KPlugFilter filter) {
 }
 
 KPlug* KPlug::CreatePlug(KPlugFilter /*filter*/) {
-    KPlug* plug = new (std::nothrow) KPlug;
+    KPlug* plug = NoteIfNull(new (std::nothrow) KPlug);
     if (plug) plug->OnCreated();
     return plug;
 }

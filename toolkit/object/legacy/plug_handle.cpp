@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/object/legacy/object.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 
@@ -70,7 +71,7 @@ KObject* HdlKObject::GetKObject() const {
 void KPlug::StartUp() noexcept {
     const std::lock_guard lock(pool_mutex);
     ++start_count;
-    if (!pool) pool = new (std::nothrow) KPlugHandlePool;
+    if (!pool) pool = NoteIfNull(new (std::nothrow) KPlugHandlePool);
 }
 
 void KPlug::ShutDown() noexcept {
@@ -86,6 +87,7 @@ HdlKObject KPlug::GetHandle() noexcept {
     try {
         if (!pool->Find(handle_)) handle_ = pool->Take(this, ++last_serial);
     } catch (const std::bad_alloc&) {
+        NoteExhaustion();
         return {};
     }
     return handle_;

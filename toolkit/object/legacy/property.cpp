@@ -5,6 +5,7 @@
 #include "toolkit/core/ascii.h"
 #include "toolkit/object/legacy/data_type.h"
 #include "toolkit/object/legacy/object.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {
@@ -87,6 +88,7 @@ KProperty* KProperty::Create(KPropertyType type, KObject& owner, TextView name, 
         if (type != kVector4) property->type_ = type;
         return property;
     } catch (const std::bad_alloc&) {
+        NoteExhaustion();
         return nullptr;
     }
 }

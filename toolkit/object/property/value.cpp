@@ -3,12 +3,13 @@
 #include <new>
 
 #include "toolkit/object/property/value_visit.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 
 void* KFbxValueAllocate(KFbxValueKind kind) {
     return VisitValueKind(kind,
-                          []<class T>(std::type_identity<T>) -> void* { return new (std::nothrow) T(); });
+                          []<class T>(std::type_identity<T>) -> void* { return NoteIfNull(new (std::nothrow) T()); });
 }
 
 bool KFbxValueFree(KFbxValueKind kind, void* value) {

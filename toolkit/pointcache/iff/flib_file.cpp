@@ -8,6 +8,7 @@
 #include <string>
 
 #include "toolkit/pointcache/iff/flib_write.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {
@@ -101,7 +102,7 @@ bool FinishOpenChunks(FlibFile* file) {
 
 bool FlibBuffer::Reserve(std::uint32_t size) {
     if (size <= capacity) return true;
-    bytes.reset(new (std::nothrow) std::byte[size]);
+    bytes.reset(NoteIfNull(new (std::nothrow) std::byte[size]));
     capacity = bytes ? size : 0;
     return bytes != nullptr;
 }

@@ -5,6 +5,7 @@
 #include "toolkit/core/limits.h"
 #include "toolkit/readers/3ds/chunks/catalogue.h"
 #include "toolkit/readers/3ds/chunks/primitives.h"
+#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {
@@ -162,6 +163,7 @@ std::any& FtkReadChunkData(FtkContext& context, FtkChunk& chunk) {
     try {
         chunk.data = FtkGetChunkInfo(chunk.tag).layout->read(context, GetContentSize(chunk));
     } catch (const std::bad_alloc&) {
+        NoteExhaustion();
         FtkPushError(context, ERR_NO_MEM);
     }
     if (FtkTell(context) > chunk.GetEnd()) FtkPushError(context, ERR_INVALID_CHUNK);

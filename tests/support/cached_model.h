@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace zntkit::fuzz {
+namespace zntkit::test {
 
 inline constexpr int kCachedPointCount = 3;
 inline constexpr char kCachedChannel[] = "cloth";
@@ -10,4 +10,4 @@ inline constexpr char kCachedChannel[] = "cloth";
 // An FBX file with one triangle, which the point cache of that name moves.
 std::string CachedModel(const std::string& cache_name);
 
-}  // namespace zntkit::fuzz
+}  // namespace zntkit::test

@@ -1,12 +1,11 @@
-#include "fuzz/support/cached_model.h"
+#include "tests/support/cached_model.h"
 
 #include "tests/support/fbx6_fields.h"
 
-namespace zntkit::fuzz {
+namespace zntkit::test {
 
 std::string CachedModel(const std::string& cache_name) {
-    using namespace test::fbx6;
-    using test::Block;
+    using namespace fbx6;
     const Block objects{
         Model("Flag", "Mesh",
               {{"Vertices", Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0})}, {"PolygonVertexIndex", Ints({0, 1, -3})}}),
@@ -17,9 +16,9 @@ std::string CachedModel(const std::string& cache_name) {
     };
     const Block connections{Connect("Model::Flag"), Connect("Deformer::Wind", "Model::Flag"),
                             Connect("Cache::Wind", "Deformer::Wind")};
-    return test::BuildFbx(
+    return BuildFbx(
         Scene(objects, connections, {{"Takes", Block{{"Current", "Gust"}, Take("Gust", 0.25, {})}}}),
-        {.encoding = test::FbxEncoding::kAscii});
+        {.encoding = FbxEncoding::kAscii});
 }
 
-}  // namespace zntkit::fuzz
+}  // namespace zntkit::test

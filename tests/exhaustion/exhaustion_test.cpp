@@ -1,0 +1,155 @@
+// Fails one allocation of a host's visit after the other. Leaks are the sanitizer's to find.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/support/report.h"
+#include "platform/unicode.h"
+#include "tests/exhaustion/failing_allocator.h"
+#include "tests/support/every_format.h"
+#include "znt/loader.h"
+
+namespace zntkit::test {
+namespace {
+
+using Options = std::vector<LoaderOption>;
+
+// For each call of the library. ZNT_EXHAUSTION_POINTS=1000000 tries every allocation.
+std::int64_t GetFailuresPerCall() {
+    const char* setting = std::getenv("ZNT_EXHAUSTION_POINTS");
+    return setting ? std::max(1, std::atoi(setting)) : 12;
+}
+
+// All that a host does with a loader, and what it saw.
+class Visit {
+public:
+    Visit(const std::string& path, const Options& options, FailingAllocator allocator = FailingAllocator{})
+        : allocator_{allocator}, loader_{Call(Allocate3DLoader)} {
+        if (!loader_) return;
+        for (const LoaderOption option : options) {
+            Switch(option, true);
+        }
+        Load(platform::ToUtf16(path));
+        const bool loaded = !allocator_.HasFailed();
+        Play();
+        // Once there is memory again, a model that was loaded is served as if nothing had happened.
+        allocator_.Recover();
+        const auto played = std::ssize(frames);
+        Play();
+        if (loaded) frames_after_recovery.assign(frames.begin() + played, frames.end());
+        allocator_ = allocator_.HasFailed() ? FailingAllocator{0} : allocator_;
+        EXPECT_TRUE(Call([&] { return Release3DLoader(loader_); }));
+    }
+
+    // One for each query; empty when it was refused.
+    std::vector<std::string> frames;
+    std::vector<std::string> frames_after_recovery;
+    // The number of allocations so far, after each call.
+    std::vector<std::int64_t> counts;
+
+private:
+    template <class Operation>
+    std::invoke_result_t<Operation> Call(Operation operation) {
+        const auto result = allocator_.Run(operation);
+        counts.push_back(allocator_.GetCount());
+        return result;
+    }
+
+    void Switch(LoaderOption option, std::uint8_t value) {
+        EXPECT_TRUE(Call([&] { return loader_->SetOption(option, &value); }));
+    }
+
+    void Load(const std::u16string& path) {
+        for (int step = LoaderStateNew; step < static_cast<int>(LoaderStateDone); ++step) {
+            if (!Call([&] { return loader_->Load(path.c_str()); })) break;
+        }
+        EXPECT_EQ(loader_->GetState(), LoaderStateDone);
+    }
+
+    void Query(std::uint32_t milliseconds, bool copy) {
+        S3DFrame* frame = nullptr;
+        const bool served = Call([&] { return loader_->GetFrame(&frame, milliseconds, copy, copy); });
+        EXPECT_EQ(served, frame != nullptr);
+        frames.push_back(frame ? znthost::ToJson({*frame, 0, 0}) : "");
+        EXPECT_EQ(Call([&] { return loader_->FreeFrame(frame); }), served);
+    }
+
+    void Play() {
+        Query(0, true);
+        if (loader_->GetOptions()[LoaderOptionReadCache]) return;
+        for (const std::uint32_t milliseconds : kPlayTimes) {
+            Query(milliseconds, false);
+        }
+        Switch(LoaderOptionFramePool, true);
+        Query(kPlayTimes[0], false);
+        Call([&] {
+            loader_->Prefetch();
+            return loader_->NeedsPrefetch();
+        });
+        Query(kPlayTimes[0] + 34, false);
+        Switch(LoaderOptionFramePool, false);
+    }
+
+    FailingAllocator allocator_;
+    I3DLoader* loader_;
+};
+
+void ExpectSameOrRefused(const Visit& visit, const Visit& undisturbed) {
+    for (std::size_t query = 0; query < visit.frames.size(); ++query) {
+        if (visit.frames[query].empty()) continue;
+        ASSERT_EQ(visit.frames[query], undisturbed.frames[query]) << "query " << query;
+    }
+    ASSERT_EQ(std::ranges::count(visit.frames_after_recovery, ""), 0);
+}
+
+// `check` runs after each visit.
+void FailEachAllocation(const std::string& path, const Options& options, const std::function<void()>& check = [] {}) {
+    // The first visit also pays for what the process sets up once.
+    const Visit undisturbed{path, options};
+    ASSERT_EQ(std::ranges::count(undisturbed.frames, ""), 0);
+    std::int64_t begin = 0;
+    for (const std::int64_t end : Visit{path, options}.counts) {
+        const std::int64_t stride = (end - begin) / GetFailuresPerCall() + 1;
+        // The offset keeps the models from all failing at the same places of the code that they share.
+        for (std::int64_t n = begin + undisturbed.counts.back() % stride; n < end; n += stride) {
+            for (const std::int64_t last : {n, FailingAllocator::kNever}) {
+                SCOPED_TRACE("allocation " + std::to_string(n) + (last == n ? " fails" : " and all later ones fail"));
+                ExpectSameOrRefused(Visit{path, options, FailingAllocator{n, last}}, undisturbed);
+                check();
+                if (testing::Test::HasFailure()) return;
+            }
+        }
+        begin = end;
+    }
+}
+
+class Exhaustion : public testing::TestWithParam<ModelFiles> {};
+
+INSTANTIATE_TEST_SUITE_P(, Exhaustion, testing::ValuesIn(ModelOfEveryFormat()), testing::PrintToStringParamName());
+
+TEST_P(Exhaustion, FrameIsWholeOrRefused) {
+    const TempFolder folder;
+    FailEachAllocation(GetParam().WriteTo(folder), {LoaderOptionBoundingBox});
+}
+
+TEST(ExhaustedCacheFile, IsWrittenWholeOrNotAtAll) {
+    const TempFolder folder;
+    const std::string path = every_format::Obj().WriteTo(folder);
+    const Options options{LoaderOptionWriteCache, LoaderOptionIndexedMeshes};
+    const Visit writer{path, options};
+    const std::string whole = folder.Read("Obj.cache");
+    ASSERT_FALSE(whole.empty());
+    FailEachAllocation(path, options, [&] { EXPECT_TRUE(folder.Read("Obj.cache") == whole); });
+}
+
+TEST(ExhaustedCacheFile, IsReadWholeOrNotAtAll) {
+    const TempFolder folder;
+    const std::string path = folder.Write("model.fbx", every_format::Fbx6(FbxEncoding::kBinary));
+    const Visit writer{path, {LoaderOptionWriteCache}};
+    ASSERT_TRUE(folder.Has("model.cache"));
+    FailEachAllocation(path, {LoaderOptionReadCache});
+}
+
+}  // namespace
+}  // namespace zntkit::test

@@ -1,0 +1,87 @@
+#include "tests/exhaustion/failing_allocator.h"
+
+#include <libxml/xmlmemory.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace zntkit::test {
+namespace {
+
+FailingAllocator* active = nullptr;
+
+bool Refused() {
+    return active && active->Refuses();
+}
+
+char* Duplicate(const char* text) {
+    return Refused() ? nullptr : strdup(text);
+}
+
+}  // namespace
+
+// The linker sends this program's calls of the C allocator here.
+extern "C" {
+
+void* __real_malloc(std::size_t size);
+void* __real_calloc(std::size_t count, std::size_t size);
+void* __real_realloc(void* block, std::size_t size);
+
+void* __wrap_malloc(std::size_t size) {
+    return Refused() ? nullptr : __real_malloc(size);
+}
+void* __wrap_calloc(std::size_t count, std::size_t size) {
+    return Refused() ? nullptr : __real_calloc(count, size);
+}
+void* __wrap_realloc(void* block, std::size_t size) {
+    return Refused() ? nullptr : __real_realloc(block, size);
+}
+}
+
+FailingAllocator::FailingAllocator(std::int64_t first, std::int64_t last) : first_{first}, last_{last} {
+    xmlMemSetup(std::free, __wrap_malloc, __wrap_realloc, Duplicate);
+}
+
+FailingAllocator::Activation::Activation(FailingAllocator* allocator) {
+    active = allocator;
+}
+
+FailingAllocator::Activation::~Activation() {
+    active = nullptr;
+}
+
+}  // namespace zntkit::test
+
+// The sanitizer has its own version of each form, so none can be left to forward to another.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return zntkit::test::__wrap_malloc(size);
+}
+void* operator new(std::size_t size) {
+    if (void* block = operator new(size, std::nothrow)) return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return operator new(size, std::nothrow);
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
+}

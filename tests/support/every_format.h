@@ -1,0 +1,161 @@
+// A small but rich model in each format that the library reads. Some names are long enough to be allocated.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/cached_model.h"
+#include "tests/support/collada_builder.h"
+#include "tests/support/fbx5_fields.h"
+#include "tests/support/fbx7_sample_scene.h"
+#include "tests/support/point_cache_builder.h"
+#include "tests/support/studio_builder.h"
+#include "tests/support/temp_folder.h"
+
+namespace zntkit::test {
+
+struct ModelFiles {
+    std::string label;
+    std::string extension;
+    std::string content;
+    std::map<std::string, std::string> beside{};
+
+    // Answers the model's path.
+    std::string WriteTo(const TempFolder& folder) const {
+        for (const auto& [name, bytes] : beside) {
+            folder.Write(name, bytes);
+        }
+        return folder.Write(label + '.' + extension, content);
+    }
+};
+
+inline void PrintTo(const ModelFiles& model, std::ostream* stream) {
+    *stream << model.label;
+}
+
+namespace every_format {
+
+inline ModelFiles Obj() {
+    return {"Obj",
+            "obj",
+            "mtllib materials_of_the_pane.mtl\nv 0 0 0\nv 1.5 0 0\nv 1.5 1.25 0\nv 0 1.25 0.5\n"
+            "vt 0.25 0.5\nvt 0.75 0.5\nvn 0 0.6 0.8\n"
+            "g PaneWithARatherLongName\nusemtl GlassWithARatherLongName\nf 1/1/1 2/2/1 3/1/1 4/2/1\n"
+            "g Rim\ns 1\nusemtl Lead\nf 1 2 4\n",
+            {{"materials_of_the_pane.mtl",
+              "newmtl GlassWithARatherLongName\nKd 0.5 0.25 0.75\nKs 0.5 0.5 0.5\nNs 12.5\nd 0.5\n"
+              "map_Kd frost_with_a_rather_long_name.tga\nnewmtl Lead\nKd 0.2 0.2 0.3\n"}}};
+}
+
+inline std::string Collada() {
+    using namespace dae;
+    const std::string joints = Input("JOINT", "names");
+    const std::string skin = dae::Element(
+        "skin",
+        Names("names", "hip", 1) + Source("weights", "0.75", 1) +
+            Source("inverses", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", 1, 16) +
+            dae::Element("joints", joints + Input("INV_BIND_MATRIX", "inverses")) +
+            dae::Element("vertex_weights",
+                    joints + Input("WEIGHT", "weights", 1) + "<vcount>1 1 0 0</vcount><v>0 0 0 0</v>"),
+        "source='#g'");
+    return Document(
+        Shading(Effect("e", "phong", Color("specular", "0.5 0.25 0 1") + "<diffuse><texture texture='i'/></diffuse>"),
+                Material("m", "e"), "<image id='i'><init_from>wood_with_a_rather_long_name.png</init_from></image>") +
+        Geometry("g", Triangle("s")) + dae::Element("library_controllers", dae::Element("controller", skin, "id='skin'")) +
+        Camera("lens", "<yfov>30.5</yfov>") + Light("lamp", "point", "<color>1 0.5 0.25</color>") +
+        Animation("a/t.Y", Source("times", "0 1.5", 2) + Source("values", "0.5 8.25", 2)) +
+        Scene(Node("a", "<translate sid='t'>1.5 0 0</translate>" + Instance("geometry", "g", Bind("s", "m")),
+                   "name='PaneWithARatherLongName'") +
+              Node("hip", "", "sid='hip' type='JOINT'") + Node("body", Instance("controller", "skin")) +
+              Node("b", Instance("camera", "lens")) + Node("c", Instance("light", "lamp"))));
+}
+
+inline std::string Fbx5(FbxEncoding encoding) {
+    using namespace fbx5;
+    const std::string pane = "PaneWithARatherLongName";
+    const Block fields{
+        Null("Parent", {{"Children", "Model::" + pane}, PlacedAt(1.5, 2, 3)}),
+        Mesh(pane, {LegacyMaterial("Glass", 0.25), {"MaterialAssignation", "AllSame"}, LegacyTexture("Frost"),
+                    {"TextureMode", "ByModel"}}),
+        Media({Clip("Frost", {{"Filename", "maps/frost_with_a_rather_long_name.tga"}})}),
+        Takes({{"Model", "Model::Parent", Block{Slide({{0, 0}, {2, 8.5}})}}}),
+    };
+    return BuildFbx(fields, {.encoding = encoding, .version = kLegacyVersion});
+}
+
+// The sample scene, and a NURBS sheet and a skinned marker beside it.
+inline std::string Fbx6(FbxEncoding encoding) {
+    using namespace fbx6;
+    const std::string marker = "TextPointWithARatherLongName";
+    const Block more_objects{
+        Model("Sheet", "Nurb",
+              {{"NurbOrder", 2, 2}, {"Form", "Open", "Open"}, {"Step", 2, 2}, {"Dimensions", 2, 2},
+               {"Points", Doubles({0, 0, 0, 1, 4.5, 0, 0, 1, 0, 2, 0, 1, 4, 2, 0, 1})},
+               {"KnotVectorU", Doubles({0, 0, 1, 1})}, {"KnotVectorV", Doubles({0, 0, 1, 1})}}),
+        Model(marker, "Mesh", {{"Vertices", Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0})}, {"PolygonVertexIndex", 0, 1, -3}}),
+        Model("Bone", "LimbNode"),
+        {"Deformer", "Deformer::Skin", "Skin", Block{}},
+        {"Deformer", "SubDeformer::Cluster", "Cluster", Block{{"Indexes", 0, 1}, {"Weights", 0.5, 1.0}}},
+    };
+    const Block more_connections{
+        Connect("Model::Sheet"), Connect("Model::Bone"), Connect("Model::" + marker, "Model::Crate"),
+        Connect("Deformer::Skin", "Model::" + marker), Connect("SubDeformer::Cluster", "Deformer::Skin"),
+        Connect("Model::Bone", "SubDeformer::Cluster"),
+    };
+    enum Section { kDefinitions, kObjects, kConnections, kTakes };
+    Block sample = sample::SceneInVersion6();
+    return BuildFbx(Scene(sample[kObjects].Add(more_objects).block, sample[kConnections].Add(more_connections).block,
+                          {sample[kTakes]}), {.encoding = encoding});
+}
+
+inline std::vector<double> Wave(int frame) {
+    return {0, 0, frame * 0.5, 1, 0, frame * 0.25, 0, 1, 0};
+}
+
+inline constexpr int kWaveFrames = 9;
+
+inline ModelFiles Pc2() {
+    std::vector<std::vector<float>> samples;
+    for (int frame = 0; frame < kWaveFrames; ++frame) {
+        const std::vector<double> points = Wave(frame);
+        samples.emplace_back(points.begin(), points.end());
+    }
+    return {"Pc2", "fbx", CachedModel("wave.pc2"), {{"wave.pc2", Pc2File(samples)}}};
+}
+
+inline ModelFiles Channels(const std::string& label, bool per_frame) {
+    CacheChannel channel{kCachedChannel, {}};
+    for (int frame = 0; frame < kWaveFrames; ++frame) {
+        channel.samples[frame * kDefaultCacheTimePerFrame] = Wave(frame);
+    }
+    return {label, "fbx", CachedModel(label + ".xml"), ChannelCache{{channel}, per_frame}.Files(label)};
+}
+
+}  // namespace every_format
+
+// No two have a file name in common, so they can share a folder.
+inline std::vector<ModelFiles> ModelOfEveryFormat() {
+    using namespace every_format;
+    using enum FbxEncoding;
+    return {
+        Obj(),
+        {"Studio", "3ds", studio::SampleFile()},
+        {"Collada", "dae", Collada()},
+        {"Fbx5Ascii", "fbx", Fbx5(kAscii)},
+        {"Fbx5Binary", "fbx", Fbx5(kBinary)},
+        {"Fbx6Ascii", "fbx", Fbx6(kAscii)},
+        {"Fbx6Binary", "fbx", Fbx6(kBinary)},
+        {"Fbx7Ascii", "fbx", v7::Build(sample::SceneInVersion7(), kAscii)},
+        {"Fbx7Compressed", "fbx", v7::Build(sample::SceneInVersion7(), kCompressed)},
+        Pc2(),
+        Channels("ChannelsInOneFile", false),
+        Channels("ChannelsPerFrame", true),
+    };
+}
+
+// Milliseconds within every model's animation, each in another frame.
+inline constexpr std::uint32_t kPlayTimes[] = {100, 200, 40};
+
+}  // namespace zntkit::test
