@@ -38,4 +38,7 @@ function(znt_add_tests program)
         target_compile_options(${program} PRIVATE $<$<CONFIG:Release>:-O0> $<$<BOOL:${MINGW}>:-Wa,-mbig-obj>)
     endif()
     add_test(NAME ${program} COMMAND ${program} --gtest_brief=1)
+    # GCC 12's leak checker guesses the bounds of a loaded library's thread-local block, and crashes on a bad guess.
+    set_tests_properties(${program} PROPERTIES
+        ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::intercept_tls_get_addr=0")
 endfunction()

@@ -21,6 +21,9 @@ public:
     // ".so" or ".dll".
     static std::string_view Extension();
 
+    // Whether the process has that library in memory, whoever loaded it.
+    static bool IsLoaded(std::string_view path);
+
     explicit SharedLibrary(std::string_view path);
     ~SharedLibrary();
     SharedLibrary(const SharedLibrary&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/process.h"
 #include "znt/loader.h"
@@ -13,6 +14,8 @@ using LoaderPtr = std::unique_ptr<I3DLoader, decltype(&Release3DLoader)>;
 class Plugin {
 public:
     Plugin();
+
+    static std::string GetPath();
 
     explicit operator bool() const { return allocate_ && release_; }
 

@@ -30,6 +30,12 @@ std::string_view SharedLibrary::Extension() {
     return ".so";
 }
 
+bool SharedLibrary::IsLoaded(std::string_view path) {
+    void* const handle = dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
 SharedLibrary::SharedLibrary(std::string_view path)
     : handle_{dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL)} {}
 

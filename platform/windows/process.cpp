@@ -41,6 +41,10 @@ std::string_view SharedLibrary::Extension() {
     return ".dll";
 }
 
+bool SharedLibrary::IsLoaded(std::string_view path) {
+    return GetModuleHandleW(ToWide(path).c_str()) != nullptr;
+}
+
 SharedLibrary::SharedLibrary(std::string_view path) : handle_{LoadLibraryW(ToWide(path).c_str())} {}
 
 SharedLibrary::~SharedLibrary() {

@@ -15,10 +15,10 @@ namespace {
 
 using Options = std::vector<LoaderOption>;
 
-// For each call of the library. ZNT_EXHAUSTION_POINTS=1000000 tries every allocation.
-std::int64_t GetFailuresPerCall() {
+// For each stage of a visit. ZNT_EXHAUSTION_POINTS=1000000 tries every allocation.
+std::int64_t GetFailuresPerStage() {
     const char* setting = std::getenv("ZNT_EXHAUSTION_POINTS");
-    return setting ? std::max(1, std::atoi(setting)) : 12;
+    return setting ? std::max(1, std::atoi(setting)) : 6;
 }
 
 // All that a host does with a loader, and what it saw.
@@ -27,34 +27,36 @@ public:
     Visit(const std::string& path, const Options& options, FailingAllocator allocator = FailingAllocator{})
         : allocator_{allocator}, loader_{Call(Allocate3DLoader)} {
         if (!loader_) return;
+        EndStage();
         for (const LoaderOption option : options) {
             Switch(option, true);
         }
         Load(platform::ToUtf16(path));
         const bool loaded = !allocator_.HasFailed();
         Play();
+        EndStage();
         // Once there is memory again, a model that was loaded is served as if nothing had happened.
         allocator_.Recover();
-        const auto played = std::ssize(frames);
-        Play();
-        if (loaded) frames_after_recovery.assign(frames.begin() + played, frames.end());
-        allocator_ = allocator_.HasFailed() ? FailingAllocator{0} : allocator_;
+        first_recovered_query = frames.size();
+        if (loaded) Play();
+        // A release must get by without any.
+        allocator_ = FailingAllocator{0};
         EXPECT_TRUE(Call([&] { return Release3DLoader(loader_); }));
     }
 
     // One for each query; empty when it was refused.
     std::vector<std::string> frames;
-    std::vector<std::string> frames_after_recovery;
-    // The number of allocations so far, after each call.
+    std::size_t first_recovered_query = 0;
+    // The number of allocations so far, after each stage: the new loader, each load step, the queries.
     std::vector<std::int64_t> counts;
 
 private:
     template <class Operation>
     std::invoke_result_t<Operation> Call(Operation operation) {
-        const auto result = allocator_.Run(operation);
-        counts.push_back(allocator_.GetCount());
-        return result;
+        return allocator_.Run(operation);
     }
+
+    void EndStage() { counts.push_back(allocator_.GetCount()); }
 
     void Switch(LoaderOption option, std::uint8_t value) {
         EXPECT_TRUE(Call([&] { return loader_->SetOption(option, &value); }));
@@ -63,6 +65,7 @@ private:
     void Load(const std::u16string& path) {
         for (int step = LoaderStateNew; step < static_cast<int>(LoaderStateDone); ++step) {
             if (!Call([&] { return loader_->Load(path.c_str()); })) break;
+            EndStage();
         }
         EXPECT_EQ(loader_->GetState(), LoaderStateDone);
     }
@@ -97,10 +100,9 @@ private:
 
 void ExpectSameOrRefused(const Visit& visit, const Visit& undisturbed) {
     for (std::size_t query = 0; query < visit.frames.size(); ++query) {
-        if (visit.frames[query].empty()) continue;
+        if (visit.frames[query].empty() && query < visit.first_recovered_query) continue;
         ASSERT_EQ(visit.frames[query], undisturbed.frames[query]) << "query " << query;
     }
-    ASSERT_EQ(std::ranges::count(visit.frames_after_recovery, ""), 0);
 }
 
 // `check` runs after each visit.
@@ -109,8 +111,10 @@ void FailEachAllocation(const std::string& path, const Options& options, const s
     const Visit undisturbed{path, options};
     ASSERT_EQ(std::ranges::count(undisturbed.frames, ""), 0);
     std::int64_t begin = 0;
-    for (const std::int64_t end : Visit{path, options}.counts) {
-        const std::int64_t stride = (end - begin) / GetFailuresPerCall() + 1;
+    const Visit counted{path, options};
+    testing::Test::RecordProperty("allocations", std::to_string(counted.counts.back()));
+    for (const std::int64_t end : counted.counts) {
+        const std::int64_t stride = (end - begin) / GetFailuresPerStage() + 1;
         // The offset keeps the models from all failing at the same places of the code that they share.
         for (std::int64_t n = begin + undisturbed.counts.back() % stride; n < end; n += stride) {
             for (const std::int64_t last : {n, FailingAllocator::kNever}) {

@@ -27,8 +27,9 @@ inline void SetOption(I3DLoader& loader, LoaderOption option, std::uint8_t value
 // A model that went through the built library as a host would take it: options on, then steps until done.
 class LoadedModel {
 public:
-    explicit LoadedModel(std::string_view path, std::initializer_list<LoaderOption> options = {})
-        : loader_{BuiltLibrary().NewLoader()} {
+    explicit LoadedModel(std::string_view path, std::initializer_list<LoaderOption> options = {},
+                         const znthost::Plugin& library = BuiltLibrary())
+        : loader_{library.NewLoader()} {
         for (const LoaderOption option : options) {
             SetOption(*loader_, option);
         }

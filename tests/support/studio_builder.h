@@ -203,10 +203,10 @@ inline std::string Node(FtkTag tag, std::string_view name, int id, int parent = 
 }
 
 // Some of everything: a textured cube that moves and turns, an instance below it, two lights and a camera.
-inline std::string SampleFile() {
+inline std::string SampleFile(std::string_view texture = "wood.png") {
     const auto position = [](Point p) { return Track<Point>(POS_TRACK_TAG, {{0, p}}); };
     return SceneFile(
-        Material("Wood", Color(MAT_DIFFUSE, {255, 128, 0}) + Map(MAT_TEXMAP, "wood.png")) +
+        Material("Wood", Color(MAT_DIFFUSE, {255, 128, 0}) + Map(MAT_TEXMAP, texture)) +
             Cube("Box").Paint("Wood").Bytes() + Light("Bulb", {0, 0, 9}) +
             Light("Spot", {9, 0, 9}, Spot({0, 0, 0}, 30, 40)) + Camera("Cam", {0, -9, 0}, {0, 0, 0}),
         Node(OBJECT_NODE_TAG, "Box", 0, kNoParent,

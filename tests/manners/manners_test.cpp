@@ -1,0 +1,107 @@
+// The library as a guest in another's process. Each test loads it anew, and nothing else here holds it.
+#include <clocale>
+#include <latch>
+#include <optional>
+#include <thread>
+
+#include "tests/support/every_format.h"
+#include "tests/support/loaded_model.h"
+#include "toolkit/core/scope_exit.h"
+
+namespace zntkit::test {
+namespace {
+
+using znthost::Plugin;
+
+bool IsLibraryLoaded() {
+    return platform::SharedLibrary::IsLoaded(Plugin::GetPath());
+}
+
+class Manners : public testing::Test {
+protected:
+    std::vector<std::string> PlayEveryFormat(const Plugin& library) const {
+        std::vector<std::string> frames;
+        for (const ModelFiles& model : models) {
+            frames.push_back(LoadedModel{model.WriteTo(folder), {}, library}.Json(kPlayTimes[0]));
+        }
+        return frames;
+    }
+
+    const std::vector<ModelFiles> models = ModelOfEveryFormat();
+    TempFolder folder;
+};
+
+TEST_F(Manners, DecimalCommaChangesNoFrameAndStaysInForce) {
+    const std::vector<std::string> expected = PlayEveryFormat(Plugin{});
+    const ScopeExit restore{[] { std::setlocale(LC_ALL, "C"); }};
+    ASSERT_TRUE(std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "German_Germany"))
+        << "There is no German locale; scripts/test makes one.";
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_EQ(PlayEveryFormat(Plugin{}), expected);
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+}
+
+// The image is marked as converted, so the reader opens it as a TIFF file.
+std::string WithEmbeddedTiff(std::string_view tiff) {
+    using namespace fbx6;
+    return BuildFbx(Scene({{"Video", "Video::Bark", "Clip",
+                            Block{Properties({Property("Path", "charptr", "", "bark.jpg")}),
+                                  {"Version", 101}, {"OriginalFormat", 0}, {"Content", Raw(tiff)}}}}));
+}
+
+TEST_F(Manners, NothingIsPrintedForGoodOrDamagedFiles) {
+    using namespace std::string_view_literals;
+    std::vector<ModelFiles> damaged{
+        {"Tags", "dae", "<COLLADA><a></b>&unknown;</COLLADA>"},
+        {"Bytes", "dae", "<COLLADA>\xff\xfe</COLLADA>"},
+        {"Encoding", "dae", "<?xml version='1.0' encoding='Shift_JIS'?><COLLADA>\x81\xff\xff</COLLADA>"},
+        {"Description", "fbx", CachedModel("broken.xml"), {{"broken.xml", "<a><b></a>"}}},
+        {"NoDirectory", "fbx", WithEmbeddedTiff("II*\0\xff\xff\0\0"sv)},
+        {"UnknownTag", "fbx", WithEmbeddedTiff("II*\0\x08\0\0\0\x01\0\xe8\xfd\x03\0\x01\0\0\0\0\0\0\0\0\0\0\0"sv)},
+    };
+    for (const ModelFiles& model : models) {
+        damaged.push_back({"Half" + model.label, model.extension, model.content.substr(0, model.content.size() / 2)});
+    }
+
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    {
+        const Plugin library;
+        PlayEveryFormat(library);
+        for (const ModelFiles& model : damaged) {
+            LoadedModel{model.WriteTo(folder), {}, library}.FindFrame();
+        }
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout() + errors, "");
+    EXPECT_TRUE(folder.Has("UnknownTag.fbm/bark.jpg"));
+}
+
+TEST_F(Manners, LibraryLeavesTheProcessAndComesBack) {
+    const std::vector<std::string> expected = PlayEveryFormat(Plugin{});
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_FALSE(IsLibraryLoaded());
+        const Plugin library;
+        ASSERT_TRUE(IsLibraryLoaded());
+        EXPECT_EQ(PlayEveryFormat(library), expected);
+    }
+}
+
+// Whatever the library left to be run at the end of a thread would be a call into unmapped code.
+TEST_F(Manners, ThreadThatUsedTheLibraryMayOutliveIt) {
+    std::optional<Plugin> library{std::in_place};
+    std::latch used{1};
+    std::latch unloaded{1};
+    const std::jthread worker{[&] {
+        PlayEveryFormat(*library);
+        used.count_down();
+        unloaded.wait();
+    }};
+    used.wait();
+    library.reset();
+    EXPECT_FALSE(IsLibraryLoaded());
+    unloaded.count_down();
+}
+
+}  // namespace
+}  // namespace zntkit::test
