@@ -106,7 +106,8 @@ void ExpectSameOrRefused(const Visit& visit, const Visit& undisturbed) {
 }
 
 // `check` runs after each visit.
-void FailEachAllocation(const std::string& path, const Options& options, const std::function<void()>& check = [] {}) {
+void FailEachAllocation(
+    const std::string& path, const Options& options, const std::function<void()>& check = [] {}) {
     // The first visit also pays for what the process sets up once.
     const Visit undisturbed{path, options};
     ASSERT_EQ(std::ranges::count(undisturbed.frames, ""), 0);
@@ -118,7 +119,8 @@ void FailEachAllocation(const std::string& path, const Options& options, const s
         // The offset keeps the models from all failing at the same places of the code that they share.
         for (std::int64_t n = begin + undisturbed.counts.back() % stride; n < end; n += stride) {
             for (const std::int64_t last : {n, FailingAllocator::kNever}) {
-                SCOPED_TRACE("allocation " + std::to_string(n) + (last == n ? " fails" : " and all later ones fail"));
+                SCOPED_TRACE("allocation " + std::to_string(n) +
+                             (last == n ? " fails" : " and all later ones fail"));
                 ExpectSameOrRefused(Visit{path, options, FailingAllocator{n, last}}, undisturbed);
                 check();
                 if (testing::Test::HasFailure()) return;
@@ -128,9 +130,32 @@ void FailEachAllocation(const std::string& path, const Options& options, const s
     }
 }
 
+// What a process sets up once must not keep the marks of a failure. Death tests run first, and each in a copy
+// of the process, in which the library is therefore still unused.
+TEST(FirstLoaderDeathTest, ExhaustionSpoilsNoLaterLoader) {
+    const TempFolder folder;
+    const std::string path = every_format::Pc2().WriteTo(folder);
+    const auto measure = [&] {
+        const Visit visit{path, {}};
+        folder.Write("count", std::to_string(visit.counts.back()));
+        folder.Write("frame", visit.frames.back());
+        std::_Exit(0);
+    };
+    const auto fail_then_repeat = [&](std::int64_t n) {
+        const Visit failed{path, {}, FailingAllocator{n, n}};
+        std::_Exit(Visit(path, {}).frames.back() != folder.Read("frame"));
+    };
+    ASSERT_EXIT(measure(), testing::ExitedWithCode(0), "");
+    const std::int64_t count = std::stoll(folder.Read("count"));
+    for (std::int64_t n = 0; n < count; n += count / (4 * GetFailuresPerStage()) + 1) {
+        ASSERT_EXIT(fail_then_repeat(n), testing::ExitedWithCode(0), "") << "allocation " << n;
+    }
+}
+
 class Exhaustion : public testing::TestWithParam<ModelFiles> {};
 
-INSTANTIATE_TEST_SUITE_P(, Exhaustion, testing::ValuesIn(ModelOfEveryFormat()), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(, Exhaustion, testing::ValuesIn(ModelOfEveryFormat()),
+                         testing::PrintToStringParamName());
 
 TEST_P(Exhaustion, FrameIsWholeOrRefused) {
     const TempFolder folder;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "toolkit/core/exhaustion.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/object/property/property_page.h"
 
@@ -168,9 +169,12 @@ constexpr FileTypeName kFileTypeNames[] = {
 // Built once and only read afterwards, so every thread can use them without a lock, manager or no manager.
 KFbxPropertyPage* GetBuiltInPage(DataType type) {
     static const auto pages = [] {
+        const ExhaustionWatch watch;
         std::array<KFbxPropertyPage::Owned, kBuiltInTypeCount> made;
         for (std::size_t row = 0; row < kBuiltInTypeCount; ++row)
             made[row] = KFbxPropertyPage::Create(kBuiltInTypes[row].name, kBuiltInTypes[row].kind);
+        // A page with something missing would stay for the life of the process.
+        watch.Check();
         return made;
     }();
     return pages[static_cast<std::size_t>(type)].get();
