@@ -115,7 +115,8 @@ void CFBXLoader::FinishLoad() {
     start_ = span.start;
     duration_ = std::max(span.GetDuration(), KTime{}).GetFramedTime(true);
     builder_.emplace(*scene, matrices_);
-    if (IsOn(LoaderOptionBuildRecords)) current_frame_ = builder_->BuildFirstFrame(start_, GetFrameSettings());
+    if (IsOn(LoaderOptionBuildRecords))
+        current_frame_ = builder_->BuildFirstFrame(start_, GetFrameSettings());
 }
 
 // Half a scene must not pass for the model, so a load that is cut short leaves nothing to query.

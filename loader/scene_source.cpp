@@ -6,11 +6,11 @@
 #include "platform/file_system.h"
 #include "platform/memory.h"
 #include "toolkit/core/critical_section.h"
+#include "toolkit/core/exhaustion.h"
 #include "toolkit/io/import/importer.h"
 #include "toolkit/io/import/plugin_registry.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/startup/startup.h"
-#include "toolkit/core/exhaustion.h"
 
 namespace zntkit::loader {
 namespace {

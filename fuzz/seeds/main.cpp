@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/cached_model.h"
 #include "fuzz/support/host.h"
 #include "fuzz/support/require.h"
 #include "platform/file_system.h"
+#include "tests/support/cached_model.h"
 #include "tests/support/fbx_sample_scene.h"
 #include "tests/support/point_cache_builder.h"
 

@@ -1,9 +1,9 @@
 #include <limits>
 #include <vector>
 
-#include "tests/support/cached_model.h"
 #include "fuzz/support/host.h"
 #include "fuzz/support/target.h"
+#include "tests/support/cached_model.h"
 #include "toolkit/pointcache/cache_file_interface.h"
 
 namespace zntkit::fuzz {

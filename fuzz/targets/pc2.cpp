@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/support/cached_model.h"
 #include "fuzz/support/host.h"
 #include "fuzz/support/target.h"
+#include "tests/support/cached_model.h"
 #include "toolkit/pointcache/pc2_file.h"
 
 namespace zntkit::fuzz {

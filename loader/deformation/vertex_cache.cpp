@@ -10,10 +10,10 @@
 #include "loader/records/frame.h"
 #include "loader/times.h"
 #include "toolkit/core/critical_section.h"
+#include "toolkit/core/exhaustion.h"
 #include "toolkit/geometry/deformers/cache.h"
 #include "toolkit/geometry/deformers/vertex_cache_deformer.h"
 #include "toolkit/scene/node/node.h"
-#include "toolkit/core/exhaustion.h"
 
 namespace zntkit::loader {
 namespace {

@@ -46,7 +46,9 @@ std::string WithEmbeddedTiff(std::string_view tiff) {
     using namespace fbx6;
     return BuildFbx(Scene({{"Video", "Video::Bark", "Clip",
                             Block{Properties({Property("Path", "charptr", "", "bark.jpg")}),
-                                  {"Version", 101}, {"OriginalFormat", 0}, {"Content", Raw(tiff)}}}}));
+                                  {"Version", 101},
+                                  {"OriginalFormat", 0},
+                                  {"Content", Raw(tiff)}}}}));
 }
 
 TEST_F(Manners, NothingIsPrintedForGoodOrDamagedFiles) {
@@ -57,10 +59,12 @@ TEST_F(Manners, NothingIsPrintedForGoodOrDamagedFiles) {
         {"Encoding", "dae", "<?xml version='1.0' encoding='Shift_JIS'?><COLLADA>\x81\xff\xff</COLLADA>"},
         {"Description", "fbx", CachedModel("broken.xml"), {{"broken.xml", "<a><b></a>"}}},
         {"NoDirectory", "fbx", WithEmbeddedTiff("II*\0\xff\xff\0\0"sv)},
-        {"UnknownTag", "fbx", WithEmbeddedTiff("II*\0\x08\0\0\0\x01\0\xe8\xfd\x03\0\x01\0\0\0\0\0\0\0\0\0\0\0"sv)},
+        {"UnknownTag", "fbx",
+         WithEmbeddedTiff("II*\0\x08\0\0\0\x01\0\xe8\xfd\x03\0\x01\0\0\0\0\0\0\0\0\0\0\0"sv)},
     };
     for (const ModelFiles& model : models) {
-        damaged.push_back({"Half" + model.label, model.extension, model.content.substr(0, model.content.size() / 2)});
+        damaged.push_back(
+            {"Half" + model.label, model.extension, model.content.substr(0, model.content.size() / 2)});
     }
 
     testing::internal::CaptureStdout();

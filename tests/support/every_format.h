@@ -52,18 +52,21 @@ inline ModelFiles Obj() {
 inline std::string Collada() {
     using namespace dae;
     const std::string joints = Input("JOINT", "names");
-    const std::string skin = dae::Element(
-        "skin",
-        Names("names", "hip", 1) + Source("weights", "0.75", 1) +
-            Source("inverses", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", 1, 16) +
-            dae::Element("joints", joints + Input("INV_BIND_MATRIX", "inverses")) +
-            dae::Element("vertex_weights",
-                    joints + Input("WEIGHT", "weights", 1) + "<vcount>1 1 0 0</vcount><v>0 0 0 0</v>"),
-        "source='#g'");
+    const std::string skin =
+        dae::Element("skin",
+                     Names("names", "hip", 1) + Source("weights", "0.75", 1) +
+                         Source("inverses", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", 1, 16) +
+                         dae::Element("joints", joints + Input("INV_BIND_MATRIX", "inverses")) +
+                         dae::Element("vertex_weights", joints + Input("WEIGHT", "weights", 1) +
+                                                            "<vcount>1 1 0 0</vcount><v>0 0 0 0</v>"),
+                     "source='#g'");
     return Document(
-        Shading(Effect("e", "phong", Color("specular", "0.5 0.25 0 1") + "<diffuse><texture texture='i'/></diffuse>"),
-                Material("m", "e"), "<image id='i'><init_from>wood_with_a_rather_long_name.png</init_from></image>") +
-        Geometry("g", Triangle("s")) + dae::Element("library_controllers", dae::Element("controller", skin, "id='skin'")) +
+        Shading(Effect("e", "phong",
+                       Color("specular", "0.5 0.25 0 1") + "<diffuse><texture texture='i'/></diffuse>"),
+                Material("m", "e"),
+                "<image id='i'><init_from>wood_with_a_rather_long_name.png</init_from></image>") +
+        Geometry("g", Triangle("s")) +
+        dae::Element("library_controllers", dae::Element("controller", skin, "id='skin'")) +
         Camera("lens", "<yfov>30.5</yfov>") + Light("lamp", "point", "<color>1 0.5 0.25</color>") +
         Animation("a/t.Y", Source("times", "0 1.5", 2) + Source("values", "0.5 8.25", 2)) +
         Scene(Node("a", "<translate sid='t'>1.5 0 0</translate>" + Instance("geometry", "g", Bind("s", "m")),
@@ -77,7 +80,9 @@ inline std::string Fbx5(FbxEncoding encoding) {
     const std::string pane = "PaneWithARatherLongName";
     const Block fields{
         Null("Parent", {{"Children", "Model::" + pane}, PlacedAt(1.5, 2, 3)}),
-        Mesh(pane, {LegacyMaterial("Glass", 0.25), {"MaterialAssignation", "AllSame"}, LegacyTexture("Frost"),
+        Mesh(pane, {LegacyMaterial("Glass", 0.25),
+                    {"MaterialAssignation", "AllSame"},
+                    LegacyTexture("Frost"),
                     {"TextureMode", "ByModel"}}),
         Media({Clip("Frost", {{"Filename", "maps/frost_with_a_rather_long_name.tga"}})}),
         Takes({{"Model", "Model::Parent", Block{Slide({{0, 0}, {2, 8.5}})}}}),
@@ -91,23 +96,32 @@ inline std::string Fbx6(FbxEncoding encoding) {
     const std::string marker = "TextPointWithARatherLongName";
     const Block more_objects{
         Model("Sheet", "Nurb",
-              {{"NurbOrder", 2, 2}, {"Form", "Open", "Open"}, {"Step", 2, 2}, {"Dimensions", 2, 2},
+              {{"NurbOrder", 2, 2},
+               {"Form", "Open", "Open"},
+               {"Step", 2, 2},
+               {"Dimensions", 2, 2},
                {"Points", Doubles({0, 0, 0, 1, 4.5, 0, 0, 1, 0, 2, 0, 1, 4, 2, 0, 1})},
-               {"KnotVectorU", Doubles({0, 0, 1, 1})}, {"KnotVectorV", Doubles({0, 0, 1, 1})}}),
-        Model(marker, "Mesh", {{"Vertices", Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0})}, {"PolygonVertexIndex", 0, 1, -3}}),
+               {"KnotVectorU", Doubles({0, 0, 1, 1})},
+               {"KnotVectorV", Doubles({0, 0, 1, 1})}}),
+        Model(marker, "Mesh",
+              {{"Vertices", Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0})}, {"PolygonVertexIndex", 0, 1, -3}}),
         Model("Bone", "LimbNode"),
         {"Deformer", "Deformer::Skin", "Skin", Block{}},
         {"Deformer", "SubDeformer::Cluster", "Cluster", Block{{"Indexes", 0, 1}, {"Weights", 0.5, 1.0}}},
     };
     const Block more_connections{
-        Connect("Model::Sheet"), Connect("Model::Bone"), Connect("Model::" + marker, "Model::Crate"),
-        Connect("Deformer::Skin", "Model::" + marker), Connect("SubDeformer::Cluster", "Deformer::Skin"),
+        Connect("Model::Sheet"),
+        Connect("Model::Bone"),
+        Connect("Model::" + marker, "Model::Crate"),
+        Connect("Deformer::Skin", "Model::" + marker),
+        Connect("SubDeformer::Cluster", "Deformer::Skin"),
         Connect("Model::Bone", "SubDeformer::Cluster"),
     };
     enum Section { kDefinitions, kObjects, kConnections, kTakes };
     Block sample = sample::SceneInVersion6();
-    return BuildFbx(Scene(sample[kObjects].Add(more_objects).block, sample[kConnections].Add(more_connections).block,
-                          {sample[kTakes]}), {.encoding = encoding});
+    return BuildFbx(Scene(sample[kObjects].Add(more_objects).block,
+                          sample[kConnections].Add(more_connections).block, {sample[kTakes]}),
+                    {.encoding = encoding});
 }
 
 inline std::vector<double> Wave(int frame) {

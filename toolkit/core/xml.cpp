@@ -10,8 +10,8 @@
 #include <new>
 
 #include "platform/file_system.h"
-#include "toolkit/core/limits.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/limits.h"
 
 namespace zntkit {
 namespace {

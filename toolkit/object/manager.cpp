@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "toolkit/core/exhaustion.h"
 #include "toolkit/core/name_pool.h"
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/core/system_layer.h"
@@ -15,7 +16,6 @@
 #include "toolkit/object/message/message_emitter.h"
 #include "toolkit/object/message/notification_list.h"
 #include "toolkit/object/object_meta_data.h"
-#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {

@@ -3,10 +3,10 @@
 #include <atomic>
 #include <new>
 
+#include "toolkit/core/exhaustion.h"
 #include "toolkit/object/manager.h"
 #include "toolkit/object/object.h"
 #include "toolkit/object/weak_object.h"
-#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {

@@ -3,8 +3,8 @@
 #include <new>
 #include <typeinfo>
 
-#include "toolkit/object/object.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/object/object.h"
 
 namespace zntkit {
 

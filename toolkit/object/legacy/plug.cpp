@@ -3,8 +3,8 @@
 #include <memory>
 #include <new>
 
-#include "toolkit/core/numbers.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/numbers.h"
 
 namespace zntkit {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/object/legacy/object.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/object/legacy/object.h"
 
 namespace zntkit {
 

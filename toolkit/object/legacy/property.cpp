@@ -3,9 +3,9 @@
 #include <new>
 
 #include "toolkit/core/ascii.h"
+#include "toolkit/core/exhaustion.h"
 #include "toolkit/object/legacy/data_type.h"
 #include "toolkit/object/legacy/object.h"
-#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <new>
 
-#include "toolkit/object/property/value_visit.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/object/property/value_visit.h"
 
 namespace zntkit {
 
 void* KFbxValueAllocate(KFbxValueKind kind) {
-    return VisitValueKind(kind,
-                          []<class T>(std::type_identity<T>) -> void* { return NoteIfNull(new (std::nothrow) T()); });
+    return VisitValueKind(
+        kind, []<class T>(std::type_identity<T>) -> void* { return NoteIfNull(new (std::nothrow) T()); });
 }
 
 bool KFbxValueFree(KFbxValueKind kind, void* value) {

@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 
-#include "toolkit/pointcache/iff/flib_write.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/pointcache/iff/flib_write.h"
 
 namespace zntkit {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <new>
 
+#include "toolkit/core/exhaustion.h"
 #include "toolkit/core/limits.h"
 #include "toolkit/readers/3ds/chunks/catalogue.h"
 #include "toolkit/readers/3ds/chunks/primitives.h"
-#include "toolkit/core/exhaustion.h"
 
 namespace zntkit {
 namespace {
