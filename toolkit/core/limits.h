@@ -16,6 +16,9 @@ inline constexpr std::size_t kMaxUnsizedIffTextLength = 4096;
 // Samples or keys that are generated, rather than read, for one curve.
 inline constexpr int kMaxSampleCount = 1 << 24;
 
+// Samples that merging layers and time warps may generate for all the channels of an FBX file.
+inline constexpr long long kMaxBakedFbxSamples = 1 << 25;
+
 // Node transforms that are evaluated to sample all the text points of a scene; each sample keeps 64 bytes.
 inline constexpr int kMaxTextPointEvaluations = 1 << 22;
 
@@ -39,6 +42,10 @@ inline constexpr int kMaxGeneratedGeometryBytes = 512 << 20;
 // What a Collada document may repeat by reference, as instances or as further sets of one input: about ten
 // million triangles.
 inline constexpr long long kMaxInstancedBytes = 2LL << 30;
+
+// What an FBX file may have copied at no cost in bytes: the points and normals that each shape takes from its
+// base, and the geometry that an object takes from the one it refers to.
+inline constexpr long long kMaxCopiedFbxBytes = 2LL << 30;
 
 // Pixels of a thumbnail of custom size.
 inline constexpr int kMaxThumbnailPixels = 2048 * 2048;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/core/limits.h"
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/readers/fbx/common/deformers.h"
@@ -68,7 +69,27 @@ void ReadShape(ReadContext& context, KFbxShape& shape, const KFbxGeometry& base)
     if (base.GetAttributeType() == AttributeType::kMesh) ReadShapeNormals(context, indices, shape, base);
 }
 
+std::int64_t PointAndNormalBytes(const KFbxGeometry& geometry) {
+    const auto* normals = geometry.GetNormals();
+    const std::int64_t count = std::ssize(geometry.ControlPoints()) + (normals ? normals->GetCount() : 0);
+    return count * std::int64_t{sizeof(KFbxVector4)};
+}
+
+bool AllowBytes(ReadContext& context, std::int64_t bytes) {
+    if (context.copied_bytes <= limits::kMaxCopiedFbxBytes) context.copied_bytes += bytes;
+    return context.copied_bytes <= limits::kMaxCopiedFbxBytes ||
+           context.reader.Fail(KFbxReader::Error::kFileCorrupted);
+}
+
 }  // namespace
+
+bool AllowCopy(ReadContext& context, const KFbxGeometry& geometry) {
+    std::int64_t bytes = PointAndNormalBytes(geometry) * (1 + geometry.GetShapeCount());
+    // A vector for each corner stands for the polygons and the other layer elements.
+    if (const auto* mesh = KFbxObjectCast<KFbxMesh>(&geometry))
+        bytes += mesh->GetPolygonVertexCount() * std::int64_t{sizeof(KFbxVector4)};
+    return AllowBytes(context, bytes);
+}
 
 void ReadMesh(ReadContext& context, KFbxMesh& mesh) {
     ReadVertices(context, mesh);
@@ -93,6 +114,7 @@ void ReadPolygonVertexIndex(ReadContext& context, KFbxMesh& mesh) {
 void ReadShapes(ReadContext& context, KFbxGeometry& geometry) {
     if (context.file.FieldGetInstanceCount("Shape") == 0 || !context.IsOn(fbx_option::kShape)) return;
     while (const FieldScope field{context.file, "Shape"}) {
+        if (!AllowBytes(context, PointAndNormalBytes(geometry))) return;
         const KString name = ReadName(context.file);
         KFbxShape* const shape = KFbxShape::Create(&context.manager, "");
         if (!shape) continue;

@@ -5,6 +5,9 @@
 
 namespace zntkit::fbx {
 
+// Counts a copy of the geometry against the file's allowance. Past that, false, with an error on the reader.
+bool AllowCopy(ReadContext& context, const KFbxGeometry& geometry);
+
 void ReadMesh(ReadContext& context, KFbxMesh& mesh);
 
 void ReadVertices(ReadContext& context, KFbxGeometry& geometry);

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "toolkit/geometry/geometry.h"
+#include "toolkit/readers/fbx/common/geometry.h"
 #include "toolkit/readers/fbx/common/values.h"
 #include "toolkit/scene/document/document.h"
 
@@ -56,9 +58,12 @@ KFbxClassId ParentOf(ClassKind kind) {
 }
 
 // Null when the reference can't be instanced as a `required`.
-KFbxObject* MakeInstance(KFbxObject& reference, const char* name, KFbxClassId required) {
+KFbxObject* MakeInstance(ReadContext& context, KFbxObject& reference, const char* name,
+                         KFbxClassId required) {
     if (!reference.IsContentLoaded() && reference.LoadContent() == LoadContentResult::kFailed)
         return &reference;
+    const auto* geometry = KFbxObjectCast<KFbxGeometry>(&reference);
+    if (geometry && !AllowCopy(context, *geometry)) return nullptr;
     Owned<KFbxObject> instance(reference.Clone(nullptr, CloneType::kInstance));
     if (!instance || !instance->IsA(required)) return nullptr;
     instance->SetInitialName(name);
@@ -130,7 +135,7 @@ KFbxObject* ReadGenericObject(ReadContext& context, const ObjectHeader& header, 
 KFbxObject* CreateGenericFromReference(ReadContext& context, const char* name, KFbxObject* reference,
                                        KFbxClassId class_id, KFbxClassId required) {
     KFbxObject* object =
-        reference && reference->IsA(required) ? MakeInstance(*reference, name, required) : nullptr;
+        reference && reference->IsA(required) ? MakeInstance(context, *reference, name, required) : nullptr;
     if (!object) object = context.manager.CreateObject(class_id, name);
     context.templates.ApplyPropertyTemplate(object);
     return object;

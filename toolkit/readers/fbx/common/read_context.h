@@ -52,6 +52,10 @@ struct ReadContext {
     std::unordered_map<KString, KFbxTypeHandle, TextHash, std::equal_to<>> data_types;
     // The zeros with which short blobs have been filled up.
     std::int64_t padding_bytes = 0;
+    // What shapes and instances have copied from other objects.
+    std::int64_t copied_bytes = 0;
+    // The samples that merging layers and time warps has generated.
+    std::int64_t baked_samples = 0;
 };
 
 }  // namespace zntkit::fbx

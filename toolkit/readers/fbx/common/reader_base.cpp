@@ -1,5 +1,6 @@
 #include "toolkit/readers/fbx/common/reader_base.h"
 
+#include "toolkit/core/limits.h"
 #include "toolkit/core/path.h"
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/io/import/import_events.h"
@@ -197,7 +198,8 @@ bool FbxReaderBase::FillDocument(KFbxDocument& document, KFbxStreamOptions* opti
     context.options = fbx_options;
     context.document = &document;
     context.scene = scene;
-    return ReadSections(context);
+    return ReadSections(context) &&
+           (context.copied_bytes <= limits::kMaxCopiedFbxBytes || Fail(Error::kFileCorrupted));
 }
 
 bool FbxReaderBase::EnterMainSection(KFbx& file, const KFbxStreamOptions& options) {

@@ -6,6 +6,7 @@
 #include "toolkit/animation/filters/time_shift_and_scale.h"
 #include "toolkit/animation/layers.h"
 #include "toolkit/animation/take_node_container.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/scene/document/scene.h"
 
 namespace zntkit::fbx {
@@ -33,12 +34,28 @@ void ShiftLayers(KFCurveFilter& shift, KFCurveNode& channel) {
     }
 }
 
+int CountChannels(const KFCurveNode& channel) {
+    int count = channel.GetChildren().empty() || channel.GetCurve() ? 1 : 0;
+    for (const std::unique_ptr<KFCurveNode>& child : channel.GetChildren()) {
+        count += CountChannels(*child);
+    }
+    return count;
+}
+
+// Adds the samples to `baked_samples`, unless they are more than the file has left.
+bool AllowSamples(std::int64_t count, std::int64_t& baked_samples) {
+    if (count > limits::kMaxBakedFbxSamples - baked_samples) return false;
+    baked_samples += count;
+    return true;
+}
+
 // Samples the curve at the times that the warp gives. Left alone unless both have a course to follow.
-void BakeTimeWarp(KFCurve* curve, const KFCurve* warp) {
+void BakeTimeWarp(KFCurve* curve, const KFCurve* warp, std::int64_t& baked_samples) {
     if (!curve || !warp || curve->KeyGetCount() < 2 || warp->KeyGetCount() < 2) return;
     const KTimeSpan span{warp->GetKeys().front().GetTime(), warp->GetKeys().back().GetTime()};
     const KTime period = KFCurveGetMergePeriod();
-    if (span.start == span.stop || !CountPeriods(span, period)) return;
+    const std::optional<int> periods = CountPeriods(span, period);
+    if (span.start == span.stop || !periods || !AllowSamples(*periods, baked_samples)) return;
 
     KFCurve baked;
     baked.CopyFrom(*curve, false);
@@ -50,24 +67,28 @@ void BakeTimeWarp(KFCurve* curve, const KFCurve* warp) {
     curve->CopyFrom(baked);
 }
 
-void MergeCurveNodeLayers(KFCurveNode& channel, const std::shared_ptr<KFCurveNode>& warp) {
+void MergeCurveNodeLayers(KFCurveNode& channel, const std::shared_ptr<KFCurveNode>& warp,
+                          std::int64_t& baked_samples) {
     KTimeSpan span = KTimeSpan::Empty();
     (warp ? *warp : channel).GetAnimationInterval(span.start, span.stop);
+    const std::int64_t periods = CountPeriods(span, KFCurveGetMergePeriod()).value_or(0);
+    if (!AllowSamples(periods * CountChannels(channel), baked_samples)) return;
     channel.SetTimeWarp(warp);
     KFCurveNodeMergeLayers(channel, span.start, span.stop, KFCurveGetMergePeriod(), true);
 }
 
-void Merge(KFCurveNode& channel, const std::shared_ptr<KFCurveNode>& inherited_warp) {
+void Merge(KFCurveNode& channel, const std::shared_ptr<KFCurveNode>& inherited_warp,
+           std::int64_t& baked_samples) {
     const std::shared_ptr<KFCurveNode> warp =
         channel.GetTimeWarp() ? channel.ShareTimeWarp() : inherited_warp;
     const bool layered = channel.GetLayer() != nullptr;
     if (layered) {
-        MergeCurveNodeLayers(channel, warp);
+        MergeCurveNodeLayers(channel, warp, baked_samples);
     } else {
-        if (warp) BakeTimeWarp(channel.GetCurve(), warp->GetCurve());
+        if (warp) BakeTimeWarp(channel.GetCurve(), warp->GetCurve(), baked_samples);
         channel.SetTimeWarp(nullptr);
         for (const std::unique_ptr<KFCurveNode>& child : channel.GetChildren()) {
-            Merge(*child, warp);
+            Merge(*child, warp, baked_samples);
         }
     }
     if (!layered && !warp) return;
@@ -100,8 +121,8 @@ void ApplyTakeOffset(KFbxScene& scene, KFbxTakeInfo& take) {
     take.local_time_span = {take.local_time_span.start + offset, take.local_time_span.stop + offset};
 }
 
-void MergeLayerAndTimeWarp(KFCurveNode& channel) {
-    Merge(channel, nullptr);
+void MergeLayerAndTimeWarp(KFCurveNode& channel, std::int64_t& baked_samples) {
+    Merge(channel, nullptr, baked_samples);
 }
 
 }  // namespace zntkit::fbx

@@ -1,6 +1,8 @@
 // What is done to the curves of a take once they are read.
 #pragma once
 
+#include <cstdint>
+
 namespace zntkit {
 class KFCurveNode;
 class KFbxScene;
@@ -14,6 +16,7 @@ void ApplyTakeOffset(KFbxScene& scene, KFbxTakeInfo& take);
 
 // Bakes the layers and time warps of a tree of channels into plain curves. Channels with neither stay as they
 // are.
-void MergeLayerAndTimeWarp(KFCurveNode& channel);
+// `baked_samples` counts what is generated over one file; a channel that would pass the limit stays unbaked.
+void MergeLayerAndTimeWarp(KFCurveNode& channel, std::int64_t& baked_samples);
 
 }  // namespace zntkit::fbx

@@ -147,14 +147,16 @@ void EnterTake(KFbxTakeNodeContainer& object, const char* take_name) {
     object.SetCurrentTakeNode(take_name);
 }
 
-void ReadAnimatedObject(KFbx& file, KFbxTakeNodeContainer& object, const char* take_name, bool merge) {
+void ReadAnimatedObject(ReadContext& context, KFbx& file, KFbxTakeNodeContainer& object,
+                        const char* take_name, bool merge) {
     const KFbxNode* const node = KFbxObjectCast<KFbxNode>(&object);
     const AnimatedObject target{object, node ? node->GetNodeAttribute() : nullptr, take_name};
     EnterTake(object, take_name);
     if (target.attribute) EnterTake(*target.attribute, take_name);
     if (const BlockScope block{file}) {
         ReadChannels(file, target, false);
-        if (merge) MergeLayerAndTimeWarp(*object.GetCurrentTakeNode()->GetKFCurveNode());
+        if (merge)
+            MergeLayerAndTimeWarp(*object.GetCurrentTakeNode()->GetKFCurveNode(), context.baked_samples);
     }
     object.SetCurrentTakeNode(0);
 }
@@ -215,7 +217,7 @@ bool ReadTakes(ReadContext& context) {
         for (const std::string_view type : types) {
             while (const FieldScope field{file, type}) {
                 if (KFbxTakeNodeContainer* object = ReadTarget(context, file))
-                    ReadAnimatedObject(file, *object, take.import_name.CStr(), merge);
+                    ReadAnimatedObject(context, file, *object, take.import_name.CStr(), merge);
             }
         }
     });

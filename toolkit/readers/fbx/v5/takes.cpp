@@ -35,7 +35,8 @@ void AdoptDefaults(const KFbxPropertyHandle& property, KFCurveNode& channel) {
 }
 
 // The channels of a camera or a light stand among those of its model, but are looked up on the attribute.
-void ReadAttributeChannels(KFbx& file, const KFbxNodeAttribute& attribute, const ChannelRequest& request) {
+void ReadAttributeChannels(ReadContext& context, KFbx& file, const KFbxNodeAttribute& attribute,
+                           const ChannelRequest& request) {
     for (int i = 0; const FieldScope field{file, "Channel", i}; ++i) {
         const KFbxPropertyHandle property = attribute.RootProperty.FindChild(file.FieldReadString());
         KFCurveNode* const channel = property.GetFlag(PropertyFlag::kAnimatable)
@@ -44,12 +45,12 @@ void ReadAttributeChannels(KFbx& file, const KFbxNodeAttribute& attribute, const
         if (!channel) continue;
         channel->FbxRetrieve(file, request.options);
         if (request.options.defaults_only) AdoptDefaults(property, *channel);
-        if (request.merge) fbx::MergeLayerAndTimeWarp(*channel);
+        if (request.merge) fbx::MergeLayerAndTimeWarp(*channel, context.baked_samples);
     }
 }
 
 // Into the object's current take, which is the one requested.
-void ReadChannels(const ReadContext& context, KFbx& file, KFbxTakeNodeContainer& object,
+void ReadChannels(ReadContext& context, KFbx& file, KFbxTakeNodeContainer& object,
                   const ChannelRequest& request) {
     KFCurveNode& root = *object.GetCurrentTakeNode()->GetKFCurveNode();
     root.FbxRetrieveChannels(file, request.options);
@@ -57,10 +58,10 @@ void ReadChannels(const ReadContext& context, KFbx& file, KFbxTakeNodeContainer&
         if (KFbxGeometry* geometry = node->GetGeometry()) {
             if (context.file.GetLegacyPropertyFlag()) geometry->MigrateShapeChannels(request.take_name);
         } else if (const KFbxNodeAttribute* attribute = node->GetNodeAttribute()) {
-            ReadAttributeChannels(file, *attribute, request);
+            ReadAttributeChannels(context, file, *attribute, request);
         }
     }
-    if (request.merge) fbx::MergeLayerAndTimeWarp(root);
+    if (request.merge) fbx::MergeLayerAndTimeWarp(root, context.baked_samples);
 }
 
 // Reads the objects of one take after the other.

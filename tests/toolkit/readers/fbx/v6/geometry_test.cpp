@@ -1,4 +1,7 @@
+#include "toolkit/readers/fbx/common/geometry.h"
+
 #include "tests/toolkit/readers/fbx/v6/fixture.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/geometry/deformers/cluster.h"
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/geometry/deformers/skin.h"
@@ -9,6 +12,7 @@
 #include "toolkit/geometry/surfaces/patch.h"
 #include "toolkit/geometry/surfaces/trim_nurbs_surface.h"
 #include "toolkit/readers/fbx/common/layer_elements.h"
+#include "toolkit/readers/fbx/common/objects.h"
 #include "toolkit/readers/fbx/common/surfaces.h"
 #include "toolkit/readers/fbx/v6/reader.h"
 
@@ -127,6 +131,23 @@ TEST_P(Fbx6Geometry, ShapeMovesThePointsAndNormalsThatExist) {
     EXPECT_THAT(Listed(mesh.GetShape(0)->GetNormals()->GetItems()), ElementsAre(KFbxVector4(1, 0, 1)));
     EXPECT_EQ(ReadAttribute<KFbxMesh>("Mesh", fields, WithOption(fbx_option::kShape, false)).GetShapeCount(),
               0);
+}
+
+TEST_P(Fbx6Geometry, ShapesAndInstancesCopyNoMoreThanTheLimit) {
+    const auto read = [](fbx::ReadContext& context, KFbxMesh& mesh) {
+        const Owned<KFbxStreamOptions> options(KFbxStreamOptionsFbxReader::Create(&context.manager, ""));
+        context.options = static_cast<KFbxStreamOptionsFbxReader*>(options.get());
+        context.copied_bytes = limits::kMaxCopiedFbxBytes - 3 * std::int64_t{sizeof(KFbxVector4)};
+        fbx::ReadMesh(context, mesh);
+        EXPECT_EQ(mesh.GetShapeCount(), 1);
+        EXPECT_TRUE(context.reader.GetError().HasError());
+        EXPECT_TRUE(fbx::CreateFromReference<KFbxMesh>(context, "Copy", &mesh)->ControlPoints().empty());
+    };
+    const Block offsets{{"Indexes", 0}, {"Vertices", Doubles({0, 1, 0})}};
+    ReadFields(read, *Make<KFbxMesh>(),
+               {{"Vertices", Doubles({1, 0, 0, 2, 0, 0})},
+                {"Shape", "Shape::First", offsets},
+                {"Shape", "Shape::Second", offsets}});
 }
 
 TEST_P(Fbx6Geometry, ClusterTransformIsCombinedWithItsLink) {

@@ -1,6 +1,8 @@
 #include "tests/toolkit/readers/fbx/v6/fixture.h"
 #include "toolkit/animation/curve_node.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/geometry/shading/surface_material.h"
+#include "toolkit/readers/fbx/common/take_filters.h"
 #include "toolkit/scene/attributes/light.h"
 
 namespace zntkit::test::fbx6 {
@@ -106,6 +108,18 @@ TEST_P(Fbx6Takes, MergingBakesTimeWarpsThatCanBeSampled) {
         EXPECT_EQ(FindNode("A")->LclTranslation.GetKFCurveNode()->GetTimeWarp(), nullptr);
         EXPECT_NEAR(X(0.5), at_half_second, 1e-4);
     }
+}
+
+TEST_P(Fbx6Takes, BakingStopsWhenTheFileHasUsedUpItsSamples) {
+    const FbxField x = Curve("X", {{0, 0}, {2, 8}}).Add(Block{{"TimeWarpID", 7}});
+    ASSERT_TRUE(Read(WithTakes({Take(
+        "Walk", 1,
+        {{"TimeWarps", Block{{"TW", 7, Block{Curve("Warp", {{0, 0}, {1, 2}})}}}},
+         {"Model", "Model::A", Block{{"Channel", "Transform", Block{{"Channel", "T", Block{x}}}}}}})})));
+    std::int64_t baked_samples = limits::kMaxBakedFbxSamples - 1;
+    fbx::MergeLayerAndTimeWarp(*FindNode("A")->LclTranslation.GetKFCurveNode(), baked_samples);
+    EXPECT_EQ(baked_samples, limits::kMaxBakedFbxSamples - 1);
+    EXPECT_NEAR(X(0.5), 2, 1e-4);
 }
 
 TEST_P(Fbx6Takes, LayersAddUpWhetherOrNotTheyAreMerged) {
