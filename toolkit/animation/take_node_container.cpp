@@ -9,6 +9,8 @@
 namespace zntkit {
 namespace {
 
+// The first code of every owner's error table is its take-node error.
+constexpr int kTakeNodeError = 0;
 constexpr char kIndexOutOfRange[] = "Index out of range";
 constexpr char kNoSuchTakeNode[] = "Take node does not exist";
 
@@ -41,7 +43,7 @@ void KFbxTakeNodeContainer::Copy(const KFbxTakeNodeContainer& other) {
 }
 
 void KFbxTakeNodeContainer::ReportTakeError(const char* text) const {
-    if (take_error_) take_error_->SetLastError(0, text);
+    if (take_error_) take_error_->SetLastError(kTakeNodeError, text);
 }
 
 void KFbxTakeNodeContainer::MakeDeferredTake() {

@@ -21,4 +21,8 @@ std::string_view TakeToken(std::string_view& text, std::string_view delimiters) 
     return token;
 }
 
+bool IsOneOf(std::string_view word, std::span<const std::string_view> words) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 }  // namespace zntkit::ascii

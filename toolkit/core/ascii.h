@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+#include <span>
 #include <string_view>
 
 // Character classes and small text operations that never consult the host's locale.
@@ -57,5 +59,19 @@ inline bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 // Takes the next run of bytes that aren't delimiters off the front of `text`; empty when none is left.
 std::string_view TakeToken(std::string_view& text, std::string_view delimiters = kSpaces);
+
+// Takes `prefix` off the front of `text`; false, leaving the text, when it doesn't start with it.
+constexpr bool TakePrefix(std::string_view& text, char prefix) {
+    if (!text.starts_with(prefix)) return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+// Whether `word` equals one of `words`, letter case included.
+bool IsOneOf(std::string_view word, std::span<const std::string_view> words);
+
+inline bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
+    return IsOneOf(word, std::span(words.begin(), words.size()));
+}
 
 }  // namespace zntkit::ascii

@@ -39,16 +39,10 @@ std::optional<FileHeader> ReadBinaryHeader(KChainedFile& stream) {
     return FileHeader{true, order, LoadVersion(bytes + fbx::kVersionOffset, order)};
 }
 
-bool TakePrefix(std::string_view& text, char prefix) {
-    if (!text.starts_with(prefix)) return false;
-    text.remove_prefix(1);
-    return true;
-}
-
 // "; FBX 6.1.0 project file", where the revision may be missing.
 std::optional<int> ParseVersionLine(std::string_view line) {
-    const auto take_part = [&] { return TakePrefix(line, '.') ? TakeInt(line) : std::nullopt; };
-    if (!TakePrefix(line, ';')) return std::nullopt;
+    const auto take_part = [&] { return ascii::TakePrefix(line, '.') ? TakeInt(line) : std::nullopt; };
+    if (!ascii::TakePrefix(line, ';')) return std::nullopt;
     const std::string_view product = ascii::TakeToken(line);
     const std::optional<int> major = TakeInt(line);
     const std::optional<int> minor = take_part();

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "toolkit/core/ascii.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/settings_file.h"
 #include "toolkit/core/time.h"
@@ -67,21 +68,15 @@ constexpr int kDecimalCountNotRead = -1;
 constexpr int kMaxDecimalCount = 64;
 std::atomic<int> decimal_count = kDecimalCountNotRead;
 
-bool TakeCharacter(std::string_view& text, char wanted) {
-    if (!text.starts_with(wanted)) return false;
-    text.remove_prefix(1);
-    return true;
-}
-
 bool ParseList(std::string_view text, std::span<double> components) {
     char delimiter = '{';
     for (double& component : components) {
-        if (!TakeCharacter(text, std::exchange(delimiter, ','))) return false;
+        if (!ascii::TakePrefix(text, std::exchange(delimiter, ','))) return false;
         const std::optional<double> number = TakeDouble(text);
         component = number.value_or(0.0);
         if (!number) return false;
     }
-    return TakeCharacter(text, '}');
+    return ascii::TakePrefix(text, '}');
 }
 
 std::string FormatComponents(std::span<const double> components) {

@@ -35,10 +35,6 @@ KFbxVector4 DaeGetPoint(XmlNode element) {
     return DaeParsePoint(text);
 }
 
-bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 bool IsInstanceElement(std::string_view name) {
     return IsOneOf(
         name, {"instance", "instance_geometry", "instance_camera", "instance_light", "instance_controller"});

@@ -5,10 +5,13 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "toolkit/core/ascii.h"
 #include "toolkit/core/math/vector.h"
 #include "toolkit/core/xml.h"
 
 namespace zntkit::collada {
+
+using ascii::IsOneOf;
 
 // The profile of the one set of vendor parameters that is understood.
 inline constexpr std::string_view kVendorProfile = "MAYA";
@@ -29,7 +32,6 @@ int DaeGetOffset(XmlNode input);
 double DaeGetNumber(XmlNode element);
 KFbxVector4 DaeGetPoint(XmlNode element);
 
-bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names);
 // Whether an element of that name gives its node a mesh, a camera or a light.
 bool IsInstanceElement(std::string_view name);
 

@@ -1,7 +1,6 @@
 #include "toolkit/readers/fbx/v5/objects.h"
 
-#include <algorithm>
-
+#include "toolkit/core/ascii.h"
 #include "toolkit/geometry/deformers/skin.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/readers/fbx/common/document_info.h"
@@ -28,10 +27,6 @@ constexpr std::string_view kNodeConstraintKinds[] = {
     "Scale From Scales",       "Parent-Child",
     "Single Chain IK",         "Aim",
 };
-
-bool IsOneOf(std::string_view word, std::span<const std::string_view> words) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
 
 // The current block is the pose's scene.
 void ReadCharacterPose(ReadContext& context, const KString& name) {
@@ -87,8 +82,8 @@ KFbxObject* CreateAndRead(ReadContext& context, const ObjectHeader& header) {
     if (type == "Deformer" && sub_type == "Cluster") return MakeDeformer<KFbxCluster>(context, header);
     if (type == "Constraint" && sub_type == "Character")
         return Make<KFbxCharacter>(context, header, ReadCharacter);
-    if (IsOneOf(type, kTypesAsInLaterVersions) ||
-        (type == "Constraint" && IsOneOf(sub_type, kNodeConstraintKinds))) {
+    if (ascii::IsOneOf(type, kTypesAsInLaterVersions) ||
+        (type == "Constraint" && ascii::IsOneOf(sub_type, kNodeConstraintKinds))) {
         return fbx::ReadObject(context, header);
     }
 
