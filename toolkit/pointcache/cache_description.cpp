@@ -1,9 +1,9 @@
 #include "toolkit/pointcache/cache_description.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "toolkit/core/ascii.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/xml.h"
 
@@ -120,9 +120,7 @@ Value FieldOrDefault(const std::vector<Channel>& channels, int index, Value Chan
 bool awCacheDescriptionIO::Read() {
     const XmlDocument document = XmlDocument::Load(file_name_.utf8Text());
     const XmlNode root = document.Root();
-    if (std::count(std::begin(kCacheDescriptionRoots), std::end(kCacheDescriptionRoots), root.Name()) == 0) {
-        return false;
-    }
+    if (!ascii::IsOneOf(root.Name(), kCacheDescriptionRoots)) return false;
     for (const XmlNode element : root.Children()) {
         for (const auto& [name, read] : kElementReaders) {
             if (element.Name() == name && !read(element, content_)) return false;

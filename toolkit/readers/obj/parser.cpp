@@ -121,7 +121,7 @@ private:
             free_form_.degree_v = TakeInt(arguments).value_or(free_form_.degree_v);
         } else if (keyword == "curv" || keyword == "curv2") {
             SkipBody();
-        } else if (!keyword.starts_with('#') && std::ranges::count(kIgnoredKeywords, keyword) == 0) {
+        } else if (!keyword.starts_with('#') && !ascii::IsOneOf(keyword, kIgnoredKeywords)) {
             model_.warnings.append("Object not supported : ").append(keyword).append("\n");
         }
         return true;
