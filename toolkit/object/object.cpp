@@ -194,7 +194,7 @@ LoadContentResult KFbxObject::LoadContent() {
     return LoadContentResult::kLoaded;
 }
 
-const char* KFbxObject::Localize(const char* key, const char* default_text) {
+const char* KFbxObject::GetLocalizedString(const char* key, const char* default_text) {
     return manager_->Localize(key, default_text);
 }
 

@@ -228,7 +228,7 @@ public:
     // Services of the manager
 
     // The translation; else the default, or the key when that is null.
-    virtual const char* Localize(const char* key, const char* default_text = nullptr);
+    virtual const char* GetLocalizedString(const char* key, const char* default_text = nullptr);
     void EmitMessage(std::unique_ptr<KFbxMessage> message) const;
 
 protected:

@@ -184,7 +184,7 @@ TEST_F(Manager, LocalizeAsksProvidersInOrder) {
     manager->AddLocalization(&first);
     manager->AddLocalization(&second);
 
-    EXPECT_STREQ(Make()->Localize("key", "default"), "first");
+    EXPECT_STREQ(Make()->GetLocalizedString("key", "default"), "first");
     EXPECT_STREQ(manager->Localize("other", "default"), "default");
     EXPECT_STREQ(manager->Localize("other"), "other");
     manager->RemoveLocalization(&first);

@@ -30,12 +30,12 @@ TEST_F(LocalizationTest, LibraryTranslatesFromTheFileBesideIt) {
         </body></FILE>
         <file source-language="en" target-language="de"><trans-unit id="a"><target>no</target></trans-unit></file>
         <file><trans-unit id="b"><target>no</target></trans-unit></file></xliff>)");
-    EXPECT_STREQ(library->Localize("twice"), "second");
-    EXPECT_STREQ(library->Localize("Color"), "Colour & tint");
+    EXPECT_STREQ(library->GetLocalizedString("twice"), "second");
+    EXPECT_STREQ(library->GetLocalizedString("Color"), "Colour & tint");
     for (const char* missing : {"Unused", "color", "Farbe", "a", "b", ""}) {
-        EXPECT_STREQ(library->Localize(missing), missing);
+        EXPECT_STREQ(library->GetLocalizedString(missing), missing);
     }
-    EXPECT_STREQ(library->Localize("a", "default"), "default");
+    EXPECT_STREQ(library->GetLocalizedString("a", "default"), "default");
     EXPECT_STREQ(manager->Localize("twice"), "second");
 }
 

@@ -79,9 +79,9 @@ KFbxLocalizationManager& KFbxLibrary::GetLocalization() {
     return *localization_;
 }
 
-const char* KFbxLibrary::Localize(const char* key, const char* default_text) {
+const char* KFbxLibrary::GetLocalizedString(const char* key, const char* default_text) {
     const char* translation = GetLocalization().FindTranslation(key);
-    return translation ? translation : KFbxDocument::Localize(key, default_text);
+    return translation ? translation : KFbxDocument::GetLocalizedString(key, default_text);
 }
 
 }  // namespace zntkit

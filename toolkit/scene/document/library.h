@@ -37,7 +37,7 @@ class KFbxLibrary : public KFbxDocument {
     // The library's translations, looked for on the first call. From then on its manager consults them too.
     KFbxLocalizationManager& GetLocalization();
     // Its own translations go before the manager's.
-    const char* Localize(const char* key, const char* default_text = nullptr) override;
+    const char* GetLocalizedString(const char* key, const char* default_text = nullptr) override;
 
     // A clone never shares the translations.
     KFbxObject* Clone(KFbxObject* container, CloneType type) const override;

@@ -181,6 +181,8 @@ void KFbxNode::UpdatePivotsFromProperties() {
     }
 }
 
+// Both sets are copied whole. A copy of only some of their vectors would lose the geometric offset that
+// places a mesh, and the next setter would reload the record without scaling offset and rotation order.
 void KFbxNode::CopyTransformData(const KFbxNode& other) {
     for (const PivotSetId set : {PivotSetId::kPrimary, PivotSetId::kSecondary}) {
         const KFbxNodeTransformData::PivotSlot& source = other.data_->Pivots(set);

@@ -166,10 +166,10 @@ TEST_F(Documents, LibraryLendsItsTranslationsWhileItLives) {
     KFbxLibrary* second = KFbxLibrary::CreateChild(manager->GetUserLibraries(), "second");
     translate(first, "one");
     translate(second, "two");
-    EXPECT_STREQ(document->Localize("key"), "one");
-    EXPECT_STREQ(second->Localize("key"), "two");
+    EXPECT_STREQ(document->GetLocalizedString("key"), "one");
+    EXPECT_STREQ(second->GetLocalizedString("key"), "two");
     first->Destroy();
-    EXPECT_STREQ(document->Localize("key"), "two");
+    EXPECT_STREQ(document->GetLocalizedString("key"), "two");
 }
 
 TEST_F(Documents, ThumbnailSizesAreChecked) {
