@@ -169,6 +169,7 @@ private:
                 angles[i] = curve->Evaluate(x_.KeyGetTime(KeyAt(end)) + KTime::FromSeconds(Reach(end)));
             }
         }
+        // The handles are angles of this channel's curves, so they turn in its rotation order as its keys do.
         KgeMatrix rotation;
         return QuaternionOf(
             Relative(KgeEulerToMatrixWithOrder(channel_.GetRotationOrder(), rotation, angles)));
