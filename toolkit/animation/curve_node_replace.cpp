@@ -45,7 +45,7 @@ void ReplaceEulerAngles(KFCurveNode& target, const KFCurveNode& source, const KF
     }
 
     // The pasted keys follow on from the keys before them, and the keys after them from the pasted ones.
-    const int middle = MiddleEulerAxis(target.GetRotationOrder());
+    const int middle = GetEulerAxes(target.GetRotationOrder()).second;
     KFbxDouble3 pasted_offset{};
     const bool flip_pasted =
         has_earlier_keys &&

@@ -1,7 +1,6 @@
 #include "toolkit/animation/euler_continuity.h"
 
 #include <cmath>
-#include <iterator>
 
 #include "toolkit/animation/curve_node.h"
 
@@ -11,16 +10,6 @@ namespace {
 constexpr double kTurn = 360.0;
 constexpr double kHalfTurn = 180.0;
 
-struct EulerAxes {
-    int first, middle, last;
-};
-
-EulerAxes AxesOf(KgeRotationOrder order) {
-    constexpr EulerAxes kAxes[] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}};
-    const auto row = static_cast<std::size_t>(order) / 2;
-    return kAxes[row < std::size(kAxes) ? row : 0];
-}
-
 // The whole turns in `difference`, and one more when what remains exceeds `threshold` turns.
 double WholeTurns(double difference, double threshold) {
     double turns = 0.0;
@@ -29,7 +18,7 @@ double WholeTurns(double difference, double threshold) {
 }
 
 KFbxDouble3 Flipped(KFbxDouble3 angles, KgeRotationOrder order) {
-    angles[MiddleEulerAxis(order)] *= -1.0;
+    angles[GetEulerAxes(order).second] *= -1.0;
     for (double& angle : angles) {
         angle += kHalfTurn;
     }
@@ -47,23 +36,19 @@ double BringClose(KFbxDouble3& angles, const KFbxDouble3& reference) {
 }
 
 // In gimbal lock only the difference, or the sum, of the outer angles matters, so both can move closer.
-void ShareGimbalLock(KFbxDouble3& angles, const KFbxDouble3& reference, EulerAxes axes) {
+void ShareGimbalLock(KFbxDouble3& angles, const KFbxDouble3& reference, const KgeEulerAxes& axes) {
     constexpr double kLockTolerance = 1e-6;
-    const double middle = angles[axes.middle] - kTurn * std::floor(angles[axes.middle] / kTurn);
+    const double middle = angles[axes.second] - kTurn * std::floor(angles[axes.second] / kTurn);
     if (!(std::fabs(std::fabs(middle - kHalfTurn) - 90.0) <= kLockTolerance)) return;
     const double sign = middle < kHalfTurn ? 1.0 : -1.0;
     const double shift =
-        ((reference[axes.first] - angles[axes.first]) + sign * (reference[axes.last] - angles[axes.last])) /
+        ((reference[axes.first] - angles[axes.first]) + sign * (reference[axes.third] - angles[axes.third])) /
         2.0;
     angles[axes.first] += shift;
-    angles[axes.last] += sign * shift;
+    angles[axes.third] += sign * shift;
 }
 
 }  // namespace
-
-int MiddleEulerAxis(KgeRotationOrder order) {
-    return AxesOf(order).middle;
-}
 
 double KFCurveNodeClosestAngle(double angle, double reference) {
     return angle + WholeTurns(reference - angle, 0.5);
@@ -79,7 +64,7 @@ bool KFCurveNodeUnrollEuler(KFbxDouble3& out, const KFbxDouble3& angles, const K
     KFbxDouble3 flipped = Flipped(angles, order);
     const bool flip = BringClose(flipped, reference) <= BringClose(plain, reference);
     KFbxDouble3& nearest = flip ? flipped : plain;
-    ShareGimbalLock(nearest, reference, AxesOf(order));
+    ShareGimbalLock(nearest, reference, GetEulerAxes(order));
     out = nearest;
     return flip;
 }

@@ -26,7 +26,4 @@ void MakeContinuousWithPreviousKey(const KFCurveNode& node, KFbxDouble3& angles,
 bool KFCurveNodeContinuityOffset(const KFCurveNode& node, KFbxDouble3& offset, const KFbxDouble3& angles,
                                  const KFbxDouble3& reference);
 
-// The component that holds the second of the three turns.
-int MiddleEulerAxis(KgeRotationOrder order);
-
 }  // namespace zntkit

@@ -10,21 +10,8 @@ constexpr double kDegenerateLength = 1.6e-9;
 constexpr double kNegligibleSquare = 1e-10;
 constexpr double kOppositeCosine = -0.9999999999;
 
-struct EulerAxes {
-    int i, j, k;
-    bool repeats;
-    double sign;  // -1 for the odd permutations of X, Y, Z
-};
-
 bool UsesGeneralFormulas(KgeRotationOrder order) {
     return order > KgeRotationOrder::kXYZ && order < KgeRotationOrder::kSphericalXYZ;
-}
-
-EulerAxes AxesOf(KgeRotationOrder order) {
-    const int code = UsesGeneralFormulas(order) ? static_cast<int>(order) : 0;
-    const int first = code / 4;
-    const int parity = code / 2 % 2;
-    return {first, (first + 1 + parity) % 3, (first + 2 - parity) % 3, code % 2 == 1, parity ? -1.0 : 1.0};
 }
 
 KgeQuaternion Normalized(const KgeQuaternion& q) {
@@ -85,11 +72,18 @@ KFbxVector4& KFbxGeneralMatrixGetEulerXYZ(KFbxVector4& angles, const KgeMatrix& 
     return angles = {std::atan2(m[1][0], m[1][1]) * kRadiansToDegrees, 90.0, 0.0, angles.w};
 }
 
+KgeEulerAxes GetEulerAxes(KgeRotationOrder order) {
+    const int code = UsesGeneralFormulas(order) ? static_cast<int>(order) : 0;
+    const int first = code / 4;
+    const bool odd = code / 2 % 2 == 1;
+    return {first, (first + 1 + odd) % 3, (first + 2 - odd) % 3, code % 2 == 1, odd};
+}
+
 KgeMatrix& KgeEulerToMatrixWithOrder(KgeRotationOrder order, KgeMatrix& m, const KFbxVector4& angles) {
     if (order == KgeRotationOrder::kSphericalXYZ) return SphericalToMatrix(m, angles);
     if (!UsesGeneralFormulas(order)) return KFbxGeneralMatrixSetEulerXYZ(m, angles.x, angles.y, angles.z);
-    const EulerAxes axes = AxesOf(order);
-    return KgeEulerByAxesToMatrix(m, angles[axes.i], angles[axes.j], angles[axes.k], order);
+    const KgeEulerAxes axes = GetEulerAxes(order);
+    return KgeEulerByAxesToMatrix(m, angles[axes.first], angles[axes.second], angles[axes.third], order);
 }
 
 KFbxVector4& KgeMatrixToEulerWithOrder(KgeRotationOrder order, KFbxVector4& angles, const KgeMatrix& m) {
@@ -97,17 +91,17 @@ KFbxVector4& KgeMatrixToEulerWithOrder(KgeRotationOrder order, KFbxVector4& angl
     if (!UsesGeneralFormulas(order)) return KFbxGeneralMatrixGetEulerXYZ(angles, m);
     KFbxVector4 turns;
     KgeMatrixToEulerByAxes(turns, m, order);
-    const EulerAxes axes = AxesOf(order);
-    angles[axes.i] = turns[0];
-    angles[axes.j] = turns[1];
-    angles[axes.k] = turns[2];
+    const KgeEulerAxes axes = GetEulerAxes(order);
+    angles[axes.first] = turns[0];
+    angles[axes.second] = turns[1];
+    angles[axes.third] = turns[2];
     return angles;
 }
 
 KgeMatrix& KgeEulerByAxesToMatrix(KgeMatrix& m, double first, double second, double third,
                                   KgeRotationOrder order) {
-    const auto [i, j, k, repeats, sign] = AxesOf(order);
-    const double to_radians = sign * kDegreesToRadians;
+    const auto [i, j, k, repeats, odd] = GetEulerAxes(order);
+    const double to_radians = odd ? -kDegreesToRadians : kDegreesToRadians;
     const double si = std::sin(first * to_radians), ci = std::cos(first * to_radians);
     const double sj = std::sin(second * to_radians), cj = std::cos(second * to_radians);
     const double sh = std::sin(third * to_radians), ch = std::cos(third * to_radians);
@@ -127,7 +121,7 @@ KgeMatrix& KgeEulerByAxesToMatrix(KgeMatrix& m, double first, double second, dou
 }
 
 KFbxVector4& KgeMatrixToEulerByAxes(KFbxVector4& angles, const KgeMatrix& m, KgeRotationOrder order) {
-    const auto [i, j, k, repeats, sign] = AxesOf(order);
+    const auto [i, j, k, repeats, odd] = GetEulerAxes(order);
     const double length = repeats ? std::sqrt(m[j][i] * m[j][i] + m[k][i] * m[k][i])
                                   : std::sqrt(m[i][i] * m[i][i] + m[i][j] * m[i][j]);
     const double second = repeats ? std::atan2(length, m[i][i]) : std::atan2(-m[i][k], length);
@@ -139,7 +133,7 @@ KFbxVector4& KgeMatrixToEulerByAxes(KFbxVector4& angles, const KgeMatrix& m, Kge
     } else {
         first = std::atan2(-m[k][j], m[j][j]);
     }
-    const double to_degrees = sign * kRadiansToDegrees;
+    const double to_degrees = odd ? -kRadiansToDegrees : kRadiansToDegrees;
     return angles = {first * to_degrees, second * to_degrees, third * to_degrees, angles.w};
 }
 

@@ -46,6 +46,18 @@ KFbxVector4& KFbxGeneralMatrixGetEulerXYZ(KFbxVector4& angles, const KgeMatrix& 
 KgeMatrix& KgeEulerToMatrixWithOrder(KgeRotationOrder order, KgeMatrix& m, const KFbxVector4& angles);
 KFbxVector4& KgeMatrixToEulerWithOrder(KgeRotationOrder order, KFbxVector4& angles, const KgeMatrix& m);
 
+// The components of the angle vector that an order turns about first, second and third (X 0, Y 1, Z 2). An
+// order that repeats its first axis turns about it again, and keeps that angle in `third`, the component of
+// the unused axis. kXYZ, kSphericalXYZ and any other code answer X, Y and Z.
+struct KgeEulerAxes {
+    int first;
+    int second;
+    int third;
+    bool repeats;
+    bool odd;  // an odd permutation of X, Y and Z, whose angles turn the other way
+};
+KgeEulerAxes GetEulerAxes(KgeRotationOrder order);
+
 // The same with the angles in the order in which they turn. Not for the spherical order.
 KgeMatrix& KgeEulerByAxesToMatrix(KgeMatrix& m, double first, double second, double third,
                                   KgeRotationOrder order);
