@@ -248,6 +248,7 @@ private:
     void StoreInCache(std::span<const double> values, KTime time, bool complete);
     // Null until the node has been searched often enough.
     Index* UseIndex() const;
+    void DropIndex() const;
     template <class Part, class Indexed, class Plain>
     auto SearchIndexed(const Part& part, const Indexed& indexed, const Plain& plain) const;
     // Tells the indices of this node and of those above it that `child` was added or that children changed.

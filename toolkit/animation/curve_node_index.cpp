@@ -1,7 +1,8 @@
 // The indices by which a channel tree is searched by name and data type. Each answers what the plain search
 // would: the first child, or the first node depth first. A node's index describes its children and the tree
 // below it. A child appended at the end of that tree extends it, and any other change of the tree drops it.
-// Renaming a record that nodes share, perhaps in other trees, makes every index stale.
+// Renaming a record that nodes share, perhaps in other trees, makes every index stale. A dropped index waits
+// for as many plain searches as a new one, so that changes between searches cost no more than without it.
 #include <atomic>
 #include <new>
 #include <optional>
@@ -140,8 +141,13 @@ void KFCurveNode::NoteRenamed() {
     }
 }
 
+void KFCurveNode::DropIndex() const {
+    index_.reset();
+    searches_ = 0;
+}
+
 KFCurveNode::Index* KFCurveNode::UseIndex() const {
-    if (index_ && index_->generation != CurrentGeneration()) index_.reset();
+    if (index_ && index_->generation != CurrentGeneration()) DropIndex();
     if (!index_ && searches_ < kPlainSearches) {
         ++searches_;
         return nullptr;
@@ -156,23 +162,22 @@ void KFCurveNode::NoteChildAdded(KFCurveNode& child) {
         if (below && node->children_.back().get() != below) at_end = false;
         Index* index = node->index_.get();
         if (!index) continue;
+        if (!at_end) {
+            node->DropIndex();
+            continue;
+        }
         try {
             if (node == this && index->children) index->children->Add(child);
-            if (index->tree && at_end) {
-                index->tree->Add(child);
-            } else {
-                index->tree.reset();
-            }
+            if (index->tree) index->tree->Add(child);
         } catch (const std::bad_alloc&) {
-            node->index_.reset();
+            node->DropIndex();
         }
     }
 }
 
 void KFCurveNode::NoteChildrenChanged() {
-    if (index_) index_->children.reset();
     for (const KFCurveNode* node = this; node; node = node->holder_) {
-        if (node->index_) node->index_->tree.reset();
+        if (node->index_) node->DropIndex();
     }
 }
 
