@@ -102,6 +102,7 @@ KFCurveNode::~KFCurveNode() {
 }
 
 void KFCurveNode::Clear() {
+    if (!children_.empty()) NoteChildrenChanged();
     while (!children_.empty()) {
         children_.pop_back();
     }
@@ -135,11 +136,17 @@ KFCurveNodeNameRecord& KFCurveNode::OwnNames() {
 
 void KFCurveNode::SetNameRecord(KFCurveNode& other) {
     other.OwnNames();
+    const bool renamed =
+        names_ && (names_->name != other.names_->name || names_->data_type != other.names_->data_type);
     names_ = other.names_;
+    if (renamed && holder_) holder_->NoteChildrenChanged();
 }
 
 void KFCurveNode::Rename(std::string_view name) {
-    if (!HasName(name)) OwnNames().name = name;
+    if (!HasName(name)) {
+        OwnNames().name = name;
+        NoteRenamed();
+    }
     SetUserName(name);
 }
 
@@ -152,6 +159,8 @@ int KFCurveNode::Add(std::unique_ptr<KFCurveNode> child) {
     if (children_.empty()) children_.reserve(kUsualChildCount);
     children_.push_back(std::move(child));
     children_.back()->SetParent(this);
+    children_.back()->holder_ = this;
+    NoteChildAdded(*children_.back());
     return GetCount() - 1;
 }
 
@@ -160,6 +169,8 @@ int KFCurveNode::AddSorted(std::unique_ptr<KFCurveNode> child) {
         return other->names_->name >= child->names_->name;
     });
     const auto inserted = children_.insert(later, std::move(child));
+    (*inserted)->holder_ = this;
+    NoteChildrenChanged();
     return static_cast<int>(inserted - children_.begin());
 }
 
@@ -168,6 +179,8 @@ std::unique_ptr<KFCurveNode> KFCurveNode::Remove(int index) {
     std::unique_ptr<KFCurveNode> child = std::move(children_[index]);
     children_.erase(children_.begin() + index);
     child->SetParent(nullptr);
+    child->holder_ = nullptr;
+    NoteChildrenChanged();
     return child;
 }
 
@@ -182,14 +195,6 @@ bool KFCurveNode::IsChild(const KFCurveNode* node, bool recursive) const {
 
 int KFCurveNode::FindIndex(const KFCurveNode* node) const {
     return FindChildIndex(*this, [&](const KFCurveNode& child) { return &child == node; });
-}
-
-int KFCurveNode::FindIndexByName(std::string_view name) const {
-    return FindChildIndex(*this, [&](const KFCurveNode& child) { return child.HasName(name); });
-}
-
-KFCurveNode* KFCurveNode::FindChildByDataType(const KDataType* type) const {
-    return Get(FindChildIndex(*this, [&](const KFCurveNode& child) { return child.GetDataType() == type; }));
 }
 
 KFCurveNode* KFCurveNode::FindRecursive(std::string_view path) const {

@@ -74,7 +74,9 @@ public:
     // From now on this node has the other's names and data type, whichever of them is renamed.
     void SetNameRecord(KFCurveNode& other);
 
-    // Children. Indices are checked; a search that finds nothing answers null or -1.
+    // Children. Indices are checked; a search that finds nothing answers null or -1. A node that is searched
+    // often keeps an index of its children and of its tree, so that the searches by name and by data type
+    // don't grow with the number of channels.
 
     int GetCount() const { return static_cast<int>(children_.size()); }
     KFCurveNode* Get(int index) const {
@@ -92,6 +94,12 @@ public:
     int FindIndex(const KFCurveNode* node) const;
     int FindIndexByName(std::string_view name) const;
     KFCurveNode* FindChildByDataType(const KDataType* type) const;
+    // The first child that has both.
+    KFCurveNode* FindChild(std::string_view name, const KDataType* type) const;
+    // The first node below this one, depth first, that has the name.
+    KFCurveNode* FindDescendantByName(std::string_view name) const;
+    // The first node below this one, depth first, that has the data type, or that has none and the name.
+    KFCurveNode* FindDescendantByDataType(const KDataType* type, std::string_view untyped_name) const;
     // Each step of a path such as "T/X" is searched depth-first, at any depth. "T", "R" and "S" also match by
     // data type.
     KFCurveNode* FindRecursive(std::string_view path) const;
@@ -215,6 +223,10 @@ public:
     KFCurveNode* FbxRetrieveLayerChannel(KFbx& file, bool defaults_only);
 
 private:
+    struct Index;
+    struct IndexDeleter {
+        void operator()(Index* index) const;
+    };
     struct Cache {
         std::array<double, 4> values{};
         KTime time;
@@ -234,6 +246,16 @@ private:
     std::span<double> EvaluateUnlayered(std::span<double> out, KTime time, int* hint, bool use_cache);
     std::span<double> EvaluateLayered(std::span<double> out, KTime time, int* hint, bool use_cache);
     void StoreInCache(std::span<const double> values, KTime time, bool complete);
+    // Null until the node has been searched often enough.
+    Index* UseIndex() const;
+    void DropIndex() const;
+    template <class Part, class Indexed, class Plain>
+    auto SearchIndexed(const Part& part, const Indexed& indexed, const Plain& plain) const;
+    // Tells the indices of this node and of those above it that `child` was added or that children changed.
+    void NoteChildAdded(KFCurveNode& child);
+    void NoteChildrenChanged();
+    // This node's name or data type changed, and with a shared record those of other nodes too.
+    void NoteRenamed();
 
     std::shared_ptr<KFCurveNodeNameRecord> names_;
     std::vector<std::unique_ptr<KFCurveNode>> children_;
@@ -242,11 +264,15 @@ private:
     std::shared_ptr<KFCurveNode> time_warp_;
     KFCurveNode* layer_root_ = this;
     KFCurveNode* parent_ = nullptr;
+    // The node whose children hold this one, which the parent needn't be: AddSorted doesn't set that.
+    KFCurveNode* holder_ = nullptr;
     int layer_id_ = 0;
     KgeRotationOrder rotation_order_ = KgeRotationOrder::kXYZ;
     KFCurveNodeLayerType layer_type_ = KFCurveNodeLayerType::kPlain;
     bool quaternion_interpolation_ = false;
     Cache cache_;
+    mutable std::uint8_t searches_ = 0;
+    mutable std::unique_ptr<Index, IndexDeleter> index_;
 };
 
 // The user name is the name; a time warp has none.

@@ -1,8 +1,5 @@
 // Reading channel trees from the fields of an FBX file. The recursion follows the file's blocks, whose depth
 // the field layer limits.
-#include <string>
-#include <unordered_map>
-
 #include "toolkit/animation/curve_node.h"
 #include "toolkit/animation/time_warp_set.h"
 #include "toolkit/io/file/field_scope.h"
@@ -23,55 +20,10 @@ std::string_view WithoutRemark(std::string_view name) {
     return name;
 }
 
-// Finds the children of a node that only gains children meanwhile. Most have three, so it takes many searches
-// before they are indexed.
-class ChildFinder {
-public:
-    explicit ChildFinder(const KFCurveNode& parent) : parent_(parent) {}
-
-    KFCurveNode* ByName(std::string_view name) {
-        return UpdateIndex() ? Lookup(by_name_, std::string(name))
-                             : parent_.Get(parent_.FindIndexByName(name));
-    }
-
-    KFCurveNode* ByDataType(const KDataType* type) {
-        return UpdateIndex() ? Lookup(by_type_, type) : parent_.FindChildByDataType(type);
-    }
-
-private:
-    static constexpr int kPlainSearches = 32;
-
-    template <class Key>
-    static KFCurveNode* Lookup(const std::unordered_map<Key, KFCurveNode*>& index, const Key& key) {
-        const auto found = index.find(key);
-        return found == index.end() ? nullptr : found->second;
-    }
-
-    bool UpdateIndex() {
-        if (searches_ < kPlainSearches) {
-            ++searches_;
-            return false;
-        }
-        for (; indexed_ < parent_.GetCount(); ++indexed_) {
-            KFCurveNode* child = parent_.Get(indexed_);
-            by_name_.try_emplace(child->GetName(), child);
-            by_type_.try_emplace(child->GetDataType(), child);
-        }
-        return true;
-    }
-
-    const KFCurveNode& parent_;
-    std::unordered_map<std::string, KFCurveNode*> by_name_;
-    std::unordered_map<const KDataType*, KFCurveNode*> by_type_;
-    int searches_ = 0;
-    int indexed_ = 0;
-};
-
 // Reads the "Channel" fields of the current block into the children of one node.
 class ChannelReader {
 public:
-    explicit ChannelReader(KFCurveNode& parent)
-        : parent_(parent), children_(parent), base_children_(*parent.GetLayerRoot()) {}
+    explicit ChannelReader(KFCurveNode& parent) : parent_(parent) {}
 
     KFCurveNode* ReadNext(KFbx& file, ChannelReadOptions options) {
         while (const FieldScope field{file, "Channel"}) {
@@ -92,25 +44,27 @@ public:
 private:
     KFCurveNode* FindChildForField(std::string_view name) {
         if (const KDataType* type = TransformChannelType(name)) {
-            if (KFCurveNode* child = children_.ByDataType(type)) return child;
+            if (KFCurveNode* child = parent_.FindChildByDataType(type)) return child;
         }
-        if (KFCurveNode* child = children_.ByName(name)) return child;
+        if (KFCurveNode* child = ChildNamed(parent_, name)) return child;
         const std::string_view bare_name = WithoutRemark(name);
-        return bare_name == name ? nullptr : children_.ByName(bare_name);
+        return bare_name == name ? nullptr : ChildNamed(parent_, bare_name);
     }
 
     // A channel of a layer whose base has no such channel stays its own root.
     void TieToBaseLayer(KFCurveNode& channel) {
         if (channel.GetLayerId() < 1 || parent_.GetLayerRoot() == &parent_) return;
-        if (KFCurveNode* base = base_children_.ByName(channel.GetName())) {
+        if (KFCurveNode* base = ChildNamed(*parent_.GetLayerRoot(), channel.GetName())) {
             channel.SetLayerRoot(base);
             channel.SetNameRecord(*base);
         }
     }
 
+    static KFCurveNode* ChildNamed(const KFCurveNode& parent, std::string_view name) {
+        return parent.Get(parent.FindIndexByName(name));
+    }
+
     KFCurveNode& parent_;
-    ChildFinder children_;
-    ChildFinder base_children_;
 };
 
 bool NameContains(const KFCurveNode& node, std::string_view text) {

@@ -43,18 +43,11 @@ const KDataType* DistinguishingType(std::string_view property) {
     return property == kTransformChannelName || TransformChannelType(property) ? &KDataTypeNumber : nullptr;
 }
 
-KFCurveNode* FindChild(const KFCurveNode& parent, std::string_view name, const KDataType* type) {
-    for (const auto& child : parent.GetChildren()) {
-        if (child->HasName(name) && child->GetDataType() == type) return child.get();
-    }
-    return nullptr;
-}
-
 KFCurveNode* FindChannelNamedAfter(const KFCurveNode& root, std::string_view property) {
     // Deeper in the tree, a one-letter name is the component of some other property.
     const KDataType* type = DistinguishingType(property);
-    if (type || property.size() == 1) return FindChild(root, property, type);
-    return root.FindDescendant([&](const KFCurveNode& node) { return node.HasName(property); });
+    if (type || property.size() == 1) return root.FindChild(property, type);
+    return root.FindDescendantByName(property);
 }
 
 KFCurveNode* FindChannel(const KFCurveNode* root, const KFbxPropertyHandle& property) {
@@ -62,10 +55,7 @@ KFCurveNode* FindChannel(const KFCurveNode* root, const KFbxPropertyHandle& prop
     const std::string_view name = property.GetName();
     const StandardChannel* standard = FindStandardChannel(name);
     if (!standard || !standard->IsTransform()) return FindChannelNamedAfter(*root, name);
-    return root->FindDescendant([&](const KFCurveNode& node) {
-        const KDataType* type = node.GetDataType();
-        return type ? type == standard->type : node.HasName(standard->channel);
-    });
+    return root->FindDescendantByDataType(standard->type, standard->channel);
 }
 
 KFCurveNode& Append(KFCurveNode& parent, std::unique_ptr<KFCurveNode> child) {
@@ -75,7 +65,7 @@ KFCurveNode& Append(KFCurveNode& parent, std::unique_ptr<KFCurveNode> child) {
 KFCurveNode& AddChannel(KFCurveNode& root, std::string_view property) {
     const StandardChannel* standard = FindStandardChannel(property);
     if (!standard) return Append(root, KFCurveNodeCreate(property, DistinguishingType(property)));
-    KFCurveNode* parent = standard->IsTransform() ? FindChild(root, kTransformChannelName, nullptr) : &root;
+    KFCurveNode* parent = standard->IsTransform() ? root.FindChild(kTransformChannelName, nullptr) : &root;
     if (!parent) parent = &Append(root, KFCurveNodeCreate(kTransformChannelName));
     return Append(*parent, KFCurveNodeCreate(standard->channel, standard->type, standard->layer_type));
 }

@@ -256,5 +256,29 @@ TEST(ChannelReading, ManySiblingsAreStillFoundByNameAndType) {
     EXPECT_EQ(root->Get(0)->GetCurve()->GetValue(), -2);
 }
 
+// Each reading of the wide channel starts a search of its children afresh.
+TEST(ChannelReading, AWideChannelReadAgainAndAgainFindsItsChildrenAtOnce) {
+    constexpr int kCount = 3'000;
+    Block children;
+    for (int i = 0; i < kCount; ++i) {
+        children.push_back({"Channel", std::to_string(i).c_str(), Block{}});
+    }
+    Block fields{{"Channel", "Wide", children}};
+    for (int i = kCount - 1; i >= 0; --i) {
+        fields.push_back({"Channel", "Wide", Block{Component(std::to_string(i).c_str(), i)}});
+    }
+    const auto root = KFCurveNodeCreate(kRootChannelName);
+    OpenedFbx file(fields);
+    root->FbxRetrieveChannels(file);
+    ASSERT_EQ(root->GetCount(), 1);
+    const KFCurveNode& wide = *root->Get(0);
+    ASSERT_EQ(wide.GetCount(), kCount);
+    int wrong = 0;
+    for (int i = 0; i < kCount; ++i) {
+        wrong += wide.Get(i)->GetCurve() == nullptr || wide.Get(i)->GetCurve()->GetValue() != i;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 }  // namespace zntkit

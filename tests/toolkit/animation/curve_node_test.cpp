@@ -1,6 +1,9 @@
 #include "toolkit/animation/curve_node.h"
 
+#include <random>
+
 #include "tests/support/curve_fixture.h"
+#include "tests/support/fbx_builder.h"
 #include "toolkit/animation/euler_continuity.h"
 #include "toolkit/animation/layers.h"
 #include "toolkit/object/legacy/data_type.h"
@@ -40,6 +43,112 @@ TEST(ChannelTree, PathsMatchByNameOrTransformTypeAtAnyDepth) {
     SetComponentDefaults(*group->FindOrCreateChannel("R", false), {});
     SetComponentDefaults(*group->FindOrCreateChannel("S", false), {});
     EXPECT_EQ(root->GetTransformCurves().value().translation[2], moved->Get(2)->GetCurve());
+}
+
+// What the searches of a channel tree answer, found the plain way.
+struct PlainSearch {
+    static KFCurveNode* Child(const KFCurveNode& parent,
+                              const std::function<bool(const KFCurveNode&)>& matches) {
+        for (const auto& child : parent.GetChildren()) {
+            if (matches(*child)) return child.get();
+        }
+        return nullptr;
+    }
+
+    static KFCurveNode* Descendant(const KFCurveNode& top,
+                                   const std::function<bool(const KFCurveNode&)>& matches) {
+        for (const auto& child : top.GetChildren()) {
+            if (matches(*child)) return child.get();
+            if (KFCurveNode* found = Descendant(*child, matches)) return found;
+        }
+        return nullptr;
+    }
+
+    static void Collect(KFCurveNode& top, std::vector<KFCurveNode*>& nodes) {
+        nodes.push_back(&top);
+        for (const auto& child : top.GetChildren())
+            Collect(*child, nodes);
+    }
+};
+
+// Every change that a tree may see, in a random order, and after each one searches enough for the nodes to
+// index themselves. Renaming goes through the file, which renames a record that other nodes may share.
+TEST(ChannelTree, IndexedSearchesAnswerAsPlainOnesThroughEveryChange) {
+    constexpr std::string_view kNames[] = {"A", "B", "T", "Lcl", "X"};
+    const KDataType* const kTypes[] = {nullptr, &KDataTypeLclTranslation, &KDataTypeNumber};
+    std::mt19937 random(7);
+    const auto pick = [&](auto& items) -> auto& {
+        return items[random() % std::size(items)];
+    };
+    const auto root = KFCurveNodeCreate(kRootChannelName);
+    const auto aside = KFCurveNodeCreate("Aside");
+    const auto make = [&] { return KFCurveNodeCreate(pick(kNames), pick(kTypes)); };
+
+    for (int step = 0; step < 400; ++step) {
+        std::vector<KFCurveNode*> nodes, others;
+        PlainSearch::Collect(*root, nodes);
+        PlainSearch::Collect(*aside, others);
+        KFCurveNode& node = *pick(nodes);
+        switch (random() % 6) {
+            case 0: node.Add(make()); break;
+            case 1: nodes.size() < 60 ? root->Add(make()) : node.AddSorted(make()); break;
+            case 2:
+                if (node.GetCount() > 0)
+                    aside->Add(node.Remove(static_cast<int>(random() % node.GetCount())));
+                break;
+            case 3: node.SetNameRecord(random() % 2 ? *pick(nodes) : *pick(others)); break;
+            case 4: {
+                test::OpenedFbx file(test::Block{{"Channel", std::string(pick(kNames)), test::Block{}}});
+                (random() % 2 ? node : *pick(others)).FbxRetrieveNamedChannel(file);
+                break;
+            }
+            default:
+                if (random() % 8 == 0) node.Clear();
+                break;
+        }
+
+        nodes.clear();
+        PlainSearch::Collect(*root, nodes);
+        for (int probe = 0; probe < 8; ++probe) {
+            const KFCurveNode& searched = probe == 0 ? *root : *pick(nodes);
+            for (const std::string_view name : kNames) {
+                const auto named = [&](const KFCurveNode& n) { return n.HasName(name); };
+                ASSERT_EQ(searched.Get(searched.FindIndexByName(name)), PlainSearch::Child(searched, named));
+                ASSERT_EQ(searched.FindDescendantByName(name), PlainSearch::Descendant(searched, named));
+                for (const KDataType* type : kTypes) {
+                    const auto typed = [&](const KFCurveNode& n) { return n.GetDataType() == type; };
+                    ASSERT_EQ(searched.FindChildByDataType(type), PlainSearch::Child(searched, typed));
+                    ASSERT_EQ(
+                        searched.FindChild(name, type),
+                        PlainSearch::Child(searched, [&](const auto& n) { return named(n) && typed(n); }));
+                    ASSERT_EQ(searched.FindDescendantByDataType(type, name),
+                              PlainSearch::Descendant(searched, [&](const KFCurveNode& n) {
+                                  return n.GetDataType() ? n.GetDataType() == type : named(n);
+                              }));
+                }
+            }
+        }
+    }
+}
+
+// Searched after each addition, as a reader searches, plain searches would take seconds.
+TEST(ChannelTree, ManyChannelsAreFoundWithoutSearchingThemAll) {
+    constexpr int kCount = 10'000;
+    const auto root = KFCurveNodeCreate(kRootChannelName);
+    KFCurveNode& transform = *root->Get(root->Add(KFCurveNodeCreate(kTransformChannelName)));
+    int missed = 0;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string name = "P" + std::to_string(i);
+        missed += root->FindDescendantByName(name) != nullptr;
+        KFCurveNode* added = root->Get(root->Add(KFCurveNodeCreate(name)));
+        missed +=
+            root->FindDescendantByName(name) != added || root->Get(root->FindIndexByName(name)) != added;
+        missed += root->FindDescendantByDataType(&KDataTypeLclTranslation, "T") != nullptr;
+    }
+    EXPECT_EQ(missed, 0);
+    transform.Add(KFCurveNodeCreate("T", &KDataTypeLclTranslation));
+    EXPECT_EQ(root->FindDescendantByDataType(&KDataTypeLclTranslation, "T"), transform.Get(0));
+    EXPECT_EQ(root->FindDescendantByName("T"), transform.Get(0));
 }
 
 TEST(ChannelTree, QuaternionTypeAddsAndDropsW) {
