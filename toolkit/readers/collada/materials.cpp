@@ -239,7 +239,7 @@ bool ImportMaterial(Context& context, XmlNode element) {
     if (!effect) return context.report.AddError("Effect not found: ", url);
 
     KFbxSurfaceMaterial* material = effect->prototype->TypedClone(nullptr, CloneType::kCopy);
-    material->SetInitialName(id);
+    material->SetName(id);
     // Hosts get the first texture of these two properties, and no other.
     for (const auto& [channel, name] : {std::pair{Kind::kDiffuseTextures, +Names::kDiffuseColor},
                                         std::pair{Kind::kTransparentTextures, +Names::kTransparentColor}}) {

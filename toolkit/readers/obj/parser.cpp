@@ -62,12 +62,20 @@ inline int TakeIndex(std::string_view& word) {
     return written;
 }
 
-// Nothing for a word that names no position at all; one that is out of range is only absent.
+// Nothing for a word that names no position at all; one that is out of range is only absent. A word with
+// "//" has no UV, and its normal follows the "//".
 std::optional<Corner> ReadCorner(std::string_view word, const VertexLists& vertices) {
-    const int position = TakeIndex(word);
+    const std::size_t normal_only = word.find("//");
+    std::string_view rest = word;
+    const int position = TakeIndex(rest);
     if (position == 0) return std::nullopt;
-    const int uv = TakeIndex(word);
-    const int normal = TakeIndex(word);
+    int uv = 0;
+    if (normal_only == std::string_view::npos) {
+        uv = TakeIndex(rest);
+    } else {
+        rest = word.substr(normal_only + 2);
+    }
+    const int normal = TakeIndex(rest);
     return Corner{ResolveIndex(position, vertices.positions.size()), ResolveIndex(uv, vertices.uvs.size()),
                   ResolveIndex(normal, vertices.normals.size())};
 }

@@ -164,6 +164,8 @@ TEST_F(ColladaGeometry, ShadingModelChoosesTheParameters) {
         EXPECT_EQ(MaterialProperty("ShininessExponent").Get<double>(), shiny ? 8 : 0);
         EXPECT_EQ(MaterialProperty("ReflectionFactor").Get<double>(), 0);
         EXPECT_STRCASEEQ(MaterialProperty("ShadingModel").Get<KString>().CStr(), model);
+        // A material is a renamed copy of its effect's.
+        EXPECT_THAT(FindNode("a")->GetMaterial(0)->GetInitialName(), testing::StrEq("e"));
         EXPECT_EQ(Messages().empty(), model == std::string("phong"));
     }
 }

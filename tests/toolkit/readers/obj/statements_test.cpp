@@ -5,6 +5,7 @@
 namespace zntkit {
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -84,6 +85,12 @@ TEST_F(ObjTest, BadCornersAreSkippedAndBadFacesDropped) {
                      "f 1/9/9 2/-1/-1 5 99999999999 3//\nv 9 9 9\n"));
     EXPECT_THAT(Items(Mesh().GetPolygonVertices()), ElementsAre(0, 1, 2));
     EXPECT_EQ(Mesh().GetTextureUV(), nullptr);
+}
+
+TEST_F(ObjTest, DoubleSlashGivesANormalAndNoUV) {
+    ASSERT_TRUE(Read(kSquare + "vt 0.5 0.5\nvn 0 1 0\nf 1/1//1 2/1//1 3/1//1\n"));
+    EXPECT_EQ(Mesh().GetTextureUV(), nullptr);
+    EXPECT_THAT(Items(Mesh().GetNormals()->GetItems()), Each(KFbxVector4(0, 1, 0, 0)));
 }
 
 TEST_F(ObjTest, ReaderNamesWhatItWasNotGiven) {
