@@ -36,9 +36,10 @@ KFbxLayerElementTexture& GetOrCreateTextures(KFbxGeometry& geometry, KFbxLayer& 
     return *layer.GetDiffuseTextures();
 }
 
-std::vector<int> ReadAtMost(KFbx& file, std::string_view name, int count) {
+// One value for each of the geometry's `count` items; a field that ends early gives zeros for the rest.
+std::vector<int> ReadOnePerItem(KFbx& file, std::string_view name, int count) {
     const FieldScope field{file, name};
-    std::vector<int> values(field ? std::min(count, file.FieldGetValueCount()) : 0);
+    std::vector<int> values(field ? std::max(count, 0) : 0);
     if (field) file.FieldReadInts(values);
     return values;
 }
@@ -65,7 +66,7 @@ void ReadLayerTextures(KFbx& file, KFbxGeometry& geometry, KFbxLayer& layer, Mod
     const auto mode = static_cast<LayerMode>(file.FieldReadNamedInt("TextureMode"));
     if (const auto* mesh = KFbxObjectCast<KFbxMesh>(&geometry); mesh && mode == LayerMode::kByPolygon) {
         element.SetMappingMode(MappingMode::kByPolygon);
-        return UseTextures(element, ReadAtMost(file, "TextureId", mesh->GetPolygonCount()), textures);
+        return UseTextures(element, ReadOnePerItem(file, "TextureId", mesh->GetPolygonCount()), textures);
     }
     if (mode == LayerMode::kAllSame) element.SetMappingMode(MappingMode::kAllSame);
     if (const int id = file.FieldReadNamedInt("TextureId"); IsValidIndex(id, textures.size()))
@@ -93,7 +94,7 @@ void ReadLayerUVs(KFbx& file, KFbxGeometry& geometry, KFbxLayer& layer) {
 
     if (mode != LayerMode::kIndexedByControlPoint && mode != LayerMode::kIndexedByPolygonVertex) return;
     element.SetReferenceMode(ReferenceMode::kIndexToDirect);
-    std::vector<int> indices = ReadAtMost(
+    std::vector<int> indices = ReadOnePerItem(
         file, "UVId", by_corner ? mesh->GetPolygonVertexCount() : geometry.GetControlPointsCount());
     std::replace_if(
         indices.begin(), indices.end(),

@@ -84,6 +84,21 @@ TEST_P(Fbx5Geometry, GeometryLayersTrustNoCountAndNoIndex) {
     EXPECT_THAT(ItemsOf(layer.GetUVs()->GetIndexArray()), ElementsAre(1, 0, 0, 1, 0));
 }
 
+TEST_P(Fbx5Geometry, ShortGeometryLayerListsReadAsZeros) {
+    ASSERT_TRUE(Read({Mesh("Mesh", {LegacyTexture("A"), LegacyTexture("B"),
+                                    TextureLayer({{"TextureMode", 6},
+                                                  {"TextureId", Ints({1})},
+                                                  {"UVMode", 4},
+                                                  {"UVCount", 2},
+                                                  {"UV", Doubles({0, 0, 1, 1})},
+                                                  {"UVId", Ints({1})}})})}));
+    const KFbxLayer& layer = *FindNode("Mesh")->GetMesh()->GetLayer(1);
+    EXPECT_THAT(ItemsOf(layer.GetDiffuseTextures()->GetDirectArray()),
+                ElementsAre(scene->GetTexture("B"), scene->GetTexture("A")));
+    EXPECT_THAT(ItemsOf(layer.GetDiffuseTextures()->GetIndexArray()), ElementsAre(0, 1, 1));
+    EXPECT_THAT(ItemsOf(layer.GetUVs()->GetIndexArray()), ElementsAre(1, 0, 0, 0, 0));
+}
+
 TEST_P(Fbx5Geometry, LayersMayLeaveGapsWithinTheLimit) {
     const std::vector<std::pair<const char*, int>> entries{{"LayerElementNormal", 0}};
     ASSERT_TRUE(
