@@ -91,6 +91,10 @@ bool AllowCopy(ReadContext& context, const KFbxGeometry& geometry) {
     return AllowBytes(context, bytes);
 }
 
+bool AllowCopy(ReadContext& context, const KFbxLayerElement& element) {
+    return AllowBytes(context, element.MemorySize());
+}
+
 void ReadMesh(ReadContext& context, KFbxMesh& mesh) {
     ReadVertices(context, mesh);
     ReadPolygonVertexIndex(context, mesh);
