@@ -92,7 +92,15 @@ bool AllowCopy(ReadContext& context, const KFbxGeometry& geometry) {
 }
 
 bool AllowCopy(ReadContext& context, const KFbxLayerElement& element) {
-    return AllowBytes(context, element.MemorySize());
+    std::int64_t bytes = element.MemorySize();
+    // The columns of user data lie outside the element's own arrays.
+    if (const auto* user_data = dynamic_cast<const KFbxLayerElementUserData*>(&element)) {
+        for (int column = 0; column < user_data->GetDataArrayCount(); ++column) {
+            if (const KFbxLayerElementArray* array = user_data->GetDataArray(column))
+                bytes += std::ssize(array->GetBytes());
+        }
+    }
+    return AllowBytes(context, bytes);
 }
 
 void ReadMesh(ReadContext& context, KFbxMesh& mesh) {
