@@ -91,6 +91,18 @@ bool AllowCopy(ReadContext& context, const KFbxGeometry& geometry) {
     return AllowBytes(context, bytes);
 }
 
+bool AllowCopy(ReadContext& context, const KFbxLayerElement& element) {
+    std::int64_t bytes = element.MemorySize();
+    // The columns of user data lie outside the element's own arrays.
+    if (const auto* user_data = dynamic_cast<const KFbxLayerElementUserData*>(&element)) {
+        for (int column = 0; column < user_data->GetDataArrayCount(); ++column) {
+            if (const KFbxLayerElementArray* array = user_data->GetDataArray(column))
+                bytes += std::ssize(array->GetBytes());
+        }
+    }
+    return AllowBytes(context, bytes);
+}
+
 void ReadMesh(ReadContext& context, KFbxMesh& mesh) {
     ReadVertices(context, mesh);
     ReadPolygonVertexIndex(context, mesh);

@@ -3,10 +3,16 @@
 
 #include "toolkit/readers/fbx/common/read_context.h"
 
+namespace zntkit {
+class KFbxLayerElement;
+}
+
 namespace zntkit::fbx {
 
-// Counts a copy of the geometry against the file's allowance. Past that, false, with an error on the reader.
+// Counts a copy of the geometry, or of a layer element, against the file's allowance. Past that, false, with
+// an error on the reader.
 bool AllowCopy(ReadContext& context, const KFbxGeometry& geometry);
+bool AllowCopy(ReadContext& context, const KFbxLayerElement& element);
 
 void ReadMesh(ReadContext& context, KFbxMesh& mesh);
 

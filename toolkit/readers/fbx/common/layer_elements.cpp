@@ -6,6 +6,7 @@
 #include "toolkit/geometry/geometry.h"
 #include "toolkit/geometry/layers/elements.h"
 #include "toolkit/geometry/layers/layer.h"
+#include "toolkit/readers/fbx/common/geometry.h"
 #include "toolkit/readers/fbx/common/values.h"
 
 namespace zntkit::fbx {
@@ -258,6 +259,8 @@ void FillSlot(ReadContext& context, KFbxGeometry& geometry, Slot slot, const Req
             PlaceUniformElement(layer, slot);
         } else if (Listed& listed = list[*last]; !std::exchange(listed.placed, true)) {
             Place(layer, slot, listed.element);
+        } else if (!AllowCopy(context, *listed.element)) {
+            return;
         } else if (const FieldScope again{context.file, slot.FieldName(), listed.occurrence}) {
             Place(layer, slot, ReadElementFor(context, geometry, slot).value_or(nullptr));
         }

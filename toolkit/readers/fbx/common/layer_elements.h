@@ -5,7 +5,7 @@
 namespace zntkit::fbx {
 
 // The "Layer" fields, and the "LayerElement..." fields that they name. Each further layer that names the same
-// element gets a copy.
+// element gets a copy, which counts against the file's allowance for copies.
 void ReadLayerElements(ReadContext& context, KFbxGeometry& geometry);
 
 }  // namespace zntkit::fbx

@@ -50,7 +50,7 @@ struct ReadContext {
     KTypeReadReferences references;
     // The data types that names have led to, which spares each property the process-wide table and its lock.
     std::unordered_map<KString, KFbxTypeHandle, TextHash, std::equal_to<>> data_types;
-    // The zeros with which short blobs have been filled up.
+    // The zeros with which short blobs and lists have been filled up.
     std::int64_t padding_bytes = 0;
     // What shapes and instances have copied from other objects.
     std::int64_t copied_bytes = 0;

@@ -113,7 +113,7 @@ std::vector<KFbxTexture*> ReadGeometryBlocks(ReadContext& context, KFbxGeometry&
     std::vector<KFbxTexture*> textures = ReadModelTextures(context);
     fbx::ReadLinks(context, geometry);
     fbx::ReadShapes(context, geometry);
-    ReadGeometryLayers(context.file, geometry, textures);
+    ReadGeometryLayers(context, geometry, textures);
     return textures;
 }
 

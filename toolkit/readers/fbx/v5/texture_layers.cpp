@@ -36,10 +36,18 @@ KFbxLayerElementTexture& GetOrCreateTextures(KFbxGeometry& geometry, KFbxLayer& 
     return *layer.GetDiffuseTextures();
 }
 
-std::vector<int> ReadAtMost(KFbx& file, std::string_view name, int count) {
+// One value for each of the geometry's `count` items; a field that ends early gives zeros for the rest, as
+// long as the zeros of the whole file stay below its size. Past that, only the values that the field has.
+std::vector<int> ReadOnePerItem(fbx::ReadContext& context, std::string_view name, int count) {
+    KFbx& file = context.file;
     const FieldScope field{file, name};
-    std::vector<int> values(field ? std::min(count, file.FieldGetValueCount()) : 0);
-    if (field) file.FieldReadInts(values);
+    if (!field) return {};
+    const int listed = file.FieldGetValueCount();
+    const std::int64_t missing_bytes = (std::int64_t{count} - listed) * std::int64_t{sizeof(int)};
+    const bool padded = missing_bytes <= 0 || missing_bytes <= file.GetFileSize() - context.padding_bytes;
+    if (padded && missing_bytes > 0) context.padding_bytes += missing_bytes;
+    std::vector<int> values(std::max(padded ? count : std::min(count, listed), 0));
+    file.FieldReadInts(values);
     return values;
 }
 
@@ -58,21 +66,24 @@ void UseTextures(KFbxLayerElementTexture& element, std::vector<int> ids, ModelTe
     element.GetIndexArray().Assign(ids);
 }
 
-void ReadLayerTextures(KFbx& file, KFbxGeometry& geometry, KFbxLayer& layer, ModelTextures textures) {
+void ReadLayerTextures(fbx::ReadContext& context, KFbxGeometry& geometry, KFbxLayer& layer,
+                       ModelTextures textures) {
+    KFbx& file = context.file;
     KFbxLayerElementTexture& element = GetOrCreateTextures(geometry, layer);
     element.SetBlendMode(static_cast<KFbxLayerElementBlendMode>(
         file.FieldReadNamedInt("TextureBlendMode", static_cast<int>(KFbxLayerElementBlendMode::kModulate))));
     const auto mode = static_cast<LayerMode>(file.FieldReadNamedInt("TextureMode"));
     if (const auto* mesh = KFbxObjectCast<KFbxMesh>(&geometry); mesh && mode == LayerMode::kByPolygon) {
         element.SetMappingMode(MappingMode::kByPolygon);
-        return UseTextures(element, ReadAtMost(file, "TextureId", mesh->GetPolygonCount()), textures);
+        return UseTextures(element, ReadOnePerItem(context, "TextureId", mesh->GetPolygonCount()), textures);
     }
     if (mode == LayerMode::kAllSame) element.SetMappingMode(MappingMode::kAllSame);
     if (const int id = file.FieldReadNamedInt("TextureId"); IsValidIndex(id, textures.size()))
         UseTextures(element, {id}, textures);
 }
 
-void ReadLayerUVs(KFbx& file, KFbxGeometry& geometry, KFbxLayer& layer) {
+void ReadLayerUVs(fbx::ReadContext& context, KFbxGeometry& geometry, KFbxLayer& layer) {
+    KFbx& file = context.file;
     const auto mode = static_cast<LayerMode>(file.FieldReadNamedInt("UVMode"));
     if (mode == LayerMode::kNone) return;
     KFbxLayerElementUV& element = *KFbxLayerElementUV::Create(&geometry);
@@ -93,8 +104,8 @@ void ReadLayerUVs(KFbx& file, KFbxGeometry& geometry, KFbxLayer& layer) {
 
     if (mode != LayerMode::kIndexedByControlPoint && mode != LayerMode::kIndexedByPolygonVertex) return;
     element.SetReferenceMode(ReferenceMode::kIndexToDirect);
-    std::vector<int> indices = ReadAtMost(
-        file, "UVId", by_corner ? mesh->GetPolygonVertexCount() : geometry.GetControlPointsCount());
+    std::vector<int> indices = ReadOnePerItem(
+        context, "UVId", by_corner ? mesh->GetPolygonVertexCount() : geometry.GetControlPointsCount());
     std::replace_if(
         indices.begin(), indices.end(),
         [count = uvs.GetCount()](int index) { return !IsValidIndex(index, count); }, 0);
@@ -159,7 +170,8 @@ void CompleteElement(KFbxLayerElementTexture& element, ModelTextures textures) {
 
 }  // namespace
 
-void ReadGeometryLayers(KFbx& file, KFbxGeometry& geometry, ModelTextures textures) {
+void ReadGeometryLayers(fbx::ReadContext& context, KFbxGeometry& geometry, ModelTextures textures) {
+    KFbx& file = context.file;
     if (file.FieldGetInstanceCount("GeometryLayer") == 0 && !textures.empty() &&
         geometry.GetAttributeType() == AttributeType::kMesh) {
         GetOrCreateTextures(geometry, *geometry.GetOrCreateLayer(0)).GetDirectArray().Assign(textures);
@@ -170,8 +182,8 @@ void ReadGeometryLayers(KFbx& file, KFbxGeometry& geometry, ModelTextures textur
         const FieldBlock info{file, "LayerTextureInfo"};
         KFbxLayer* const layer = info ? geometry.GetLayer(geometry.CreateLayer()) : nullptr;
         if (!layer) continue;
-        ReadLayerTextures(file, geometry, *layer, textures);
-        ReadLayerUVs(file, geometry, *layer);
+        ReadLayerTextures(context, geometry, *layer, textures);
+        ReadLayerUVs(context, geometry, *layer);
     }
 }
 

@@ -12,7 +12,7 @@ namespace zntkit::fbx5 {
 using ModelTextures = std::span<KFbxTexture* const>;
 
 // Appends a layer for each "GeometryLayer". Without any, a mesh gets all the textures in layer 0.
-void ReadGeometryLayers(KFbx& file, KFbxGeometry& geometry, ModelTextures textures);
+void ReadGeometryLayers(fbx::ReadContext& context, KFbxGeometry& geometry, ModelTextures textures);
 
 // The texture indices and the UVs of layer 0, which stand directly in the model's block.
 void ReadFirstTextureLayer(fbx::ReadContext& context, KFbxMesh& mesh, ModelTextures textures);

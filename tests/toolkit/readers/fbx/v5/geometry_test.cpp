@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "tests/toolkit/readers/fbx/v5/fixture.h"
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/geometry/mesh/mesh.h"
@@ -82,6 +84,39 @@ TEST_P(Fbx5Geometry, GeometryLayersTrustNoCountAndNoIndex) {
     EXPECT_THAT(ItemsOf(layer.GetDiffuseTextures()->GetIndexArray()), ElementsAre(0, -1, 0));
     EXPECT_EQ(layer.GetUVs()->GetDirectArray().GetCount(), 2);
     EXPECT_THAT(ItemsOf(layer.GetUVs()->GetIndexArray()), ElementsAre(1, 0, 0, 1, 0));
+}
+
+TEST_P(Fbx5Geometry, ShortGeometryLayerListsReadAsZeros) {
+    ASSERT_TRUE(Read({Mesh("Mesh", {LegacyTexture("A"), LegacyTexture("B"),
+                                    TextureLayer({{"TextureMode", 6},
+                                                  {"TextureId", Ints({1})},
+                                                  {"UVMode", 4},
+                                                  {"UVCount", 2},
+                                                  {"UV", Doubles({0, 0, 1, 1})},
+                                                  {"UVId", Ints({1})}})})}));
+    const KFbxLayer& layer = *FindNode("Mesh")->GetMesh()->GetLayer(1);
+    EXPECT_THAT(ItemsOf(layer.GetDiffuseTextures()->GetDirectArray()),
+                ElementsAre(scene->GetTexture("B"), scene->GetTexture("A")));
+    EXPECT_THAT(ItemsOf(layer.GetDiffuseTextures()->GetIndexArray()), ElementsAre(0, 1, 1));
+    EXPECT_THAT(ItemsOf(layer.GetUVs()->GetIndexArray()), ElementsAre(1, 0, 0, 0, 0));
+}
+
+TEST_P(Fbx5Geometry, ZerosOfShortLayerListsStayWithinTheFileSize) {
+    // A thousand points, enough room for the zeros of one layer in either encoding, and one polygon through
+    // them.
+    std::vector<int> corners(1000);
+    std::iota(corners.begin(), corners.end(), 0);
+    corners.back() = ~corners.back();
+    Block fields{{"Vertices", Doubles(std::vector<double>(3000, 1.0))},
+                 {"PolygonVertexIndex", Ints(corners)},
+                 LegacyTexture("A")};
+    for (int i = 0; i < 20; ++i) {
+        fields.push_back(TextureLayer({{"UVMode", 8}, {"UVId", Ints({0})}}));
+    }
+    ASSERT_TRUE(Read({Model("Mesh", std::move(fields))}));
+    const KFbxMesh& mesh = *FindNode("Mesh")->GetMesh();
+    EXPECT_EQ(mesh.GetLayer(1)->GetUVs()->GetIndexArray().GetCount(), 1000);
+    EXPECT_EQ(mesh.GetLayer(mesh.GetLayerCount() - 1)->GetUVs()->GetIndexArray().GetCount(), 1);
 }
 
 TEST_P(Fbx5Geometry, LayersMayLeaveGapsWithinTheLimit) {

@@ -150,6 +150,20 @@ TEST_P(Fbx6Geometry, ShapesAndInstancesCopyNoMoreThanTheLimit) {
                 {"Shape", "Shape::Second", offsets}});
 }
 
+TEST_P(Fbx6Geometry, LayersCopyElementsNoMoreThanTheLimit) {
+    const auto read = [](fbx::ReadContext& context, KFbxMesh& mesh) {
+        context.copied_bytes = limits::kMaxCopiedFbxBytes - std::int64_t{sizeof(KFbxVector4)};
+        fbx::ReadLayerElements(context, mesh);
+        EXPECT_NE(mesh.GetLayer(0)->GetNormals(), nullptr);
+        EXPECT_EQ(mesh.GetLayer(1)->GetNormals(), nullptr);
+        EXPECT_TRUE(context.reader.GetError().HasError());
+    };
+    ReadFields(
+        read, *Make<KFbxMesh>(),
+        {Element("LayerElementNormal", "ByVertice", "Direct", {{"Normals", Doubles({0, 0, 1, 0, 1, 0})}}),
+         Layer(0, {{"LayerElementNormal", 0}}), Layer(1, {{"LayerElementNormal", 0}})});
+}
+
 TEST_P(Fbx6Geometry, ClusterTransformIsCombinedWithItsLink) {
     const auto cluster = [](const char* name, FbxValue transform, FbxValue link) {
         return FbxField{"Deformer", name, "Cluster",
