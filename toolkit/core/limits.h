@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 // What a file may ask of the library. Each limit lies far above what real scenes need and far below what
@@ -39,13 +40,20 @@ inline constexpr int kMaxNurbsOrder = 1024;
 // triangles.
 inline constexpr int kMaxGeneratedGeometryBytes = 512 << 20;
 
-// What a Collada document may repeat by reference, as instances or as further sets of one input: about ten
-// million triangles.
-inline constexpr long long kMaxInstancedBytes = 2LL << 30;
+// What a file may have repeated at no cost in bytes, by instances, references or shared keys, and what the
+// records of a frame may repeat of one mesh: 1,024 bytes for each byte of the file, about what zlib can
+// inflate one byte to, but never less than 64 MiB nor more than 2 GiB (about ten million triangles). A
+// Collada document counts its instances, its further sets of one input and the keys that its channels share;
+// an FBX file the points and normals that each shape takes from its base, the objects that are made from
+// references, and the images of thumbnails, which take a size that a template may give.
+inline constexpr long long kRepeatedBytesPerFileByte = 1024;
+inline constexpr long long kMinRepeatedBytes = 64LL << 20;
+inline constexpr long long kMaxRepeatedBytes = 2LL << 30;
 
-// What an FBX file may have copied at no cost in bytes: the points and normals that each shape takes from its
-// base, and the geometry that an object takes from the one it refers to.
-inline constexpr long long kMaxCopiedFbxBytes = 2LL << 30;
+constexpr long long MaxRepeatedBytes(long long file_bytes) {
+    const long long bytes = std::min(file_bytes, kMaxRepeatedBytes) * kRepeatedBytesPerFileByte;
+    return std::clamp(bytes, kMinRepeatedBytes, kMaxRepeatedBytes);
+}
 
 // Pixels of a thumbnail of custom size.
 inline constexpr int kMaxThumbnailPixels = 2048 * 2048;

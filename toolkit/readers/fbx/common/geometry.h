@@ -5,8 +5,8 @@
 
 namespace zntkit::fbx {
 
-// Counts a copy of the geometry against the file's allowance. Past that, false, with an error on the reader.
-bool AllowCopy(ReadContext& context, const KFbxGeometry& geometry);
+// What a clone of the geometry copies: its points, layers and shapes, and a mesh's polygons and edges.
+std::int64_t EstimateCopyBytes(const KFbxGeometry& geometry);
 
 void ReadMesh(ReadContext& context, KFbxMesh& mesh);
 

@@ -2,10 +2,12 @@
 
 #include <unordered_set>
 
+#include "toolkit/geometry/deformers/cluster.h"
 #include "toolkit/geometry/geometry.h"
 #include "toolkit/readers/fbx/common/geometry.h"
 #include "toolkit/readers/fbx/common/values.h"
 #include "toolkit/scene/document/document.h"
+#include "toolkit/scene/document/thumbnail.h"
 
 namespace zntkit::fbx {
 namespace {
@@ -57,13 +59,25 @@ KFbxClassId ParentOf(ClassKind kind) {
                                              : BuiltInClass::KFbxTakeNodeContainer;
 }
 
+// A rough size of what any object holds, for the allowance of copies.
+constexpr std::int64_t kObjectBytes = 2048;
+
+// What a clone of the object copies beyond its properties.
+std::int64_t EstimateCloneBytes(const KFbxObject& object) {
+    if (const auto* geometry = KFbxObjectCast<KFbxGeometry>(&object)) return EstimateCopyBytes(*geometry);
+    if (const auto* thumbnail = KFbxObjectCast<KFbxThumbnail>(&object)) return thumbnail->GetSizeInBytes();
+    if (const auto* cluster = KFbxObjectCast<KFbxCluster>(&object)) {
+        return cluster->GetControlPointIndicesCount() * std::int64_t{sizeof(int) + sizeof(double)};
+    }
+    return 0;
+}
+
 // Null when the reference can't be instanced as a `required`.
 KFbxObject* MakeInstance(ReadContext& context, KFbxObject& reference, const char* name,
                          KFbxClassId required) {
     if (!reference.IsContentLoaded() && reference.LoadContent() == LoadContentResult::kFailed)
         return &reference;
-    const auto* geometry = KFbxObjectCast<KFbxGeometry>(&reference);
-    if (geometry && !AllowCopy(context, *geometry)) return nullptr;
+    if (!context.AllowCopiedBytes(kObjectBytes + EstimateCloneBytes(reference))) return nullptr;
     Owned<KFbxObject> instance(reference.Clone(nullptr, CloneType::kInstance));
     if (!instance || !instance->IsA(required)) return nullptr;
     instance->SetInitialName(name);

@@ -15,6 +15,7 @@
 #include "toolkit/readers/fbx/common/objects.h"
 #include "toolkit/readers/fbx/common/surfaces.h"
 #include "toolkit/readers/fbx/v6/reader.h"
+#include "toolkit/scene/document/thumbnail.h"
 
 namespace zntkit::test::fbx6 {
 namespace {
@@ -137,7 +138,8 @@ TEST_P(Fbx6Geometry, ShapesAndInstancesCopyNoMoreThanTheLimit) {
     const auto read = [](fbx::ReadContext& context, KFbxMesh& mesh) {
         const Owned<KFbxStreamOptions> options(KFbxStreamOptionsFbxReader::Create(&context.manager, ""));
         context.options = static_cast<KFbxStreamOptionsFbxReader*>(options.get());
-        context.copied_bytes = limits::kMaxCopiedFbxBytes - 3 * std::int64_t{sizeof(KFbxVector4)};
+        context.copied_bytes =
+            limits::MaxRepeatedBytes(context.file.GetFileSize()) - 3 * std::int64_t{sizeof(KFbxVector4)};
         fbx::ReadMesh(context, mesh);
         EXPECT_EQ(mesh.GetShapeCount(), 1);
         EXPECT_TRUE(context.reader.GetError().HasError());
@@ -148,6 +150,33 @@ TEST_P(Fbx6Geometry, ShapesAndInstancesCopyNoMoreThanTheLimit) {
                {{"Vertices", Doubles({1, 0, 0, 2, 0, 0})},
                 {"Shape", "Shape::First", offsets},
                 {"Shape", "Shape::Second", offsets}});
+}
+
+TEST_P(Fbx6Geometry, InstancesCountAllThatTheyCopy) {
+    constexpr int kItems = 1 << 20;
+    KFbxMesh& layered = *Make<KFbxMesh>();
+    layered.InitControlPoints(1);
+    layered.GetOrCreateLayer(3)->CreateLayerElementOfType(Kind::kUV)->GetDirectArray().Resize(kItems);
+    KFbxThumbnail& thumbnail = *Make<KFbxThumbnail>();
+    thumbnail.CustomWidth.Set(1024);
+    thumbnail.CustomHeight.Set(1024);
+    thumbnail.SetSize(ThumbnailSize::kCustom);
+    KFbxCluster& cluster = *Make<KFbxCluster>();
+    for (int point = 0; point < kItems / 8; ++point)
+        cluster.AddControlPointIndex(point, 1.0);
+
+    for (KFbxObject* reference : std::initializer_list<KFbxObject*>{&layered, &thumbnail, &cluster}) {
+        SCOPED_TRACE(reference->GetClassId().GetName());
+        const auto read = [&](fbx::ReadContext& context, KFbxMesh&) {
+            // Room for a copy of a megabyte, but not for one of the reference.
+            context.copied_bytes = limits::MaxRepeatedBytes(context.file.GetFileSize()) - (1 << 20);
+            const KFbxClassId id = reference->GetClassId();
+            KFbxObject* copy = fbx::CreateGenericFromReference(context, "Copy", reference, id, id);
+            EXPECT_TRUE(context.reader.GetError().HasError());
+            EXPECT_EQ(copy->GetTemplateObject(), nullptr);
+        };
+        ReadFields(read, *Make<KFbxMesh>(), {});
+    }
 }
 
 TEST_P(Fbx6Geometry, ClusterTransformIsCombinedWithItsLink) {
