@@ -45,7 +45,8 @@ inline constexpr int kMaxGeneratedGeometryBytes = 512 << 20;
 // inflate one byte to, but never less than 64 MiB nor more than 2 GiB (about ten million triangles). A
 // Collada document counts its instances, its further sets of one input and the keys that its channels share;
 // an FBX file the points and normals that each shape takes from its base, the objects that are made from
-// references, and the images of thumbnails, which take a size that a template may give.
+// references, and the images of thumbnails, which take a size that a template may give; a 3D Studio file the
+// vertices and faces of instanced meshes.
 inline constexpr long long kRepeatedBytesPerFileByte = 1024;
 inline constexpr long long kMinRepeatedBytes = 64LL << 20;
 inline constexpr long long kMaxRepeatedBytes = 2LL << 30;
@@ -64,9 +65,7 @@ inline constexpr std::size_t kMaxImageBytes = std::size_t{1} << 30;
 // A shader file whose includes are followed stays below this size.
 inline constexpr int kMaxShaderBytes = 5 << 20;
 
-// What the nodes of a 3D Studio file may repeat at no cost in bytes: the vertices and faces of instanced
-// meshes, and the keys of cameras and lights that share a name.
-inline constexpr std::size_t kMaxInstanced3dsItems = std::size_t{1} << 25;
+// The keys of cameras and lights of a 3D Studio file that share a name.
 inline constexpr std::size_t kMaxRepeated3dsKeys = std::size_t{1} << 20;
 
 // One string and the items of one array stay below 2 GiB, so that an int can index their bytes.
