@@ -59,8 +59,9 @@ KFbxClassId ParentOf(ClassKind kind) {
                                              : BuiltInClass::KFbxTakeNodeContainer;
 }
 
-// A rough size of what any object holds, for the allowance of copies.
+// Rough sizes of what any object holds and of a property, for the allowance of copies.
 constexpr std::int64_t kObjectBytes = 2048;
+constexpr std::int64_t kPropertyBytes = 512;
 
 // What a clone of the object copies beyond its properties.
 std::int64_t EstimateCloneBytes(const KFbxObject& object) {
@@ -77,7 +78,7 @@ KFbxObject* MakeInstance(ReadContext& context, KFbxObject& reference, const char
                          KFbxClassId required) {
     if (!reference.IsContentLoaded() && reference.LoadContent() == LoadContentResult::kFailed)
         return &reference;
-    if (!context.AllowCopiedBytes(kObjectBytes + EstimateCloneBytes(reference))) return nullptr;
+    if (!AllowInstance(context, reference)) return nullptr;
     Owned<KFbxObject> instance(reference.Clone(nullptr, CloneType::kInstance));
     if (!instance || !instance->IsA(required)) return nullptr;
     instance->SetInitialName(name);
@@ -85,6 +86,17 @@ KFbxObject* MakeInstance(ReadContext& context, KFbxObject& reference, const char
 }
 
 }  // namespace
+
+bool AllowInstance(ReadContext& context, const KFbxObject& reference) {
+    return context.AllowCopiedBytes(kObjectBytes + EstimateCloneBytes(reference));
+}
+
+void ApplyTemplate(ReadContext& context, KFbxObject* object) {
+    if (!object) return;
+    const auto overrides = static_cast<std::int64_t>(context.templates.CountOverrides(*object));
+    if (overrides > 0 && context.AllowCopiedBytes(overrides * kPropertyBytes))
+        context.templates.ApplyPropertyTemplate(object);
+}
 
 bool ReadSection(ReadContext& context, std::string_view name, const std::function<void()>& read) {
     KFbx& file = context.file;
@@ -151,7 +163,7 @@ KFbxObject* CreateGenericFromReference(ReadContext& context, const char* name, K
     KFbxObject* object =
         reference && reference->IsA(required) ? MakeInstance(context, *reference, name, required) : nullptr;
     if (!object) object = context.manager.CreateObject(class_id, name);
-    context.templates.ApplyPropertyTemplate(object);
+    ApplyTemplate(context, object);
     return object;
 }
 

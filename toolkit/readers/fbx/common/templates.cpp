@@ -54,6 +54,11 @@ void TemplateMap::Apply(const Override& source, const KFbxPropertyHandle& root) 
     if (changed & ~wanted) target.ModifyFlag(changed & ~wanted, false);
 }
 
+std::size_t TemplateMap::CountOverrides(const KFbxObject& object) const {
+    const auto found = templates_.find(object.GetRuntimeClassId().GetRecord());
+    return found == templates_.end() ? 0 : found->second.overrides.size();
+}
+
 bool TemplateMap::ApplyPropertyTemplate(KFbxObject* object) const {
     const auto found = object ? templates_.find(object->GetRuntimeClassId().GetRecord()) : templates_.end();
     if (found == templates_.end()) return false;

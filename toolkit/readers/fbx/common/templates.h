@@ -16,6 +16,8 @@ public:
     // Gives the object what the template of its runtime class sets and the object doesn't. False for null and
     // for a class without a template.
     bool ApplyPropertyTemplate(KFbxObject* object) const;
+    // The properties that the template of the object's runtime class sets; none without a template.
+    std::size_t CountOverrides(const KFbxObject& object) const;
 
 private:
     // A property in which a template differs from its class.

@@ -179,6 +179,23 @@ TEST_P(Fbx6Geometry, InstancesCountAllThatTheyCopy) {
     }
 }
 
+TEST_P(Fbx6Geometry, TemplateGivesNothingPastTheLimit) {
+    const auto read = [](fbx::ReadContext& context, KFbxMesh&) {
+        Owned<KFbxObject> model(KFbxNode::Create(&context.manager, ""));
+        KFbxPropertyHandle::CreateOnObject(model.get(), "Mass", DataType::kNumber).Set(2.0);
+        context.templates.Add(KFbxNode::ClassId, std::move(model));
+        const std::int64_t allowance = limits::MaxRepeatedBytes(context.file.GetFileSize());
+        for (const std::int64_t room : {std::int64_t{1} << 20, std::int64_t{16}}) {
+            context.copied_bytes = allowance - room;
+            KFbxNode* node = KFbxNode::Create(&context.manager, "");
+            fbx::ApplyTemplate(context, node);
+            EXPECT_EQ(node->RootProperty.FindChild("Mass").IsValid(), room > 16) << room;
+            EXPECT_EQ(context.reader.GetError().HasError(), room == 16) << room;
+        }
+    };
+    ReadFields(read, *Make<KFbxMesh>(), {});
+}
+
 TEST_P(Fbx6Geometry, ClusterTransformIsCombinedWithItsLink) {
     const auto cluster = [](const char* name, FbxValue transform, FbxValue link) {
         return FbxField{"Deformer", name, "Cluster",
