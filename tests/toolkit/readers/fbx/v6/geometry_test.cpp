@@ -134,6 +134,23 @@ TEST_P(Fbx6Geometry, ShapeMovesThePointsAndNormalsThatExist) {
               0);
 }
 
+TEST_P(Fbx6Geometry, LayersThatNameOneElementCopyNoMoreThanTheLimit) {
+    const auto read = [](fbx::ReadContext& context, KFbxMesh& mesh) {
+        // Room for one copy of the 16 bytes of the element.
+        context.copied_bytes = limits::MaxRepeatedBytes(context.file.GetFileSize()) - 20;
+        fbx::ReadLayerElements(context, mesh);
+        EXPECT_TRUE(context.reader.GetError().HasError());
+    };
+    KFbxMesh& mesh = *Make<KFbxMesh>();
+    ReadFields(read, mesh,
+               {Element("LayerElementUV", "ByVertice", "Direct", {{"UV", 0.25, 0.5}}),
+                Layer(0, {{"LayerElementUV", 0}}), Layer(1, {{"LayerElementUV", 0}}),
+                Layer(2, {{"LayerElementUV", 0}})});
+    ASSERT_EQ(mesh.GetLayerCount(), 3);
+    EXPECT_NE(mesh.GetLayer(1)->GetUVs(), nullptr);
+    EXPECT_EQ(mesh.GetLayer(2)->GetUVs(), nullptr);
+}
+
 TEST_P(Fbx6Geometry, ShapesAndInstancesCopyNoMoreThanTheLimit) {
     const auto read = [](fbx::ReadContext& context, KFbxMesh& mesh) {
         const Owned<KFbxStreamOptions> options(KFbxStreamOptionsFbxReader::Create(&context.manager, ""));
