@@ -93,9 +93,8 @@ bool AllowInstance(ReadContext& context, const KFbxObject& reference) {
 
 void ApplyTemplate(ReadContext& context, KFbxObject* object) {
     if (!object) return;
-    const auto overrides = static_cast<std::int64_t>(context.templates.CountOverrides(*object));
-    if (overrides > 0 && context.AllowCopiedBytes(overrides * kPropertyBytes))
-        context.templates.ApplyPropertyTemplate(object);
+    const auto additions = static_cast<std::int64_t>(context.templates.CountAdditions(*object));
+    if (context.AllowCopiedBytes(additions * kPropertyBytes)) context.templates.ApplyPropertyTemplate(object);
 }
 
 bool ReadSection(ReadContext& context, std::string_view name, const std::function<void()>& read) {

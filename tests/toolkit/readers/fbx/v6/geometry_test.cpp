@@ -15,6 +15,7 @@
 #include "toolkit/readers/fbx/common/objects.h"
 #include "toolkit/readers/fbx/common/surfaces.h"
 #include "toolkit/readers/fbx/v6/reader.h"
+#include "toolkit/scene/attributes/camera.h"
 #include "toolkit/scene/document/thumbnail.h"
 
 namespace zntkit::test::fbx6 {
@@ -196,12 +197,22 @@ TEST_P(Fbx6Geometry, InstancesCountAllThatTheyCopy) {
     }
 }
 
-TEST_P(Fbx6Geometry, TemplateGivesNothingPastTheLimit) {
+TEST_P(Fbx6Geometry, TemplateAddsNoPropertiesPastTheLimit) {
     const auto read = [](fbx::ReadContext& context, KFbxMesh&) {
+        const std::int64_t allowance = limits::MaxRepeatedBytes(context.file.GetFileSize());
+        // Values of the class's own properties cost nothing.
+        Owned<KFbxCamera> lens(KFbxCamera::Create(&context.manager, ""));
+        lens->FieldOfView.Set(10.0);
+        context.templates.Add(KFbxCamera::ClassId, Owned<KFbxObject>(lens.release()));
+        context.copied_bytes = allowance;
+        KFbxCamera* camera = KFbxCamera::Create(&context.manager, "");
+        fbx::ApplyTemplate(context, camera);
+        EXPECT_EQ(camera->FieldOfView.Get(), 10.0);
+        EXPECT_FALSE(context.reader.GetError().HasError());
+
         Owned<KFbxObject> model(KFbxNode::Create(&context.manager, ""));
         KFbxPropertyHandle::CreateOnObject(model.get(), "Mass", DataType::kNumber).Set(2.0);
         context.templates.Add(KFbxNode::ClassId, std::move(model));
-        const std::int64_t allowance = limits::MaxRepeatedBytes(context.file.GetFileSize());
         for (const std::int64_t room : {std::int64_t{1} << 20, std::int64_t{16}}) {
             context.copied_bytes = allowance - room;
             KFbxNode* node = KFbxNode::Create(&context.manager, "");
