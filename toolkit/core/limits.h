@@ -45,9 +45,9 @@ inline constexpr int kMaxGeneratedGeometryBytes = 512 << 20;
 // inflate one byte to, but never less than 64 MiB nor more than 2 GiB (about ten million triangles). A
 // Collada document counts its instances, its further sets of one input and the keys that its channels share;
 // an FBX file the points and normals that each shape takes from its base, the objects that are made from
-// references, the layer elements that several layers name, what templates give each object of their class,
-// and the images of thumbnails, which take a size that a template may give; a 3D Studio file the vertices and
-// faces of instanced meshes.
+// references, the layer elements that several layers name, the properties that templates add to each object
+// of their class, and the images of thumbnails, which take a size that a template may give; a 3D Studio file
+// the vertices and faces of instanced meshes.
 inline constexpr long long kRepeatedBytesPerFileByte = 1024;
 inline constexpr long long kMinRepeatedBytes = 64LL << 20;
 inline constexpr long long kMaxRepeatedBytes = 2LL << 30;
