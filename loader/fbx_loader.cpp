@@ -9,6 +9,7 @@
 #include "loader/times.h"
 #include "platform/unicode.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/limits.h"
 
 namespace zntkit::loader {
 namespace {
@@ -111,10 +112,18 @@ bool CFBXLoader::TakeCachedFrame(const std::string& path) {
 void CFBXLoader::FinishLoad() {
     KFbxScene* scene = source_.GetScene();
     if (!scene) return;
+    builder_.emplace(*scene, matrices_);
+    // Any number of nodes can carry one mesh at the cost of a reference, and each gets all its triangles.
+    // A scene that repeats too much is dropped, as one that failed to import.
+    const auto file_bytes = static_cast<std::int64_t>(source_.GetFileSize());
+    if (builder_->GetRepeatedRecordBytes() > limits::MaxRepeatedBytes(file_bytes)) {
+        builder_.reset();
+        source_.Discard();
+        return;
+    }
     const KTimeSpan span = GetAnimationSpan(*scene);
     start_ = span.start;
     duration_ = std::max(span.GetDuration(), KTime{}).GetFramedTime(true);
-    builder_.emplace(*scene, matrices_);
     if (IsOn(LoaderOptionBuildRecords))
         current_frame_ = builder_->BuildFirstFrame(start_, GetFrameSettings());
 }

@@ -42,6 +42,9 @@ public:
     FramePtr BuildPoolFrame(KTime time, const FrameSettings& settings);
     void AdvancePoolFrame(S3DFrame& frame, KTime time, const FrameSettings& settings);
 
+    // What every frame repeats of meshes that several nodes carry.
+    std::int64_t GetRepeatedRecordBytes() const { return outline_.repeated_record_bytes; }
+
     // One frame for each whole frame of the span.
     std::vector<FramePtr> BuildTakeFrames(KTime start, KTime duration, const FrameSettings& settings);
 

@@ -53,8 +53,8 @@ bool SceneSource::Open(const std::string& path) {
     Owned<KFbxImporter> importer{KFbxImporter::Create(manager_.get(), "")};
     importer->SetFileFormat(ChooseReader(*manager_->GetIOPluginRegistry(), path));
     if (!importer->Initialize(path)) return false;
-    forecast_bytes_ =
-        kImportBytesPerFileByte * platform::GetStatus(path).value_or(platform::FileStatus{}).size;
+    file_bytes_ = platform::GetStatus(path).value_or(platform::FileStatus{}).size;
+    forecast_bytes_ = kImportBytesPerFileByte * file_bytes_;
     scene_.reset(KFbxScene::Create(manager_.get(), ""));
     importer_ = std::move(importer);
     return true;

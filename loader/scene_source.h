@@ -31,11 +31,14 @@ public:
     void Discard() noexcept;
 
     KFbxScene* GetScene() const { return scene_.get(); }
+    // Of the file that was opened.
+    std::uint64_t GetFileSize() const { return file_bytes_; }
 
 private:
     Owned<KFbxManager> manager_;
     Owned<KFbxImporter> importer_;
     Owned<KFbxScene> scene_;
+    std::uint64_t file_bytes_ = 0;
     std::uint64_t forecast_bytes_ = 0;
 };
 

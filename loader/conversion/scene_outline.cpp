@@ -1,13 +1,47 @@
 #include "loader/conversion/scene_outline.h"
 
+#include <algorithm>
+#include <span>
+#include <unordered_map>
+
 #include "loader/conversion/node_matrices.h"
 #include "loader/conversion/text_points.h"
 #include "loader/deformation/vertex_cache.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/scene/node/node.h"
+#include "znt/records.h"
 
 namespace zntkit::loader {
+namespace {
+
+// The most that either layout of records takes for the mesh: a triangle for each corner of a polygon past its
+// second, and a vertex for each control point.
+std::int64_t EstimateRecordBytes(const KFbxMesh& mesh) {
+    std::int64_t triangles = 0;
+    for (const KFbxMeshPolygon& polygon : mesh.GetPolygons())
+        triangles += std::max(polygon.size - 2, 0);
+    return triangles * std::int64_t{sizeof(S3DTriangle) + sizeof(S3DIndexTriangle)} +
+           mesh.GetControlPointsCount() * std::int64_t{sizeof(S3DVertex)};
+}
+
+// The records of each node but the first that carries a mesh.
+std::int64_t CountRepeatedRecordBytes(std::span<KFbxNode* const> nodes) {
+    std::unordered_map<const KFbxMesh*, std::int64_t> bytes_of_mesh;
+    std::int64_t repeated = 0;
+    for (const KFbxNode* node : nodes) {
+        const KFbxMesh& mesh = *GetRecordedMesh(*node);
+        const auto [entry, is_new] = bytes_of_mesh.try_emplace(&mesh, 0);
+        if (is_new) {
+            entry->second = EstimateRecordBytes(mesh);
+        } else {
+            repeated += entry->second;
+        }
+    }
+    return repeated;
+}
+
+}  // namespace
 
 SceneOutline::SceneOutline(KFbxScene& scene) {
     struct Level {
@@ -27,6 +61,7 @@ SceneOutline::SceneOutline(KFbxScene& scene) {
         nodes.push_back({node, role, depth, ComputeNodeGeometricMatrix(*node)});
         levels.push_back({node, role == Role::kCamera || depth > 0 ? depth + 1 : 0});
     }
+    repeated_record_bytes = CountRepeatedRecordBytes(meshes);
 }
 
 // Enters the node in the lists that its attribute calls for.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "toolkit/core/math/matrix.h"
@@ -42,6 +43,8 @@ struct SceneOutline {
     std::vector<KFbxNode*> meshes;
     std::vector<DrivenMesh> driven_meshes;  // by a vertex cache
     std::vector<KFbxNode*> text_points;
+    // What the records of a frame repeat of meshes that more than one node carries.
+    std::int64_t repeated_record_bytes = 0;
 
 private:
     Role Enter(KFbxNode& node);

@@ -27,5 +27,41 @@ TEST(Fbx7AtTheHost, Version8GivesNoFrame) {
     }
 }
 
+// Each of `models` carries the one mesh, a polygon of `corners` corners.
+Block ModelsOfOneMesh(int models, int corners) {
+    using namespace v7;
+    constexpr Id kMesh = 1;
+    std::vector<int> polygon(corners);
+    for (int corner = 0; corner < corners; ++corner)
+        polygon[corner] = corner % 3;
+    polygon.back() = ~polygon.back();
+    Block objects{Object(
+        "Geometry", kMesh, "Fan", "Mesh",
+        {{"Vertices", Array<double>({0, 0, 0, 1, 0, 0, 0, 1, 0})}, {"PolygonVertexIndex", Array(polygon)}})};
+    Block connections;
+    for (Id model = 2; model < 2 + models; ++model) {
+        objects.push_back(Model(model, "Copy"));
+        connections.push_back(Connect(model, 0));
+        connections.push_back(Connect(kMesh, model));
+    }
+    return Sections(objects, connections);
+}
+
+TEST(Fbx7AtTheHost, ModelsThatRepeatOneMeshPastTheLimitGiveNoFrame) {
+    const TempFolder folder;
+    // Each record of the mesh takes about 17 MB, and the file less than 10 KB.
+    constexpr int kCorners = 100'000;
+    const LoadedModel pair{
+        folder.Write("pair.fbx", v7::Build(ModelsOfOneMesh(2, kCorners), FbxEncoding::kCompressed))};
+    ASSERT_EQ(pair.Frame().meshCount, 2U);
+    EXPECT_EQ(pair.Frame().meshes[1].triangleCount, kCorners - 2);
+
+    const std::string many = v7::Build(ModelsOfOneMesh(10, kCorners), FbxEncoding::kCompressed);
+    const LoadedModel model{folder.Write("many.fbx", many)};
+    EXPECT_LT(many.size(), 10'000U);
+    EXPECT_EQ(model.FindFrame(), nullptr);
+    EXPECT_EQ(model->GetState(), LoaderStateDone);
+}
+
 }  // namespace
 }  // namespace zntkit::test

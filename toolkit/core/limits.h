@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 // What a file may ask of the library. Each limit lies far above what real scenes need and far below what
@@ -39,13 +40,22 @@ inline constexpr int kMaxNurbsOrder = 1024;
 // triangles.
 inline constexpr int kMaxGeneratedGeometryBytes = 512 << 20;
 
-// What a Collada document may repeat by reference, as instances or as further sets of one input: about ten
-// million triangles.
-inline constexpr long long kMaxInstancedBytes = 2LL << 30;
+// What a file may have repeated at no cost in bytes, by instances, references or shared keys, and what the
+// records of a frame may repeat of one mesh: 1,024 bytes for each byte of the file, about what zlib can
+// inflate one byte to, but never less than 64 MiB nor more than 2 GiB (about ten million triangles). A
+// Collada document counts its instances, its further sets of one input and the keys that its channels share;
+// an FBX file the points and normals that each shape takes from its base, the objects that are made from
+// references, the layer elements that several layers name, the properties that templates add to each object
+// of their class, and the images of thumbnails, which take a size that a template may give; a 3D Studio file
+// the vertices and faces of instanced meshes.
+inline constexpr long long kRepeatedBytesPerFileByte = 1024;
+inline constexpr long long kMinRepeatedBytes = 64LL << 20;
+inline constexpr long long kMaxRepeatedBytes = 2LL << 30;
 
-// What an FBX file may have copied at no cost in bytes: the points and normals that each shape takes from its
-// base, and the geometry that an object takes from the one it refers to.
-inline constexpr long long kMaxCopiedFbxBytes = 2LL << 30;
+constexpr long long MaxRepeatedBytes(long long file_bytes) {
+    const long long bytes = std::min(file_bytes, kMaxRepeatedBytes) * kRepeatedBytesPerFileByte;
+    return std::clamp(bytes, kMinRepeatedBytes, kMaxRepeatedBytes);
+}
 
 // Pixels of a thumbnail of custom size.
 inline constexpr int kMaxThumbnailPixels = 2048 * 2048;
@@ -56,9 +66,7 @@ inline constexpr std::size_t kMaxImageBytes = std::size_t{1} << 30;
 // A shader file whose includes are followed stays below this size.
 inline constexpr int kMaxShaderBytes = 5 << 20;
 
-// What the nodes of a 3D Studio file may repeat at no cost in bytes: the vertices and faces of instanced
-// meshes, and the keys of cameras and lights that share a name.
-inline constexpr std::size_t kMaxInstanced3dsItems = std::size_t{1} << 25;
+// The keys of cameras and lights of a 3D Studio file that share a name.
 inline constexpr std::size_t kMaxRepeated3dsKeys = std::size_t{1} << 20;
 
 // One string and the items of one array stay below 2 GiB, so that an int can index their bytes.

@@ -1,5 +1,7 @@
 #include "toolkit/readers/collada/animation.h"
 
+#include <unordered_set>
+
 #include "toolkit/animation/curve_node.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/readers/collada/dom.h"
@@ -150,7 +152,23 @@ void SelectSceneTake(KFbxTakeNodeContainer& object) {
     object.SetCurrentTakeNode(take);
 }
 
-bool ImportChannel(Context& context, XmlNode element, DaeSources& sources) {
+// The sources of one animation element, and the arrays of times that its samplers have used.
+struct AnimationSources {
+    explicit AnimationSources(XmlNode animation) : sources(animation) {}
+
+    DaeSources sources;
+    std::unordered_set<const void*> used_times;
+};
+
+// Any number of channels can share a sampler, and samplers their times, at the cost of a reference: the keys
+// of each further use count as repeated.
+bool SpendOnSharedKeys(Context& context, AnimationSources& animation, const Sampler& sampler) {
+    return animation.used_times.insert(sampler.GetTimes()).second ||
+           context.SpendOnCopies(sampler.GetKeyBytes());
+}
+
+bool ImportChannel(Context& context, XmlNode element, AnimationSources& animation) {
+    DaeSources& sources = animation.sources;
     Channel channel;
     channel.text = element.AttributeOr("target");
     channel.name = SplitAnimationTarget(channel.text);
@@ -166,6 +184,7 @@ bool ImportChannel(Context& context, XmlNode element, DaeSources& sources) {
     Sampler sampler(context, curve_count, channel.scale);
     if (!sampler.Read(sampler_element, sources)) return false;
     if (!sampler.HasKeys()) return true;
+    if (!SpendOnSharedKeys(context, animation, sampler)) return false;
 
     SelectSceneTake(*channel.node);
     SelectSceneTake(*channel.targets.front().property.GetOwner()->GetTakeNodeContainer());
@@ -197,7 +216,7 @@ AnimationTarget SplitAnimationTarget(std::string_view target) {
 }
 
 bool ImportAnimation(Context& context, XmlNode animation) {
-    DaeSources sources(animation);
+    AnimationSources sources(animation);
     for (const XmlNode channel : animation.Children("channel")) {
         if (!ImportChannel(context, channel, sources)) return false;
     }

@@ -14,8 +14,12 @@ namespace zntkit::collada {
 // The state of one read, which the XML document must outlive. A function that takes it and answers false has
 // reported why, and ends the read.
 struct Context {
-    Context(KFbxManager& object_manager, KFbxScene& target, Reporter& reporter)
-        : manager(object_manager), scene(target), report(reporter) {}
+    // `file_bytes` sizes the allowance for what the document repeats.
+    Context(KFbxManager& object_manager, KFbxScene& target, Reporter& reporter, std::int64_t file_bytes)
+        : manager(object_manager),
+          scene(target),
+          report(reporter),
+          copy_bytes_left(limits::MaxRepeatedBytes(file_bytes)) {}
 
     // The object belongs to the manager.
     template <class T>
@@ -54,7 +58,7 @@ struct Context {
     ById<KFbxNode*> morphed_nodes;
 
     KTimeSpan animation_span = KTimeSpan::Empty();
-    std::int64_t copy_bytes_left = limits::kMaxInstancedBytes;
+    std::int64_t copy_bytes_left;
 };
 
 }  // namespace zntkit::collada

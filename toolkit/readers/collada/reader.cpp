@@ -66,7 +66,8 @@ bool KFbxReaderCollada::Read(KFbxDocument* document, KFbxStreamOptions* options)
 
 bool KFbxReaderCollada::ReadDocument(KFbxScene& scene) {
     const XmlDocument document = XmlDocument::Load(file_name_);
-    collada::Context context(GetManager(), scene, reporter_);
+    const auto file_bytes = static_cast<std::int64_t>(platform::GetSize(file_.get()).value_or(0));
+    collada::Context context(GetManager(), scene, reporter_, file_bytes);
     if (!collada::ImportCollada(context, document.Root())) return false;
     const bool animated = context.animation_span != KTimeSpan::Empty();
     StoreTimeSpan(scene, animated ? context.animation_span : KTimeSpan());

@@ -67,6 +67,10 @@ void Sampler::SortKeys() {
     keys_.erase(std::unique(keys_.begin(), keys_.end(), same_time), keys_.end());
 }
 
+std::int64_t Sampler::GetKeyBytes() const {
+    return std::ssize(keys_) * curve_count_ * std::int64_t{sizeof(KFCurveKey)};
+}
+
 double Sampler::GetValue(const Key& key, int curve) const {
     if (!HoldsMatrices()) return values_[GetOutputIndex(key, curve)] * scale_;
     const KFbxAffineMatrix& matrix = matrices_[key.position];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "toolkit/readers/collada/context.h"
@@ -22,6 +23,10 @@ public:
     bool Read(XmlNode element, DaeSources& sources);
 
     bool HasKeys() const { return !keys_.empty(); }
+    // What the keys take in all the curves of the channel.
+    std::int64_t GetKeyBytes() const;
+    // The array of times, which other samplers may share.
+    const void* GetTimes() const { return times_.data(); }
     // Replaces the keys of the curve that is `index`-th among those of the channel.
     void Fill(int index, KFCurve& curve) const;
 

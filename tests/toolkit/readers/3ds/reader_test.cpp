@@ -126,6 +126,22 @@ TEST_F(Reader3ds, InstancesHaveTheirOwnPivotAndMaterials) {
     EXPECT_STREQ(FindNode("Box.01")->GetMaterial(0)->GetName(), "M");
 }
 
+TEST_F(Reader3ds, InstancesThatRepeatTooMuchOfASmallFileAreRefused) {
+    // 1,851 vertices and faces, which each instance repeats for about 35 bytes of the file.
+    const std::string grid = Grid("G", 20, 30).Bytes();
+    const auto instances = [](int count) {
+        std::string nodes = Node(OBJECT_NODE_TAG, "G", 0);
+        for (int id = 1; id <= count; ++id)
+            nodes +=
+                Node(OBJECT_NODE_TAG, "G", id, kNoParent, Chunk(INSTANCE_NAME, Text(std::to_string(id))));
+        return nodes;
+    };
+    ASSERT_TRUE(Load(grid, instances(2)));
+    EXPECT_EQ(MeshOf("G.2").GetPolygonCount(), 1200);
+    EXPECT_FALSE(Load(grid, instances(300)));
+    EXPECT_EQ(scene->GetRootNode()->GetChildCount(), 0);
+}
+
 TEST_F(Reader3ds, MeshesOfOneNameEachGetTheirNode) {
     ASSERT_TRUE(Load(Triangle("A").Bytes() + Cube("A").Bytes(),
                      Node(OBJECT_NODE_TAG, "A", 0) + Node(OBJECT_NODE_TAG, "A", 1)));

@@ -1,8 +1,11 @@
 #include "tests/toolkit/readers/collada/collada_fixture.h"
 #include "toolkit/animation/curve.h"
+#include "toolkit/animation/curve_node.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/geometry/deformers/skin.h"
 #include "toolkit/geometry/mesh/mesh.h"
+#include "toolkit/readers/collada/sampler.h"
 #include "toolkit/scene/attributes/skeleton.h"
 #include "toolkit/scene/node/pose.h"
 
@@ -101,6 +104,41 @@ TEST_F(ColladaAnimation, MatricesDriveAllNineCurvesAsFarAsTheyGo) {
     EXPECT_THAT(TranslationAt(1), Near(1, 2, 3));
     EXPECT_THAT(FindNode("box")->EvaluateLocalRotation(At(1)).ToDouble3(), Near(0, 0, 45));
     EXPECT_THAT(FindNode("box")->EvaluateLocalScaling(At(3)).ToDouble3(), Near(3, 3, 3));
+}
+
+// Channels on the matrices of nodes "n0", "n1" and so on, that all take the keys of one sampler.
+std::string ChannelsOfOneSampler(int node_count, int key_count) {
+    std::string times, matrices, channels, nodes;
+    for (int key = 0; key < key_count; ++key) {
+        times += std::to_string(key) + " ";
+        matrices += "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ";
+    }
+    for (int node = 0; node < node_count; ++node) {
+        const std::string id = "n" + std::to_string(node);
+        channels += "<channel source='#sampler' target='" + id + "/matrix'/>";
+        nodes += Node(id);
+    }
+    const std::string sampler =
+        Element("sampler", Input("INPUT", "times") + Input("OUTPUT", "values"), "id='sampler'");
+    return Element("library_animations",
+                   Element("animation", Source("times", times, key_count) +
+                                            Source("values", matrices, key_count, 16) + sampler + channels)) +
+           Scene(nodes);
+}
+
+TEST_F(ColladaAnimation, ChannelsThatShareKeysPastTheLimitAreRefused) {
+    ASSERT_TRUE(Load(ChannelsOfOneSampler(2, 3)));
+    for (const char* node : {"n0", "n1"})
+        EXPECT_EQ(FindNode(node)->LclTranslation.GetKFCurveNode()->Get(0)->GetCurve()->KeyGetCount(), 3);
+
+    // Each channel repeats the keys in nine curves, and the document is too small to raise the allowance.
+    constexpr int kKeyCount = 1000;
+    constexpr auto kChannelBytes =
+        std::int64_t{kKeyCount} * collada::Sampler::kMatrixCurveCount * sizeof(KFCurveKey);
+    const std::string content =
+        ChannelsOfOneSampler(2 + limits::kMinRepeatedBytes / kChannelBytes, kKeyCount);
+    ASSERT_LT(std::ssize(content), limits::kMinRepeatedBytes / limits::kRepeatedBytesPerFileByte);
+    ExpectRefused({{content, "The document repeats more data than can be loaded"}});
 }
 
 TEST_F(ColladaAnimation, ChannelsThatDriveNothingOnlyWarn) {

@@ -1,4 +1,5 @@
 #include "tests/toolkit/readers/collada/collada_fixture.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
@@ -127,6 +128,29 @@ TEST_F(ColladaGeometry, InstancesBeyondTheLimitAreRefusedBeforeAnyIsBuilt) {
         nodes += Node("n", Instance("geometry", "g"));
     ExpectRefused({{Geometry("g", Primitive("triangles", Element("p", indices))) + Scene(nodes),
                     "The document repeats more data than can be loaded"}});
+    EXPECT_EQ(scene->GetRootNode()->GetChildCount(), 0);
+}
+
+TEST_F(ColladaGeometry, SmallDocumentRepeatsNoMoreThanItsAllowance) {
+    // One polygon of many corners, each of which costs the document two bytes and every copy far more.
+    constexpr int kCorners = 4000;
+    std::string indices;
+    for (int corner = 0; corner < kCorners; ++corner)
+        indices += std::to_string(corner % 4) + " ";
+    const std::string polygon =
+        Primitive("polylist", Element("vcount", std::to_string(kCorners)) + Element("p", indices));
+    const auto instances = [&](int count) {
+        std::string nodes;
+        for (int node = 0; node < count; ++node)
+            nodes += Node("n", Instance("geometry", "g"));
+        return Geometry("g", polygon) + Scene(nodes);
+    };
+    ASSERT_TRUE(Load(instances(2)));
+    EXPECT_EQ(Mesh("n").GetPolygonVertexCount(), kCorners);
+
+    const std::string many = instances(limits::kMinRepeatedBytes / (48 * kCorners));
+    ASSERT_LT(std::ssize(many), limits::kMinRepeatedBytes / limits::kRepeatedBytesPerFileByte);
+    ExpectRefused({{many, "The document repeats more data than can be loaded"}});
     EXPECT_EQ(scene->GetRootNode()->GetChildCount(), 0);
 }
 

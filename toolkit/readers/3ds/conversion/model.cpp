@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "toolkit/core/limits.h"
+#include "toolkit/core/numbers.h"
 
 namespace zntkit::studio {
 namespace {
@@ -132,6 +133,9 @@ Cast<Record, Motion> FetchCast(FtkDatabase& database, int (*count_records)(FtkDa
     return cast;
 }
 
+// Roughly what an instanced vertex or face takes, in the scene and in a frame.
+constexpr std::uint64_t kInstancedItemBytes = 160;
+
 // The items that instances add to those of the file.
 std::uint64_t CountInstancedItems(const Cast<FtkMeshObject, FtkObjectMotion>& objects) {
     std::vector<std::uint64_t> uses(objects.records.size());
@@ -178,7 +182,9 @@ std::optional<Model> FetchModel(FtkContext& context, FtkFile& file, const Option
         model.cameras = FetchCast(database, FtkGetCameraCount, FtkGetCameraByIndex, FtkGetCameraMotionCount,
                                   FtkGetCameraMotionByIndex);
     }
-    if (CountInstancedItems(model.objects) > limits::kMaxInstanced3dsItems)
+    const auto allowance =
+        static_cast<std::uint64_t>(limits::MaxRepeatedBytes(SaturatingCast<long long>(file.GetSize())));
+    if (CountInstancedItems(model.objects) > allowance / kInstancedItemBytes)
         FtkPushError(context, FtkError::ERR_INVALID_DATA);
     if (FtkErrorPending(context)) return std::nullopt;
     return model;

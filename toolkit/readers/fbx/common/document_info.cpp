@@ -7,11 +7,13 @@
 namespace zntkit::fbx {
 namespace {
 
-// False when the thumbnail has no size.
+// False when the thumbnail has no size. A template can give every thumbnail a large custom size at no cost
+// in bytes, so the images count as copies.
 bool ReadImage(ReadContext& context, KFbxThumbnail& thumbnail) {
     KFbx& file = context.file;
     thumbnail.SetDataFormat(static_cast<ThumbnailFormat>(file.FieldReadNamedInt("Format")));
     thumbnail.SetSize(static_cast<ThumbnailSize>(file.FieldReadNamedInt("Size")));
+    if (!context.AllowCopiedBytes(thumbnail.GetSizeInBytes())) thumbnail.SetSize(ThumbnailSize::kNotSet);
     if (thumbnail.GetSize() == ThumbnailSize::kNotSet) return false;
     if (const FieldScope data{file, "ImageData"}) ReadByteArrayInto(context, thumbnail.GetThumbnailImage());
     return true;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "toolkit/core/limits.h"
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/readers/fbx/common/deformers.h"
@@ -75,23 +74,22 @@ std::int64_t PointAndNormalBytes(const KFbxGeometry& geometry) {
     return count * std::int64_t{sizeof(KFbxVector4)};
 }
 
-bool AllowBytes(ReadContext& context, std::int64_t bytes) {
-    if (context.copied_bytes <= limits::kMaxCopiedFbxBytes) context.copied_bytes += bytes;
-    return context.copied_bytes <= limits::kMaxCopiedFbxBytes ||
-           context.reader.Fail(KFbxReader::Error::kFileCorrupted);
-}
-
 }  // namespace
 
-bool AllowCopy(ReadContext& context, const KFbxGeometry& geometry) {
-    std::int64_t bytes = PointAndNormalBytes(geometry) * (1 + geometry.GetShapeCount());
-    // A vector for each corner stands for the polygons and the other layer elements.
-    if (const auto* mesh = KFbxObjectCast<KFbxMesh>(&geometry))
-        bytes += mesh->GetPolygonVertexCount() * std::int64_t{sizeof(KFbxVector4)};
-    return AllowBytes(context, bytes);
+std::int64_t EstimateCopyBytes(const KFbxGeometry& geometry) {
+    std::int64_t bytes = std::ssize(geometry.ControlPoints()) * std::int64_t{sizeof(KFbxVector4)};
+    for (int layer = 0; layer < geometry.GetLayerCount(); ++layer)
+        bytes += geometry.GetLayer(layer)->MemorySize();
+    bytes += PointAndNormalBytes(geometry) * geometry.GetShapeCount();
+    if (const auto* mesh = KFbxObjectCast<KFbxMesh>(&geometry)) {
+        bytes += (std::int64_t{mesh->GetPolygonVertexCount()} + mesh->GetMeshEdgeCount()) *
+                     std::int64_t{sizeof(int)} +
+                 mesh->GetPolygonCount() * std::int64_t{sizeof(KFbxMeshPolygon)};
+    }
+    return bytes;
 }
 
-bool AllowCopy(ReadContext& context, const KFbxLayerElement& element) {
+std::int64_t EstimateCopyBytes(const KFbxLayerElement& element) {
     std::int64_t bytes = element.MemorySize();
     // The columns of user data lie outside the element's own arrays.
     if (const auto* user_data = dynamic_cast<const KFbxLayerElementUserData*>(&element)) {
@@ -100,7 +98,7 @@ bool AllowCopy(ReadContext& context, const KFbxLayerElement& element) {
                 bytes += std::ssize(array->GetBytes());
         }
     }
-    return AllowBytes(context, bytes);
+    return bytes;
 }
 
 void ReadMesh(ReadContext& context, KFbxMesh& mesh) {
@@ -126,7 +124,7 @@ void ReadPolygonVertexIndex(ReadContext& context, KFbxMesh& mesh) {
 void ReadShapes(ReadContext& context, KFbxGeometry& geometry) {
     if (context.file.FieldGetInstanceCount("Shape") == 0 || !context.IsOn(fbx_option::kShape)) return;
     while (const FieldScope field{context.file, "Shape"}) {
-        if (!AllowBytes(context, PointAndNormalBytes(geometry))) return;
+        if (!context.AllowCopiedBytes(PointAndNormalBytes(geometry))) return;
         const KString name = ReadName(context.file);
         KFbxShape* const shape = KFbxShape::Create(&context.manager, "");
         if (!shape) continue;

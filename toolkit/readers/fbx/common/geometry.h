@@ -9,10 +9,10 @@ class KFbxLayerElement;
 
 namespace zntkit::fbx {
 
-// Counts a copy of the geometry, or of a layer element, against the file's allowance. Past that, false, with
-// an error on the reader.
-bool AllowCopy(ReadContext& context, const KFbxGeometry& geometry);
-bool AllowCopy(ReadContext& context, const KFbxLayerElement& element);
+// What a clone of the geometry copies: its points, layers and shapes, and a mesh's polygons and edges.
+std::int64_t EstimateCopyBytes(const KFbxGeometry& geometry);
+// What a further layer's copy of the element holds, user-data columns included.
+std::int64_t EstimateCopyBytes(const KFbxLayerElement& element);
 
 void ReadMesh(ReadContext& context, KFbxMesh& mesh);
 

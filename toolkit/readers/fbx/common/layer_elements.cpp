@@ -259,7 +259,8 @@ void FillSlot(ReadContext& context, KFbxGeometry& geometry, Slot slot, const Req
             PlaceUniformElement(layer, slot);
         } else if (Listed& listed = list[*last]; !std::exchange(listed.placed, true)) {
             Place(layer, slot, listed.element);
-        } else if (!AllowCopy(context, *listed.element)) {
+        } else if (!context.AllowCopiedBytes(EstimateCopyBytes(*listed.element))) {
+            // Any number of layers can name one element, and each then reads a copy of it.
             return;
         } else if (const FieldScope again{context.file, slot.FieldName(), listed.occurrence}) {
             Place(layer, slot, ReadElementFor(context, geometry, slot).value_or(nullptr));

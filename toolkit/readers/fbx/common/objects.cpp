@@ -2,10 +2,12 @@
 
 #include <unordered_set>
 
+#include "toolkit/geometry/deformers/cluster.h"
 #include "toolkit/geometry/geometry.h"
 #include "toolkit/readers/fbx/common/geometry.h"
 #include "toolkit/readers/fbx/common/values.h"
 #include "toolkit/scene/document/document.h"
+#include "toolkit/scene/document/thumbnail.h"
 
 namespace zntkit::fbx {
 namespace {
@@ -57,13 +59,26 @@ KFbxClassId ParentOf(ClassKind kind) {
                                              : BuiltInClass::KFbxTakeNodeContainer;
 }
 
+// Rough sizes of what any object holds and of a property, for the allowance of copies.
+constexpr std::int64_t kObjectBytes = 2048;
+constexpr std::int64_t kPropertyBytes = 512;
+
+// What a clone of the object copies beyond its properties.
+std::int64_t EstimateCloneBytes(const KFbxObject& object) {
+    if (const auto* geometry = KFbxObjectCast<KFbxGeometry>(&object)) return EstimateCopyBytes(*geometry);
+    if (const auto* thumbnail = KFbxObjectCast<KFbxThumbnail>(&object)) return thumbnail->GetSizeInBytes();
+    if (const auto* cluster = KFbxObjectCast<KFbxCluster>(&object)) {
+        return cluster->GetControlPointIndicesCount() * std::int64_t{sizeof(int) + sizeof(double)};
+    }
+    return 0;
+}
+
 // Null when the reference can't be instanced as a `required`.
 KFbxObject* MakeInstance(ReadContext& context, KFbxObject& reference, const char* name,
                          KFbxClassId required) {
     if (!reference.IsContentLoaded() && reference.LoadContent() == LoadContentResult::kFailed)
         return &reference;
-    const auto* geometry = KFbxObjectCast<KFbxGeometry>(&reference);
-    if (geometry && !AllowCopy(context, *geometry)) return nullptr;
+    if (!AllowInstance(context, reference)) return nullptr;
     Owned<KFbxObject> instance(reference.Clone(nullptr, CloneType::kInstance));
     if (!instance || !instance->IsA(required)) return nullptr;
     instance->SetInitialName(name);
@@ -71,6 +86,16 @@ KFbxObject* MakeInstance(ReadContext& context, KFbxObject& reference, const char
 }
 
 }  // namespace
+
+bool AllowInstance(ReadContext& context, const KFbxObject& reference) {
+    return context.AllowCopiedBytes(kObjectBytes + EstimateCloneBytes(reference));
+}
+
+void ApplyTemplate(ReadContext& context, KFbxObject* object) {
+    if (!object) return;
+    const auto additions = static_cast<std::int64_t>(context.templates.CountAdditions(*object));
+    if (context.AllowCopiedBytes(additions * kPropertyBytes)) context.templates.ApplyPropertyTemplate(object);
+}
 
 bool ReadSection(ReadContext& context, std::string_view name, const std::function<void()>& read) {
     KFbx& file = context.file;
@@ -137,7 +162,7 @@ KFbxObject* CreateGenericFromReference(ReadContext& context, const char* name, K
     KFbxObject* object =
         reference && reference->IsA(required) ? MakeInstance(context, *reference, name, required) : nullptr;
     if (!object) object = context.manager.CreateObject(class_id, name);
-    context.templates.ApplyPropertyTemplate(object);
+    ApplyTemplate(context, object);
     return object;
 }
 

@@ -50,6 +50,14 @@ KFbxObject* ReadGenericObject(ReadContext& context, const ObjectHeader& header,
 KFbxObject* CreateGenericFromReference(ReadContext& context, const char* name, KFbxObject* reference,
                                        KFbxClassId class_id, KFbxClassId required = KFbxObject::ClassId);
 
+// Counts an instance of the reference against the file's allowance for copies. Past that, false, with an
+// error on the reader.
+bool AllowInstance(ReadContext& context, const KFbxObject& reference);
+// Gives the object what the template of its class sets. Every object of the class takes the properties that
+// the template adds at no cost in bytes, so they count against the allowance for copies; past that, nothing,
+// with an error on the reader.
+void ApplyTemplate(ReadContext& context, KFbxObject* object);
+
 template <class T>
 T* CreateFromReference(ReadContext& context, const char* name, KFbxObject* reference) {
     return KFbxObjectCast<T>(CreateGenericFromReference(context, name, reference, T::ClassId, T::ClassId));

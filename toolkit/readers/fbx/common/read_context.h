@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "toolkit/core/limits.h"
 #include "toolkit/io/file/field_scope.h"
 #include "toolkit/io/import/options/fbx_options.h"
 #include "toolkit/io/import/reader.h"
@@ -27,6 +29,13 @@ struct ReadContext {
     ReadContext& operator=(const ReadContext&) = delete;
 
     bool IsOn(const char* option) const { return options->IsOn(option); }
+    // Counts bytes that the file has had copied rather than spelled out. Past the allowance for the file's
+    // size, false, with an error on the reader.
+    bool AllowCopiedBytes(std::int64_t bytes) {
+        const std::int64_t allowance = limits::MaxRepeatedBytes(file.GetFileSize());
+        if (copied_bytes <= allowance) copied_bytes += bytes;
+        return copied_bytes <= allowance || reader.Fail(KFbxReader::Error::kFileCorrupted);
+    }
     bool ReadProperties(KFbxObject& object) { return dialect.read_properties(*this, object); }
     // The next value of the current field. A name is good until the current block is left.
     ObjectKey ReadKey() const {
@@ -52,7 +61,7 @@ struct ReadContext {
     std::unordered_map<KString, KFbxTypeHandle, TextHash, std::equal_to<>> data_types;
     // The zeros with which short blobs and lists have been filled up.
     std::int64_t padding_bytes = 0;
-    // What shapes and instances have copied from other objects.
+    // What shapes and instances have copied from other objects, and what thumbnails were given of their own.
     std::int64_t copied_bytes = 0;
     // The samples that merging layers and time warps has generated.
     std::int64_t baked_samples = 0;

@@ -1,6 +1,5 @@
 #include "toolkit/readers/fbx/common/reader_base.h"
 
-#include "toolkit/core/limits.h"
 #include "toolkit/core/path.h"
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/io/import/import_events.h"
@@ -198,8 +197,8 @@ bool FbxReaderBase::FillDocument(KFbxDocument& document, KFbxStreamOptions* opti
     context.options = fbx_options;
     context.document = &document;
     context.scene = scene;
-    return ReadSections(context) &&
-           (context.copied_bytes <= limits::kMaxCopiedFbxBytes || Fail(Error::kFileCorrupted));
+    // Copies past the allowance fail the read, even where the reader of a section carried on without them.
+    return ReadSections(context) && context.AllowCopiedBytes(0);
 }
 
 bool FbxReaderBase::EnterMainSection(KFbx& file, const KFbxStreamOptions& options) {

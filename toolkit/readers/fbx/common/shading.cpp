@@ -12,6 +12,7 @@
 #include "toolkit/geometry/shading/layered_texture.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/video.h"
+#include "toolkit/readers/fbx/common/objects.h"
 #include "toolkit/readers/fbx/common/values.h"
 
 namespace zntkit::fbx {
@@ -110,10 +111,11 @@ Material* ReadMaterial(ReadContext& context, const char* name, const char* shadi
                        Material* reference) {
     KFbx& file = context.file;
     if (!*shading_model) shading_model = file.FieldReadNamedString("ShadingModel", "Phong");
+    if (reference && !AllowInstance(context, *reference)) reference = nullptr;
     Material* const material = reference ? reference->TypedClone(nullptr, CloneType::kInstance)
                                          : CreateMaterial(context.manager, name, shading_model);
     if (!material) return nullptr;
-    context.templates.ApplyPropertyTemplate(material);
+    ApplyTemplate(context, material);
     if (reference) {
         material->SetName(name);
     } else {

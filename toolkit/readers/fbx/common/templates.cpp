@@ -1,5 +1,7 @@
 #include "toolkit/readers/fbx/common/templates.h"
 
+#include <algorithm>
+
 namespace zntkit::fbx {
 namespace {
 
@@ -17,8 +19,20 @@ PropertyFlags OwnFlags(const KFbxPropertyHandle& property, PropertyFlags candida
 bool TemplateMap::Add(KFbxClassId class_id, Owned<KFbxObject> object) {
     if (!class_id.IsValid() || !object) return false;
     std::vector<Override> overrides = FindOverrides(*object);
-    templates_.try_emplace(class_id.GetRecord(), Template{std::move(object), std::move(overrides)});
+    const std::size_t additions = CountAdditions(class_id, overrides, *object->GetManager());
+    templates_.try_emplace(class_id.GetRecord(),
+                           Template{std::move(object), std::move(overrides), additions});
     return true;
+}
+
+// Those that an object of the class doesn't have until the template gives them.
+std::size_t TemplateMap::CountAdditions(KFbxClassId class_id, std::span<const Override> overrides,
+                                        KFbxManager& manager) {
+    const Owned<KFbxObject> plain(manager.CreateObject(class_id, ""));
+    if (!plain) return overrides.size();
+    return std::count_if(overrides.begin(), overrides.end(), [&](const Override& override) {
+        return !plain->RootProperty.FindHierarchical(override.name.CStr()).IsValid();
+    });
 }
 
 std::vector<TemplateMap::Override> TemplateMap::FindOverrides(const KFbxObject& object) {
@@ -52,6 +66,11 @@ void TemplateMap::Apply(const Override& source, const KFbxPropertyHandle& root) 
     const PropertyFlags changed = differing & ~OwnFlags(target, differing);
     if (changed & wanted) target.ModifyFlag(changed & wanted, true);
     if (changed & ~wanted) target.ModifyFlag(changed & ~wanted, false);
+}
+
+std::size_t TemplateMap::CountAdditions(const KFbxObject& object) const {
+    const auto found = templates_.find(object.GetRuntimeClassId().GetRecord());
+    return found == templates_.end() ? 0 : found->second.additions;
 }
 
 bool TemplateMap::ApplyPropertyTemplate(KFbxObject* object) const {

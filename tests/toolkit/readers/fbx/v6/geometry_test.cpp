@@ -15,6 +15,8 @@
 #include "toolkit/readers/fbx/common/objects.h"
 #include "toolkit/readers/fbx/common/surfaces.h"
 #include "toolkit/readers/fbx/v6/reader.h"
+#include "toolkit/scene/attributes/camera.h"
+#include "toolkit/scene/document/thumbnail.h"
 
 namespace zntkit::test::fbx6 {
 namespace {
@@ -133,11 +135,29 @@ TEST_P(Fbx6Geometry, ShapeMovesThePointsAndNormalsThatExist) {
               0);
 }
 
+TEST_P(Fbx6Geometry, LayersThatNameOneElementCopyNoMoreThanTheLimit) {
+    const auto read = [](fbx::ReadContext& context, KFbxMesh& mesh) {
+        // Room for one copy of the 16 bytes of the element.
+        context.copied_bytes = limits::MaxRepeatedBytes(context.file.GetFileSize()) - 20;
+        fbx::ReadLayerElements(context, mesh);
+        EXPECT_TRUE(context.reader.GetError().HasError());
+    };
+    KFbxMesh& mesh = *Make<KFbxMesh>();
+    ReadFields(read, mesh,
+               {Element("LayerElementUV", "ByVertice", "Direct", {{"UV", 0.25, 0.5}}),
+                Layer(0, {{"LayerElementUV", 0}}), Layer(1, {{"LayerElementUV", 0}}),
+                Layer(2, {{"LayerElementUV", 0}})});
+    ASSERT_EQ(mesh.GetLayerCount(), 3);
+    EXPECT_NE(mesh.GetLayer(1)->GetUVs(), nullptr);
+    EXPECT_EQ(mesh.GetLayer(2)->GetUVs(), nullptr);
+}
+
 TEST_P(Fbx6Geometry, ShapesAndInstancesCopyNoMoreThanTheLimit) {
     const auto read = [](fbx::ReadContext& context, KFbxMesh& mesh) {
         const Owned<KFbxStreamOptions> options(KFbxStreamOptionsFbxReader::Create(&context.manager, ""));
         context.options = static_cast<KFbxStreamOptionsFbxReader*>(options.get());
-        context.copied_bytes = limits::kMaxCopiedFbxBytes - 3 * std::int64_t{sizeof(KFbxVector4)};
+        context.copied_bytes =
+            limits::MaxRepeatedBytes(context.file.GetFileSize()) - 3 * std::int64_t{sizeof(KFbxVector4)};
         fbx::ReadMesh(context, mesh);
         EXPECT_EQ(mesh.GetShapeCount(), 1);
         EXPECT_TRUE(context.reader.GetError().HasError());
@@ -150,18 +170,58 @@ TEST_P(Fbx6Geometry, ShapesAndInstancesCopyNoMoreThanTheLimit) {
                 {"Shape", "Shape::Second", offsets}});
 }
 
-TEST_P(Fbx6Geometry, LayersCopyElementsNoMoreThanTheLimit) {
-    const auto read = [](fbx::ReadContext& context, KFbxMesh& mesh) {
-        context.copied_bytes = limits::kMaxCopiedFbxBytes - std::int64_t{sizeof(KFbxVector4)};
-        fbx::ReadLayerElements(context, mesh);
-        EXPECT_NE(mesh.GetLayer(0)->GetNormals(), nullptr);
-        EXPECT_EQ(mesh.GetLayer(1)->GetNormals(), nullptr);
-        EXPECT_TRUE(context.reader.GetError().HasError());
+TEST_P(Fbx6Geometry, InstancesCountAllThatTheyCopy) {
+    constexpr int kItems = 1 << 20;
+    KFbxMesh& layered = *Make<KFbxMesh>();
+    layered.InitControlPoints(1);
+    layered.GetOrCreateLayer(3)->CreateLayerElementOfType(Kind::kUV)->GetDirectArray().Resize(kItems);
+    KFbxThumbnail& thumbnail = *Make<KFbxThumbnail>();
+    thumbnail.CustomWidth.Set(1024);
+    thumbnail.CustomHeight.Set(1024);
+    thumbnail.SetSize(ThumbnailSize::kCustom);
+    KFbxCluster& cluster = *Make<KFbxCluster>();
+    for (int point = 0; point < kItems / 8; ++point)
+        cluster.AddControlPointIndex(point, 1.0);
+
+    for (KFbxObject* reference : std::initializer_list<KFbxObject*>{&layered, &thumbnail, &cluster}) {
+        SCOPED_TRACE(reference->GetClassId().GetName());
+        const auto read = [&](fbx::ReadContext& context, KFbxMesh&) {
+            // Room for a copy of a megabyte, but not for one of the reference.
+            context.copied_bytes = limits::MaxRepeatedBytes(context.file.GetFileSize()) - (1 << 20);
+            const KFbxClassId id = reference->GetClassId();
+            KFbxObject* copy = fbx::CreateGenericFromReference(context, "Copy", reference, id, id);
+            EXPECT_TRUE(context.reader.GetError().HasError());
+            EXPECT_EQ(copy->GetTemplateObject(), nullptr);
+        };
+        ReadFields(read, *Make<KFbxMesh>(), {});
+    }
+}
+
+TEST_P(Fbx6Geometry, TemplateAddsNoPropertiesPastTheLimit) {
+    const auto read = [](fbx::ReadContext& context, KFbxMesh&) {
+        const std::int64_t allowance = limits::MaxRepeatedBytes(context.file.GetFileSize());
+        // Values of the class's own properties cost nothing.
+        Owned<KFbxCamera> lens(KFbxCamera::Create(&context.manager, ""));
+        lens->FieldOfView.Set(10.0);
+        context.templates.Add(KFbxCamera::ClassId, Owned<KFbxObject>(lens.release()));
+        context.copied_bytes = allowance;
+        KFbxCamera* camera = KFbxCamera::Create(&context.manager, "");
+        fbx::ApplyTemplate(context, camera);
+        EXPECT_EQ(camera->FieldOfView.Get(), 10.0);
+        EXPECT_FALSE(context.reader.GetError().HasError());
+
+        Owned<KFbxObject> model(KFbxNode::Create(&context.manager, ""));
+        KFbxPropertyHandle::CreateOnObject(model.get(), "Mass", DataType::kNumber).Set(2.0);
+        context.templates.Add(KFbxNode::ClassId, std::move(model));
+        for (const std::int64_t room : {std::int64_t{1} << 20, std::int64_t{16}}) {
+            context.copied_bytes = allowance - room;
+            KFbxNode* node = KFbxNode::Create(&context.manager, "");
+            fbx::ApplyTemplate(context, node);
+            EXPECT_EQ(node->RootProperty.FindChild("Mass").IsValid(), room > 16) << room;
+            EXPECT_EQ(context.reader.GetError().HasError(), room == 16) << room;
+        }
     };
-    ReadFields(
-        read, *Make<KFbxMesh>(),
-        {Element("LayerElementNormal", "ByVertice", "Direct", {{"Normals", Doubles({0, 0, 1, 0, 1, 0})}}),
-         Layer(0, {{"LayerElementNormal", 0}}), Layer(1, {{"LayerElementNormal", 0}})});
+    ReadFields(read, *Make<KFbxMesh>(), {});
 }
 
 TEST_P(Fbx6Geometry, ClusterTransformIsCombinedWithItsLink) {

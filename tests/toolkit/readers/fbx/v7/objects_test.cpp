@@ -1,10 +1,12 @@
 #include "tests/toolkit/readers/fbx/v7/fixture.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/geometry/deformers/cluster.h"
 #include "toolkit/geometry/layers/elements.h"
 #include "toolkit/geometry/layers/layer.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/surfaces/patch.h"
+#include "toolkit/scene/document/thumbnail.h"
 #include "toolkit/scene/node/pose.h"
 
 namespace zntkit::test::v7 {
@@ -75,6 +77,28 @@ TEST_P(Fbx7Objects, TemplatesGiveWhatAnObjectLeavesOut) {
     EXPECT_EQ(scene->FindNodeByName("B")->RootProperty.FindChild("Mass").Get<double>(), 3.0);
     ASSERT_EQ(scene->GetMaterialCount(), 1);
     EXPECT_EQ(scene->GetMaterial(0)->RootProperty.FindChild("DiffuseFactor").Get<double>(), 0.25);
+}
+
+TEST_P(Fbx7Objects, ThumbnailsOfATemplatesSizeCountAsCopies) {
+    static constexpr int kSide = 2048;
+    constexpr std::int64_t kImageBytes = 4LL * kSide * kSide;
+    const auto thumbnails = [](int count) {
+        Block objects;
+        for (int id = 1; id <= count; ++id)
+            objects.push_back(Object("Thumbnail", id, "Preview", "", {{"Format", 1}, {"Size", -1}}));
+        const Block sizes{
+            Properties({P("CustomWidth", "int", "", kSide), P("CustomHeight", "int", "", kSide)})};
+        return Block{{"Definitions", Block{{"ObjectType", "Thumbnail",
+                                            Block{{"PropertyTemplate", "KFbxThumbnail", sizes}}}}},
+                     {"Objects", objects}};
+    };
+    ASSERT_TRUE(Read(thumbnails(1)));
+    ASSERT_EQ(scene->GetSrcCount<KFbxThumbnail>(), 1);
+    EXPECT_EQ(scene->GetSrc<KFbxThumbnail>()->GetSizeInBytes(), kImageBytes);
+
+    // A few lines each, which would otherwise take 16 MiB.
+    EXPECT_FALSE(Read(thumbnails(1 + limits::kMinRepeatedBytes / kImageBytes)));
+    EXPECT_EQ(ReaderError(), Error::kFileCorrupted);
 }
 
 TEST_P(Fbx7Objects, SubTypeThatNamesAForeignClassStillGivesAnObjectOfItsKind) {
