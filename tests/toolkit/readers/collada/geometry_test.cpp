@@ -1,3 +1,4 @@
+#include "tests/support/to_vector.h"
 #include "tests/toolkit/readers/collada/collada_fixture.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/geometry/shading/surface_material.h"
@@ -5,11 +6,6 @@
 
 namespace zntkit::test::dae {
 namespace {
-
-template <class T>
-std::vector<std::remove_const_t<T>> ToVector(std::span<T> items) {
-    return {items.begin(), items.end()};
-}
 
 // The item of each corner.
 template <class Element>
