@@ -62,6 +62,8 @@ bool CloseChecked(File file);
 
 // The whole content of a regular file.
 std::optional<std::string> ReadWholeFile(std::string_view path);
+// Creates or empties the file and writes the content, telling whether all of it reached the file.
+bool WriteWholeFile(std::string_view path, std::string_view content);
 
 struct FolderEntry {
     std::string name;

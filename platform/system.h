@@ -8,7 +8,10 @@ namespace zntkit::platform {
 // Ticks per second of the high-resolution counter.
 std::int64_t CounterFrequency();
 
-// In units of 100 ns since 1601-01-01 UTC.
+// The system time counts ticks of 100 ns since 1601-01-01 UTC, as file times on Windows do.
+inline constexpr std::int64_t kSystemTimeTicksPerSecond = 10'000'000;
+inline constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+
 std::int64_t SystemTime();
 
 // One bit for each of the first 64 processors that the process may run on; 0 when the system doesn't say.

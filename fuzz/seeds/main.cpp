@@ -59,10 +59,8 @@ public:
         const std::string input = JoinInput(files);
         const std::string folder = folder_ + '/' + target;
         platform::MakeFolder(folder);
-        const platform::File file =
-            platform::OpenFile(folder + '/' + std::to_string(std::hash<std::string>()(input)), "wb");
-        Require(file && std::fwrite(input.data(), 1, input.size(), file.get()) == input.size(),
-                "seeds can be written");
+        const std::string path = folder + '/' + std::to_string(std::hash<std::string>()(input));
+        Require(platform::WriteWholeFile(path, input), "seeds can be written");
     }
 
     // Each model among the files, with those that it may ask for.

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <utility>
+
 namespace zntkit::platform {
 namespace {
 
@@ -33,6 +35,12 @@ std::optional<std::string> ReadWholeFile(std::string_view path) {
     content.resize(std::fread(content.data(), 1, content.size(), file.get()));
     if (std::ferror(file.get())) return std::nullopt;
     return content;
+}
+
+bool WriteWholeFile(std::string_view path, std::string_view content) {
+    File file = OpenFile(path, "wb");
+    return file && std::fwrite(content.data(), 1, content.size(), file.get()) == content.size() &&
+           CloseChecked(std::move(file));
 }
 
 bool RemoveTree(std::string_view path) {

@@ -14,10 +14,11 @@ std::int64_t CounterFrequency() {
 }
 
 std::int64_t SystemTime() {
-    constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+    constexpr std::int64_t kNanosecondsPerTick = 1'000'000'000 / kSystemTimeTicksPerSecond;
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return (now.tv_sec + kSecondsFrom1601To1970) * 10'000'000 + now.tv_nsec / 100;
+    return (now.tv_sec + kSecondsFrom1601To1970) * kSystemTimeTicksPerSecond +
+           now.tv_nsec / kNanosecondsPerTick;
 }
 
 std::uint64_t ProcessorMask() {

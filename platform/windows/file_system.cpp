@@ -105,7 +105,7 @@ bool IsSameFile(std::string_view first, std::string_view second) {
 bool SetModifiedTime(std::string_view path, std::int64_t seconds) {
     const Handle handle = OpenHandle(path, FILE_WRITE_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     const std::uint64_t ticks =
-        (static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kFileTimeTicksPerSecond;
+        (static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kSystemTimeTicksPerSecond;
     const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
     return handle && Succeeded(SetFileTime(handle.get(), nullptr, &time, &time));
 }

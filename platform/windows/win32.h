@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system.h"
+
 // What the Windows back end's files share.
 namespace zntkit::platform {
-
-inline constexpr std::int64_t kFileTimeTicksPerSecond = 10'000'000;
-inline constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
 
 inline std::uint64_t Join(DWORD high, DWORD low) {
     return std::uint64_t{high} << 32 | low;
@@ -19,7 +18,7 @@ inline std::uint64_t Join(DWORD high, DWORD low) {
 
 inline std::int64_t SecondsSince1970(const FILETIME& time) {
     const auto ticks = static_cast<std::int64_t>(Join(time.dwHighDateTime, time.dwLowDateTime));
-    return ticks / kFileTimeTicksPerSecond - kSecondsFrom1601To1970;
+    return ticks / kSystemTimeTicksPerSecond - kSecondsFrom1601To1970;
 }
 
 std::wstring ToWide(std::string_view utf8);

@@ -30,8 +30,8 @@ protected:
 TEST_F(Loader, StartsWithItsDefaultsAndRefusesBadArguments) {
     const std::uint8_t on = 1;
     EXPECT_EQ(loader->GetState(), 1u);
-    EXPECT_FALSE(loader->SetOption(7, &on));
-    EXPECT_FALSE(loader->SetOption(0, nullptr));
+    EXPECT_FALSE(loader->SetOption(LoaderOptionCount, &on));
+    EXPECT_FALSE(loader->SetOption(LoaderOptionAnimate, nullptr));
     EXPECT_THAT(OptionsOf(*loader), ElementsAre(1, 0, 0, 0, 0, 0, 1));
     EXPECT_FALSE(loader->GetFrame(nullptr, 0, false, false));
     EXPECT_FALSE(loader->FreeFrame(nullptr));
@@ -58,7 +58,7 @@ TEST_F(Loader, StepsThroughItsStatesAndServesNothingBeforeTheLast) {
 
 TEST_F(Loader, MissingModelFailsAtOnceAndABrokenOneQuietly) {
     EXPECT_FALSE(Step(folder.Path("missing.obj")));
-    EXPECT_EQ(loader->GetState(), 5u);
+    EXPECT_EQ(loader->GetState(), LoaderStateDone);
     EXPECT_FALSE(loader->GetFrame(&frame, 0, false, false));
 
     const LoadedModel broken{folder.Write("broken.obj", "v 1 2\n"), {LoaderOptionFramePool}};

@@ -36,6 +36,14 @@ TEST(FileSystem, OpenModesKeepOrDropTheContent) {
     EXPECT_EQ(GetStatus(path)->size, 1u);
 }
 
+TEST(FileSystem, WritesAWholeFileOverWhatWasThere) {
+    const test::TempFolder folder;
+    const std::string path = folder.Write("модель/é.bin", "a longer content");
+    EXPECT_TRUE(WriteWholeFile(path, std::string_view("two\0lines\n", 10)));
+    EXPECT_EQ(ReadWholeFile(path), std::string("two\0lines\n", 10));
+    EXPECT_FALSE(WriteWholeFile(folder.Path(), "into a folder"));
+}
+
 TEST(FileSystem, OpensRegularFilesOnly) {
     const test::TempFolder folder;
     EXPECT_FALSE(OpenFile(folder.Path(), "rb"));

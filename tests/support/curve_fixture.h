@@ -5,13 +5,10 @@
 
 #include <vector>
 
+#include "tests/support/seconds.h"
 #include "toolkit/animation/curve_node.h"
 
 namespace zntkit {
-
-constexpr KTime Seconds(double seconds) {
-    return KTime::FromSeconds(seconds);
-}
 
 inline constexpr KFCurveKeyShape kLinearKey{KeyInterpolation::kLinear, TangentMode::kNone};
 

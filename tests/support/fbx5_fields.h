@@ -6,7 +6,7 @@
 namespace zntkit::test::fbx5 {
 
 using fbx6::Connect, fbx6::Curve, fbx6::Doubles, fbx6::Element, fbx6::Ints, fbx6::Layer, fbx6::Matrix,
-    fbx6::Scene, fbx6::Seconds, fbx6::Slide, fbx6::Take;
+    fbx6::Scene, fbx6::Slide, fbx6::Take;
 
 inline constexpr int kLegacyVersion = 5000;
 inline constexpr int kConnectedVersion = 5800;

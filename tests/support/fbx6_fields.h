@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/fbx_builder.h"
+#include "tests/support/seconds.h"
 
 namespace zntkit::test::fbx6 {
 
@@ -16,10 +17,6 @@ inline FbxValue Doubles(const std::vector<double>& numbers) {
 
 inline FbxValue Ints(const std::vector<int>& numbers) {
     return Values(numbers);
-}
-
-inline KTime Seconds(double seconds) {
-    return KTime::FromSeconds(seconds);
 }
 
 // The sixteen numbers of a uniform scaling followed by a translation.

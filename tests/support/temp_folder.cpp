@@ -13,9 +13,7 @@ namespace {
 constexpr std::size_t kMaxKeptBytes = 32'768;
 
 void WriteFile(const std::string& path, std::string_view content) {
-    platform::File file = platform::OpenFile(path, "wb");
-    if (file && !content.empty()) std::fwrite(content.data(), 1, content.size(), file.get());
-    if (!platform::CloseChecked(std::move(file))) throw std::runtime_error{"cannot write " + path};
+    if (!platform::WriteWholeFile(path, content)) throw std::runtime_error{"cannot write " + path};
 }
 
 std::string LastName(std::string_view path) {

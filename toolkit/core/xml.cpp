@@ -213,9 +213,8 @@ bool XmlDocument::Save(TextView path) const {
     xmlDocDumpFormatMemoryEnc(document_.get(), &bytes, &size, "utf-8", 1);
     const std::unique_ptr<void, xmlFreeFunc> text(bytes, xmlFree);
     if (!text || quiet.RanOutOfMemory()) return false;
-    platform::File file = platform::OpenFile(path, "wb");
-    return file && std::fwrite(text.get(), size, 1, file.get()) == 1 &&
-           platform::CloseChecked(std::move(file));
+    return platform::WriteWholeFile(path,
+                                    {static_cast<const char*>(text.get()), static_cast<std::size_t>(size)});
 }
 
 void XmlDocument::Deleter::operator()(_xmlDoc* document) const {

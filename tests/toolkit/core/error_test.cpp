@@ -18,7 +18,7 @@ TEST(Error, TextComesFromTheTableUnlessReplaced) {
         EXPECT_STREQ(error.GetLastErrorString(), "");
     }
     error.ClearLastError();
-    EXPECT_EQ(error.GetLastErrorID(), -1);
+    EXPECT_EQ(error.GetLastErrorID(), KError::kNoError);
 }
 
 }  // namespace

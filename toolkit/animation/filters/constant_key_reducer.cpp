@@ -11,7 +11,7 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {"No key", "Left unchanged"};
+constexpr const char* kErrorMessages[] = {"No key", "Left unchanged"};
 
 constexpr double kDefaultTolerance = 0.009;
 
@@ -83,7 +83,7 @@ private:
 }  // namespace
 
 KFCurveFilterConstantKeyReducer::KFCurveFilterConstantKeyReducer()
-    : TypedCurveFilter("Constant Key Reducer", kMessages), tolerance_(kDefaultTolerance) {}
+    : TypedCurveFilter("Constant Key Reducer", kErrorMessages), tolerance_(kDefaultTolerance) {}
 
 bool KFCurveFilterConstantKeyReducer::Apply(KFCurve& curve) {
     if (curve.KeyGetCount() == 0) return Decline(Code::kNoKey, "ConstantKeyReducer, No key to be filtered.");

@@ -12,7 +12,7 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {"No key", "Left unchanged", "Not 3 curve", "Not rotation node"};
+constexpr const char* kErrorMessages[] = {"No key", "Left unchanged", "Not 3 curve", "Not rotation node"};
 
 // A step is small enough below about 8.66 degrees, or when it is this brief.
 constexpr double kMaxSquaredStep = 75.0;
@@ -113,7 +113,7 @@ std::optional<ComponentCurves> FindComponentCurves(const KFCurveNode& node) {
 
 }  // namespace
 
-KFCurveFilterGimbleKiller::KFCurveFilterGimbleKiller() : TypedCurveFilter("Gimble Killer", kMessages) {}
+KFCurveFilterGimbleKiller::KFCurveFilterGimbleKiller() : TypedCurveFilter("Gimble Killer", kErrorMessages) {}
 
 bool KFCurveFilterGimbleKiller::Apply(KFCurve&) {
     return Decline(Code::kNotThreeCurves);

@@ -8,7 +8,7 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {"No key", "Left unchanged"};
+constexpr const char* kErrorMessages[] = {"No key", "Left unchanged"};
 
 // Stretches that have been split this often are too small to tell RefineHook of.
 constexpr int kMaxReportedDepth = 10;
@@ -48,7 +48,8 @@ void AddKeyToFit(KFCurve& fit, const KFCurve& curve, int i) {
 
 }  // namespace
 
-KFCurveFilterKeyReducer::KFCurveFilterKeyReducer() : TypedCurveFilter("Bezier Fit/Key Reducer", kMessages) {}
+KFCurveFilterKeyReducer::KFCurveFilterKeyReducer()
+    : TypedCurveFilter("Bezier Fit/Key Reducer", kErrorMessages) {}
 
 void KFCurveFilterKeyReducer::Reset() {
     precision_ = kDefaultPrecision;

@@ -8,8 +8,8 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {"No key", "Left unchanged", "Multiple key count", "Unsynched keys",
-                                     "Too many curves"};
+constexpr const char* kErrorMessages[] = {"No key", "Left unchanged", "Multiple key count", "Unsynched keys",
+                                          "Too many curves"};
 constexpr char kUnchangedText[] = "KeySyncFilter, No key were changed by filter.";
 constexpr char kTooManyText[] = "KeySyncFilter, Curve count is too mush. No support above 20 curves..";
 
@@ -61,7 +61,7 @@ void AddMissingKeys(KFCurve& curve, std::span<const KTime> times) {
 
 }  // namespace
 
-KFCurveFilterKeySync::KFCurveFilterKeySync() : TypedCurveFilter("FCurve Key Synchronizer", kMessages) {}
+KFCurveFilterKeySync::KFCurveFilterKeySync() : TypedCurveFilter("FCurve Key Synchronizer", kErrorMessages) {}
 
 bool KFCurveFilterKeySync::NeedApply(KFCurve&) {
     return Decline(Code::kLeftUnchanged, kUnchangedText);

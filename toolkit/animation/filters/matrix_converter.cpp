@@ -16,7 +16,7 @@ using MatrixIndex = KFCurveFilterMatrixConverter::MatrixIndex;
 using MatrixSet = KFCurveFilterMatrixConverter::KFCurveMatrixSet;
 using enum KFCurveFilterMatrixConverter::MatrixIndex;
 
-constexpr const char* kMessages[] = {
+constexpr const char* kErrorMessages[] = {
     "No key", "Left unchanged",
     "Invalid Apply method.  Use KFCurveFilterMatrixConverter::Apply(KFCurveNode&, bool)",
     ("Missing at least a transform KFCurve.  pCurveNode must possess T(x, y, z), R(x, y, z), S(x, y, z) "
@@ -123,7 +123,7 @@ std::vector<KTime> SampleTimes(KTimeSpan span, KTime period, bool final_key_at_s
 }  // namespace
 
 KFCurveFilterMatrixConverter::KFCurveFilterMatrixConverter()
-    : TypedCurveFilter("FCurve Matrix Converter", kMessages) {}
+    : TypedCurveFilter("FCurve Matrix Converter", kErrorMessages) {}
 
 void KFCurveFilterMatrixConverter::Reset() {
     options_ = {};

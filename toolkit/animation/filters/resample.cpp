@@ -6,7 +6,7 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {"Bad Period", "Bad Interval"};
+constexpr const char* kErrorMessages[] = {"Bad Period", "Bad Interval"};
 
 KTime OneFrame() {
     KTime frame;
@@ -67,7 +67,7 @@ bool KFCurveResampleKeepingModes(const KFCurve& source, KFCurve& target, KTime s
 }
 
 KFCurveFilterResample::KFCurveFilterResample()
-    : TypedCurveFilter("FCurve Resample", kMessages), period_(OneFrame()) {}
+    : TypedCurveFilter("FCurve Resample", kErrorMessages), period_(OneFrame()) {}
 
 void KFCurveFilterResample::Reset() {
     period_ = OneFrame();

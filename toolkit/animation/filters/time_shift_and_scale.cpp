@@ -3,12 +3,12 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {"No key", "Left unchanged"};
+constexpr const char* kErrorMessages[] = {"No key", "Left unchanged"};
 
 }  // namespace
 
 KFCurveFilterTimeShiftAndScale::KFCurveFilterTimeShiftAndScale()
-    : TypedCurveFilter("TimeShiftAndScaleFilter", kMessages) {
+    : TypedCurveFilter("TimeShiftAndScaleFilter", kErrorMessages) {
     SetStartTime(KTime());
     SetStopTime(KTime());
 }

@@ -12,7 +12,8 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {"No key", "Left unchanged", "Need rotation curvenode", "Unexepected"};
+constexpr const char* kErrorMessages[] = {"No key", "Left unchanged", "Need rotation curvenode",
+                                          "Unexepected"};
 constexpr char kNotRotationText[] = "Unroll Filter, Works only on rotation CurveNodes.";
 constexpr char kNoKeyText[] = "Unroll Filter, No key to be filtered.";
 
@@ -44,7 +45,7 @@ double StepQuality(const KFbxDouble3& from, const KFbxDouble3& to) {
 
 }  // namespace
 
-KFCurveFilterUnroll::KFCurveFilterUnroll() : TypedCurveFilter("Unroll Filter", kMessages) {}
+KFCurveFilterUnroll::KFCurveFilterUnroll() : TypedCurveFilter("Unroll Filter", kErrorMessages) {}
 
 void KFCurveFilterUnroll::Reset() {
     options_ = {};

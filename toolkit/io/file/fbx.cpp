@@ -15,7 +15,7 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kErrorTexts[] = {
+constexpr const char* kErrorMessages[] = {
     "File is corrupted",
     "File version is not supported yet",
     "File version is not supported anymore",
@@ -187,14 +187,14 @@ void KFbxOpenFile::SetName(TextView name) {
     folder = name.substr(0, name.find_last_of("/\\") + 1);
 }
 
-KFbxImpl::KFbxImpl() : error(kErrorTexts), no_fields(std::make_unique<AsciiDecoder>(ByteBuffer(0))) {}
+KFbxImpl::KFbxImpl() : error(kErrorMessages), no_fields(std::make_unique<AsciiDecoder>(ByteBuffer(0))) {}
 
 int KFbxImpl::CurrentVersion() const {
     return file.open_section ? file.sections[*file.open_section].version : file.header.version;
 }
 
 bool KFbxImpl::Fail(KFbx::Error code) {
-    return Fail(code, kErrorTexts[code]);
+    return Fail(code, kErrorMessages[code]);
 }
 
 bool KFbxImpl::Fail(KFbx::Error code, TextView text) {

@@ -8,6 +8,7 @@
 #include "toolkit/core/file_system.h"
 #include "toolkit/core/path.h"
 #include "toolkit/io/file/fbx_impl.h"
+#include "toolkit/io/file/format.h"
 #include "toolkit/io/file/xref_paths.h"
 
 namespace zntkit {
@@ -15,8 +16,6 @@ namespace {
 
 using platform::FileKind;
 
-constexpr char kMediaExtension[] = ".fbm";
-constexpr char kDataExtension[] = ".fbd";
 constexpr char kPrivateFolderPrefix[] = "znt-media-";
 
 bool Is(FileKind kind, std::string_view path) {
@@ -63,12 +62,13 @@ KString ProjectMediaFolder(const KFbxImpl& impl, const char* project) {
         checksum, sizeof checksum, "%lX",
         adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(name.CStr()), name.GetLength()));
     const KString parent = root + checksum + '/';
-    const KString folder = parent + KFbxChangeFileExtension(KFbxExtractFileName(name), kMediaExtension) + '/';
+    const KString folder =
+        parent + KFbxChangeFileExtension(KFbxExtractFileName(name), fbx::kMediaFolderExtension) + '/';
     return EnsureFolder(parent) && EnsureFolder(folder) ? folder : KString();
 }
 
 KString DecideMediaFolder(KFbxImpl& impl) {
-    const KString side_folder = SideFolderPath(impl.file, kMediaExtension);
+    const KString side_folder = SideFolderPath(impl.file, fbx::kMediaFolderExtension);
     if (impl.xref_manager) {
         if (KString folder = ProjectMediaFolder(impl, kEmbeddedFileProject); !folder.IsEmpty()) return folder;
         if (EnsureFolder(side_folder)) return side_folder;
@@ -77,7 +77,7 @@ KString DecideMediaFolder(KFbxImpl& impl) {
         if (!PrivateFolder(impl.file).IsEmpty()) return impl.file.private_folder;
     }
     return Is(FileKind::kLink, side_folder) ? PrivateFolder(impl.file)
-                                            : SideFolder(impl, kMediaExtension, true);
+                                            : SideFolder(impl, fbx::kMediaFolderExtension, true);
 }
 
 KString TargetFolder(KFbx& project, KFbxOpenFile& file, TextView given) {
@@ -158,7 +158,7 @@ KString KFbx::GetMediaFolder(bool create) {
 }
 
 KString KFbx::GetDataFolder(bool create) {
-    return SideFolder(*impl_, kDataExtension, create);
+    return SideFolder(*impl_, fbx::kDataFolderExtension, create);
 }
 
 KString KFbx::GetFullFilePath(TextView name) const {

@@ -62,6 +62,10 @@ constexpr std::size_t ElementSize(char type) {
     }
 }
 
+// Beside a file, the folders of its extracted media and of its other data: its path with these extensions.
+inline constexpr char kMediaFolderExtension[] = ".fbm";
+inline constexpr char kDataFolderExtension[] = ".fbd";
+
 // Binary files store "Class::name" as the name, this separator and the class.
 inline constexpr std::string_view kStoredClassSeparator{"\0\1", 2};
 inline constexpr std::string_view kClassSeparator = "::";

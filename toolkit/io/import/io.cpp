@@ -3,7 +3,7 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {
+constexpr const char* kErrorMessages[] = {
     "File is corrupted",
     "File version is not supported yet",
     "File version is not supported anymore",
@@ -20,7 +20,7 @@ constexpr const char* kMessages[] = {
 
 }  // namespace
 
-KFbxIO::KFbxIO() : error_(kMessages) {}
+KFbxIO::KFbxIO() : error_(kErrorMessages) {}
 
 bool KFbxIO::Initialize(TextView file_name) {
     file_name_ = file_name;

@@ -16,7 +16,7 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {
+constexpr const char* kErrorMessages[] = {
     "File is corrupted",
     "File version is not supported yet",
     "File version is not supported anymore",
@@ -50,7 +50,7 @@ void RemoveCopy(const KString& path) noexcept {
 
 }  // namespace
 
-KFbxReader::KFbxReader(KFbxManager& manager) : manager_(manager), error_(kMessages) {}
+KFbxReader::KFbxReader(KFbxManager& manager) : manager_(manager), error_(kErrorMessages) {}
 
 KFbxReader::~KFbxReader() {
     RemoveTemporaryCopy();

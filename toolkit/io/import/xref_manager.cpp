@@ -6,6 +6,7 @@
 #include "toolkit/core/file_system.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/path.h"
+#include "toolkit/io/file/format.h"
 #include "toolkit/scene/document/document.h"
 #include "toolkit/scene/document/document_info.h"
 
@@ -32,7 +33,8 @@ std::vector<KString> GetFolders(const KFbxDocument* document) {
         folders.push_back(std::move(embedded));
     for (const KString& url : {info->DocumentUrl.Get(), info->SrcDocumentUrl.Get()}) {
         folders.push_back(AsFolder(KFbxExtractFolder(KFbxCleanPath(url))));
-        if (!url.IsEmpty()) folders.push_back(AsFolder(KFbxChangeFileExtension(url, ".fbm")));
+        if (!url.IsEmpty())
+            folders.push_back(AsFolder(KFbxChangeFileExtension(url, fbx::kMediaFolderExtension)));
     }
     return folders;
 }

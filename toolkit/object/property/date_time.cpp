@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "toolkit/core/ascii.h"
 #include "toolkit/core/numbers.h"
 
 namespace zntkit {
@@ -30,8 +31,7 @@ std::optional<Fields> ScanFields(std::string_view text) {
         if (!number) return std::nullopt;
         fields[i] = *number;
         if (i == kSeparators.size() || kSeparators[i] == ' ') continue;
-        if (!text.starts_with(kSeparators[i])) return std::nullopt;
-        text.remove_prefix(1);
+        if (!ascii::TakePrefix(text, kSeparators[i])) return std::nullopt;
     }
     return fields;
 }

@@ -9,7 +9,6 @@
 namespace zntkit::awString {
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr char kReplacement = '?';
 
 constexpr char32_t kFirstHighSurrogate = 0xD800;
@@ -108,7 +107,7 @@ std::size_t localFromWide(std::u16string_view text, std::span<char> output, bool
 }
 
 std::size_t utf8BomLength(std::string_view text) {
-    return text.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
+    return text.starts_with(platform::kUtf8ByteOrderMark) ? platform::kUtf8ByteOrderMark.size() : 0;
 }
 
 }  // namespace zntkit::awString

@@ -7,6 +7,7 @@
 #include "toolkit/readers/3ds/conversion/nodes.h"
 #include "toolkit/scene/attributes/camera.h"
 #include "toolkit/scene/document/scene.h"
+#include "toolkit/scene/document/take_info.h"
 
 namespace zntkit {
 namespace {
@@ -74,11 +75,11 @@ bool KFbxReader3DS::Read(KFbxDocument* document, KFbxStreamOptions* options) {
 void KFbxReader3DS::TakeOptions(const KFbxStreamOptions& options) {
     for (const auto& [name, flag] : kSwitches)
         options_.*flag = options.IsOn(name);
-    options.GetOption(format_option::kTakeName).Set(KString(studio::kTakeName));
+    options.GetOption(format_option::kTakeName).Set(KString(kSingleTakeName));
 }
 
 bool KFbxReader3DS::BuildScene(KFbxScene& scene, studio::Model& model) {
-    scene.SetCurrentTakeName(studio::kTakeName);
+    scene.SetCurrentTakeName(kSingleTakeName);
     ApplySceneColors(scene, model);
 
     studio::Materials materials;

@@ -80,7 +80,7 @@ bool BindMaterials(Context& context, XmlNode bind_material, VisualNode& node) {
             continue;
         }
         std::string_view id = binding.AttributeOr("target");
-        if (id.starts_with('#')) id.remove_prefix(1);
+        ascii::TakePrefix(id, '#');
         const Material* material = Find(context.materials, id);
         if (!material) return context.report.AddError("Library not found: ", id);
         node.instance.materials.push_back({*symbol_index, material});

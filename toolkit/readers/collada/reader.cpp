@@ -12,7 +12,6 @@
 namespace zntkit {
 namespace {
 
-constexpr char kTakeName[] = "Take 001";
 constexpr char kReadFailure[] = "Unable to parse xml/dae file\n";
 
 void StoreTimeSpan(KFbxScene& scene, const KTimeSpan& span) {
@@ -20,7 +19,7 @@ void StoreTimeSpan(KFbxScene& scene, const KTimeSpan& span) {
     scene.GetTimeSettings().SetTimelineDefaultTimeSpan(span);
 
     KFbxTakeInfo take;
-    take.name = kTakeName;
+    take.name = kSingleTakeName;
     take.local_time_span = take.reference_time_span = span;
     scene.SetTakeInfo(take);
 }
@@ -52,7 +51,7 @@ Owned<KFbxStreamOptions> KFbxReaderCollada::GetReadOptions(bool /*parse_file*/) 
 bool KFbxReaderCollada::Read(KFbxDocument* document, KFbxStreamOptions* options) {
     KFbxScene* scene = RequireScene(document);
     if (!scene) return false;
-    scene->SetCurrentTakeName(kTakeName);
+    scene->SetCurrentTakeName(kSingleTakeName);
     if (!RequireOptions<KFbxStreamOptions>(options)) return false;
 
     if (!ReadDocument(*scene)) {

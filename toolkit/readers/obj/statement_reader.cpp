@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/unicode.h"
+
 namespace zntkit::obj {
 namespace {
 
 constexpr std::size_t kWindowSize = 64 * 1024;
 constexpr std::size_t kMaxKeywordLength = 20;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The size of the text when it has none.
 std::size_t FindLineEnd(std::string_view text) {
@@ -28,7 +29,8 @@ std::size_t FindLineEnd(std::string_view text) {
 StatementReader::StatementReader(std::FILE* file, Continuation continuation)
     : file_(file), continuation_(continuation), window_(kWindowSize) {
     Refill();
-    if (unread_.starts_with(kByteOrderMark)) unread_.remove_prefix(kByteOrderMark.size());
+    if (unread_.starts_with(platform::kUtf8ByteOrderMark))
+        unread_.remove_prefix(platform::kUtf8ByteOrderMark.size());
 }
 
 bool StatementReader::Refill() {

@@ -9,6 +9,9 @@
 
 namespace zntkit {
 
+// The name that readers of formats without named takes give the one take of a file.
+inline constexpr char kSingleTakeName[] = "Take 001";
+
 enum class ImportOffsetType {
     kAbsolute = 0,  // the take is moved to start at the offset
     kRelative = 1,  // the take is moved by the offset

@@ -1,13 +1,8 @@
 #include "toolkit/scene/node/generic_node.h"
 
 namespace zntkit {
-namespace {
 
-constexpr const char* kMessages[] = {"Error"};
-
-}  // namespace
-
-KFbxGenericNode::KFbxGenericNode() : error_(kMessages) {}
+KFbxGenericNode::KFbxGenericNode() : error_(kPlainErrorMessages) {}
 
 void KFbxGenericNode::Construct(const KFbxObject* source) {
     SetErrorObject(&error_);

@@ -13,7 +13,7 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {
+constexpr const char* kErrorMessages[] = {
     "Take node error",
     "Node name clash",
     "Material name clash",
@@ -40,7 +40,7 @@ bool WidenByOwnAnimation(KFbxNode& node, KTime& start, KTime& stop) {
 
 }  // namespace
 
-KFbxNode::KFbxNode() : data_(std::make_unique<KFbxNodeTransformData>(*this)), error_(kMessages) {}
+KFbxNode::KFbxNode() : data_(std::make_unique<KFbxNodeTransformData>(*this)), error_(kErrorMessages) {}
 
 KFbxNode::~KFbxNode() = default;
 

@@ -8,7 +8,7 @@
 namespace zntkit {
 namespace {
 
-constexpr const char* kMessages[] = {
+constexpr const char* kErrorMessages[] = {
     "Error",
     "This object is not a BindPose.",
     "The pRoot pointer is NULL.",
@@ -27,7 +27,7 @@ bool Passes(PoseFilter filter, const KFbxPose& pose) {
 
 }  // namespace
 
-KFbxPose::KFbxPose() : error_(kMessages) {}
+KFbxPose::KFbxPose() : error_(kErrorMessages) {}
 
 void KFbxPose::Destruct(bool recursive, bool dependents) {
     for (const KFbxPoseInfo& entry : entries_) {

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "tests/support/node_fixture.h"
+#include "tests/support/to_vector.h"
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/geometry/deformers/skin.h"
 #include "toolkit/geometry/mesh/mesh.h"
@@ -21,11 +22,6 @@ namespace {
 using Ints = std::vector<int>;
 using Kind = KFbxLayerElementKind;
 using Mapping = KFbxLayerElementMappingMode;
-
-template <class T>
-auto ToVector(std::span<T> items) {
-    return std::vector<std::remove_const_t<T>>(items.begin(), items.end());
-}
 
 class MeshConverterTest : public NodeFixture {
 protected:

@@ -71,7 +71,7 @@ TEST_F(LayerTest, EveryChannelHasItsOwnTwoSlots) {
     }
     EXPECT_EQ(layer->GetUVs(Kind::kUndefined), layer->GetLayerElementOfType(Kind::kUV));
     EXPECT_EQ(layer->GetUVs(Kind::kUV), nullptr);
-    EXPECT_EQ(layer->GetLayerElementOfType(static_cast<Kind>(24)), nullptr);
+    EXPECT_EQ(layer->GetLayerElementOfType(static_cast<Kind>(kLayerElementKindCount)), nullptr);
     EXPECT_EQ(layer->CreateLayerElementOfType(Kind::kDiffuseTextures, true), nullptr);
 
     EXPECT_STREQ(layer->GetNormalMapTextures()->GetDataType().GetName(), "Texture");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/support/scene_fixture.h"
+#include "tests/support/to_vector.h"
 
 namespace zntkit {
 namespace {
@@ -12,10 +13,6 @@ using Kind = KFbxLayerElementKind;
 using Mapping = KFbxLayerElementMappingMode;
 using Reference = KFbxLayerElementReferenceMode;
 using Ints = std::vector<int>;
-
-Ints ToVector(std::span<const int> items) {
-    return {items.begin(), items.end()};
-}
 
 class MeshTest : public SceneLayerTest {
 protected:

@@ -125,7 +125,7 @@ TEST_F(SurfacesTest, TrimmedSurfaceHasThePointsAndShapesOfItsNurbsSurface) {
     auto* shape = Make<KFbxShape>();
     EXPECT_EQ(trimmed->GetControlPointsCount(), 0);
     EXPECT_EQ(trimmed->AddShape(shape, "smile"), -1);
-    EXPECT_EQ(trimmed->GetError().GetLastErrorID(), 10);
+    EXPECT_EQ(trimmed->GetError().GetLastErrorID(), static_cast<int>(KFbxGeometry::Error::kUnknown));
 
     auto* surface = Make<KFbxNurbsSurface>();
     surface->InitControlPoints(2, kOpen, 2, kOpen);

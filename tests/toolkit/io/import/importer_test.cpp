@@ -113,7 +113,7 @@ TEST_F(ImporterTest, WrongPasswordLeavesTheFileOpenForAnotherTry) {
     EXPECT_EQ(importer->GetImportOptions(true), nullptr);
     EXPECT_FALSE(importer->GetError().HasError());
     EXPECT_FALSE(importer->Import(scene));
-    EXPECT_EQ(importer->GetLastErrorID(), 9);
+    EXPECT_EQ(LastError(), Error::kPassword);
     EXPECT_STREQ(importer->GetLastErrorString(),
                  "File is password protected and the provided password is wrong.");
 

@@ -1,3 +1,4 @@
+#include "tests/support/seconds.h"
 #include "tests/toolkit/readers/collada/collada_fixture.h"
 #include "toolkit/animation/curve.h"
 #include "toolkit/animation/curve_node.h"
@@ -11,10 +12,6 @@
 
 namespace zntkit::test::dae {
 namespace {
-
-KTime At(double seconds) {
-    return KTime::FromSeconds(seconds);
-}
 
 std::string Controller(Text content) {
     return Element("library_controllers", Element("controller", content, "id='c'"));
@@ -50,7 +47,7 @@ const std::string kZeroToOne = kTwoTimes + Source("values", "0 1", 2);
 class ColladaAnimation : public ColladaTest {
 protected:
     KFbxDouble3 TranslationAt(double seconds) const {
-        return FindNode("box")->EvaluateLocalTranslation(At(seconds)).ToDouble3();
+        return FindNode("box")->EvaluateLocalTranslation(Seconds(seconds)).ToDouble3();
     }
 };
 
@@ -58,9 +55,9 @@ TEST_F(ColladaAnimation, TakeSpansAllAnimationsAndKeysAreLinearByDefault) {
     ASSERT_TRUE(Load(Animation("box/t.X", kTwoTimes + Source("values", "0 10", 2)) +
                      Animation("box/r.ANGLE", Source("times", "3 1 3", 3) + Source("values", "7 0 90", 3)) +
                      kBox));
-    EXPECT_EQ(scene->GetTakeInfo("Take 001")->local_time_span, (KTimeSpan{At(0), At(3)}));
+    EXPECT_EQ(scene->GetTakeInfo("Take 001")->local_time_span, (KTimeSpan{Seconds(0), Seconds(3)}));
     EXPECT_EQ(TranslationAt(1), (KFbxDouble3{5, 2, 3}));
-    EXPECT_THAT(FindNode("box")->EvaluateLocalRotation(At(2)).ToDouble3(), Near(0, 45, 0));
+    EXPECT_THAT(FindNode("box")->EvaluateLocalRotation(Seconds(2)).ToDouble3(), Near(0, 45, 0));
 }
 
 TEST_F(ColladaAnimation, InterpolationOfAKeyHoldsForAllItsComponents) {
@@ -102,8 +99,8 @@ TEST_F(ColladaAnimation, MatricesDriveAllNineCurvesAsFarAsTheyGo) {
                              16)) +
         kBox));
     EXPECT_THAT(TranslationAt(1), Near(1, 2, 3));
-    EXPECT_THAT(FindNode("box")->EvaluateLocalRotation(At(1)).ToDouble3(), Near(0, 0, 45));
-    EXPECT_THAT(FindNode("box")->EvaluateLocalScaling(At(3)).ToDouble3(), Near(3, 3, 3));
+    EXPECT_THAT(FindNode("box")->EvaluateLocalRotation(Seconds(1)).ToDouble3(), Near(0, 0, 45));
+    EXPECT_THAT(FindNode("box")->EvaluateLocalScaling(Seconds(3)).ToDouble3(), Near(3, 3, 3));
 }
 
 // Channels on the matrices of nodes "n0", "n1" and so on, that all take the keys of one sampler.
@@ -192,7 +189,7 @@ TEST_F(ColladaAnimation, MorphGivesShapesWhoseWeightsAnimateInPercent) {
     ASSERT_EQ(mesh.GetShapeCount(), 1);
     EXPECT_EQ(mesh.GetShape(0)->ControlPoints()[0].z, 7);
     EXPECT_EQ(mesh.RootProperty.FindChild("smile").Get<double>(), 0.5);
-    EXPECT_EQ(mesh.GetShapeChannel(0)->Evaluate(At(1)), 50);
+    EXPECT_EQ(mesh.GetShapeChannel(0)->Evaluate(Seconds(1)), 50);
     EXPECT_THAT(Messages(),
                 testing::Contains("Warning: Could not get shape channel for shape 1, node: face"));
     EXPECT_EQ(scene->GetPoseCount(), 0);

@@ -1,3 +1,4 @@
+#include "tests/support/to_vector.h"
 #include "tests/toolkit/readers/collada/collada_fixture.h"
 #include "toolkit/core/limits.h"
 #include "toolkit/geometry/mesh/mesh.h"
@@ -6,11 +7,6 @@
 
 namespace zntkit::test::dae {
 namespace {
-
-template <class T>
-std::vector<std::remove_const_t<T>> ToVector(std::span<T> items) {
-    return {items.begin(), items.end()};
-}
 
 // The item of each corner.
 template <class Element>

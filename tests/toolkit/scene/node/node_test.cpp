@@ -192,7 +192,7 @@ TEST_F(Node, CloneTakesStateAndTakesButNoAttributes) {
         EXPECT_EQ(clone->EvaluateLocalTranslation(KTime::FromSeconds(5)).x, 5);
         EXPECT_EQ(clone->GetLclRotation().z, type == CloneType::kInstance ? 90 : 0);
     }
-    EXPECT_EQ(node->Clone(nullptr, static_cast<CloneType>(0)), nullptr);
+    EXPECT_EQ(node->Clone(nullptr, CloneType::kShallow), nullptr);
 }
 
 TEST_F(Node, AnimationIntervalCoversDescendantsAndAttributesAndOnlyWidens) {

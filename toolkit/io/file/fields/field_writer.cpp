@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "toolkit/core/ascii.h"
 #include "toolkit/core/base64.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/io/file/byte_order.h"
@@ -38,8 +39,7 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string AsciiName(std::string_view name) {
-    const bool opens = name.starts_with('"');
-    if (opens) name.remove_prefix(1);
+    const bool opens = ascii::TakePrefix(name, '"');
     const bool closes = name.ends_with('"');
     if (closes) name.remove_suffix(1);
     return opens || closes || name.find_first_of("@:;, \t\n\r") != std::string_view::npos ? Quoted(name)

@@ -45,12 +45,6 @@ std::vector<Statement> FindStatements(std::string_view text) {
     return statements;
 }
 
-bool WriteShader(const KString& path, std::string_view text) {
-    platform::File file = platform::OpenFile(path, "wb");
-    return file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-           platform::CloseChecked(std::move(file));
-}
-
 }  // namespace
 
 bool KFbxProcessorShaderDependency::ConstructProperties(bool force) {
@@ -158,7 +152,7 @@ bool KFbxProcessorShaderDependency::RewriteIncludes(const KString& source, const
         rewritten.append(done, statement.whole.data()).append(replacement->second.View());
         done = statement.whole.data() + statement.whole.size();
     }
-    return WriteShader(copy, rewritten.append(done, text->data() + text->size()));
+    return platform::WriteWholeFile(copy, rewritten.append(done, text->data() + text->size()));
 }
 
 }  // namespace zntkit

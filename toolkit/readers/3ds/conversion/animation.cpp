@@ -11,6 +11,7 @@
 #include "toolkit/scene/attributes/camera.h"
 #include "toolkit/scene/attributes/light.h"
 #include "toolkit/scene/document/scene.h"
+#include "toolkit/scene/document/take_info.h"
 #include "toolkit/scene/node/node.h"
 
 namespace zntkit::studio {
@@ -61,7 +62,7 @@ KFbxDouble3 ToComponents(const KFbxDouble3& value) {
 // Empty when the property can't be animated. One curve is the property's own; three are X, Y and Z.
 std::vector<KFCurve*> CreateCurves(const KFbxPropertyHandle& property, std::size_t count) {
     if (!property.GetKFCurveNode(true)) return {};
-    property.GetOwner()->GetTakeNodeContainer()->SetCurrentTakeNode(kTakeName);
+    property.GetOwner()->GetTakeNodeContainer()->SetCurrentTakeNode(kSingleTakeName);
     std::vector<KFCurve*> curves(count);
     for (std::size_t i = 0; i < count; ++i) {
         curves[i] = property.GetKFCurveInCurrentTake(count == 1 ? nullptr : kComponentChannelNames[i]);
@@ -207,7 +208,7 @@ void DescribeTake(KFbxScene& scene) {
         span = {FrameToTime(0), FrameToTime(kFramesOfStillScene)};
 
     KFbxTakeInfo take;
-    take.name = kTakeName;
+    take.name = kSingleTakeName;
     take.local_time_span = take.reference_time_span = span;
     // Without a single curve no object has the take, and the scene won't be told of it otherwise.
     if (!scene.SetTakeInfo(take)) scene.AppendTakeInfo(take);

@@ -8,9 +8,6 @@ class KFbxScene;
 
 namespace zntkit::studio {
 
-// The one take of every file.
-inline constexpr char kTakeName[] = "Take 001";
-
 // Turns the actors' tracks into curves, or into plain values where there is nothing to animate, and gives the
 // take its span. The nodes must be in the scene, and the take must be its current one.
 void Animate(KFbxScene& scene, const Model& model);

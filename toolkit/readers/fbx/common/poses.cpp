@@ -4,6 +4,7 @@
 #include "toolkit/io/import/importer.h"
 #include "toolkit/readers/fbx/common/values.h"
 #include "toolkit/scene/constraints/constraint.h"
+#include "toolkit/scene/constraints/node_constraints.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/scene/node/pose.h"
 
@@ -43,7 +44,7 @@ void ReadPoseEntries(ReadContext& context, KFbxPose& pose) {
 
 // The field has room for the offsets of the first source only.
 void ReadParentOffsets(KFbx& file, const KFbxPropertyHandle& root) {
-    constexpr std::string_view kRotationSuffix = ".Offset R";
+    constexpr std::string_view kRotationSuffix = KFbxConstraintParent::kRotationOffsetSuffix;
     for (auto property = root.GetFirstDescendant(); property.IsValid();
          property = root.GetNextDescendant(property)) {
         const std::string_view name = property.GetName();
@@ -52,7 +53,7 @@ void ReadParentOffsets(KFbx& file, const KFbxPropertyHandle& root) {
         file.FieldReadNamedDoubles("Offset", offsets);
         property.Set(KFbxDouble3{offsets[0], offsets[1], offsets[2]});
         const KString source = name.substr(0, name.size() - kRotationSuffix.size());
-        root.FindChild((source + ".Offset T").CStr())
+        root.FindChild((source + KFbxConstraintParent::kTranslationOffsetSuffix).CStr())
             .Set(KFbxDouble4{offsets[3], offsets[4], offsets[5], 0.0});
         return;
     }

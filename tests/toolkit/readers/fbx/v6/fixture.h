@@ -4,6 +4,7 @@
 
 #include "tests/support/fbx6_fields.h"
 #include "tests/support/import_fixture.h"
+#include "tests/support/to_vector.h"
 
 namespace zntkit::test::fbx6 {
 
@@ -37,10 +38,5 @@ protected:
 #define ZNT_IN_BOTH_ENCODINGS(Suite)                                                              \
     INSTANTIATE_TEST_SUITE_P(, Suite, testing::Values(FbxEncoding::kAscii, FbxEncoding::kBinary), \
                              [](const auto& test) { return NameOf(test.param); })
-
-template <class Item>
-std::vector<std::remove_const_t<Item>> Listed(std::span<Item> items) {
-    return {items.begin(), items.end()};
-}
 
 }  // namespace zntkit::test::fbx6

@@ -52,10 +52,10 @@ TEST_P(Fbx6Geometry, NegativeIndexClosesAPolygonAndTheLastMayStayOpen) {
                                                         {"PolygonVertexIndex", 0, 1, -3, INT_MIN, 2, 0},
                                                         {"Edges", 0, 2}});
     EXPECT_EQ(mesh.GetControlPointsCount(), 3);
-    EXPECT_THAT(Listed(mesh.GetPolygonVertices()), ElementsAre(0, 1, 2, INT_MAX, 2, 0));
+    EXPECT_THAT(ToVector(mesh.GetPolygonVertices()), ElementsAre(0, 1, 2, INT_MAX, 2, 0));
     EXPECT_THAT((std::vector{mesh.GetPolygonSize(0), mesh.GetPolygonSize(1), mesh.GetPolygonSize(2)}),
                 ElementsAre(3, 1, 2));
-    EXPECT_THAT(Listed(mesh.GetMeshEdges()), ElementsAre(0, 2));
+    EXPECT_THAT(ToVector(mesh.GetMeshEdges()), ElementsAre(0, 2));
 }
 
 TEST_P(Fbx6Geometry, LayersPlaceTheElementsThatTheyName) {
@@ -84,7 +84,7 @@ TEST_P(Fbx6Geometry, LayersPlaceTheElementsThatTheyName) {
     const KFbxLayer& layer = *mesh.GetLayer(0);
     for (const KFbxLayerElementUV* uvs : {layer.GetUVs(), mesh.GetLayer(1)->GetUVs()}) {
         EXPECT_EQ(uvs->GetName(), "Second");
-        EXPECT_THAT(Listed(uvs->GetDirectArray().GetItems()), ElementsAre(KFbxVector2(0.25, 0.5)));
+        EXPECT_THAT(ToVector(uvs->GetDirectArray().GetItems()), ElementsAre(KFbxVector2(0.25, 0.5)));
         EXPECT_EQ(uvs->GetIndexArray().GetCount(), 2);
     }
     EXPECT_NE(layer.GetUVs(), mesh.GetLayer(1)->GetUVs());
@@ -92,7 +92,7 @@ TEST_P(Fbx6Geometry, LayersPlaceTheElementsThatTheyName) {
     EXPECT_EQ(layer.GetVertexColors()->GetMappingMode(), KFbxLayerElementMappingMode::kNone);
     EXPECT_EQ(layer.GetVertexColors()->GetDirectArray().GetAt(0), KFbxColor(0.5, 0, 1));
     EXPECT_EQ(layer.GetVertexColors()->GetIndexArray().GetCount(), 0);
-    EXPECT_THAT(Listed(layer.GetSmoothing()->GetDirectArray().GetItems()), ElementsAre(0, 1, 1));
+    EXPECT_THAT(ToVector(layer.GetSmoothing()->GetDirectArray().GetItems()), ElementsAre(0, 1, 1));
     EXPECT_EQ(layer.GetDiffuseTextures()->GetMappingMode(), KFbxLayerElementMappingMode::kAllSame);
     EXPECT_EQ(layer.GetEmissiveTextures()->GetAlpha(), 1);
     EXPECT_EQ(layer.GetEmissiveTextures()->GetBlendMode(), KFbxLayerElementBlendMode::kAdd);
@@ -112,8 +112,8 @@ TEST_P(Fbx6Geometry, UserDataColumnsGrowToTheLongestAndTextsAreLeftOut) {
                 Layer(0, {{"LayerElementUserData", 0}})});
     const KFbxLayerElementUserData& data = *mesh.GetLayer(0)->GetUserData();
     EXPECT_EQ(data.GetId(), 4);
-    EXPECT_THAT(Listed(data.GetDataArray<int>(0)->GetItems()), ElementsAre(1, 2, 3));
-    EXPECT_THAT(Listed(data.GetDataArray<double>(1)->GetItems()), ElementsAre(0.5, 0, 0));
+    EXPECT_THAT(ToVector(data.GetDataArray<int>(0)->GetItems()), ElementsAre(1, 2, 3));
+    EXPECT_THAT(ToVector(data.GetDataArray<double>(1)->GetItems()), ElementsAre(0.5, 0, 0));
 }
 
 TEST_P(Fbx6Geometry, ShapeMovesThePointsAndNormalsThatExist) {
@@ -128,9 +128,9 @@ TEST_P(Fbx6Geometry, ShapeMovesThePointsAndNormalsThatExist) {
     const auto& mesh = ReadAttribute<KFbxMesh>("Mesh", fields);
     ASSERT_EQ(mesh.GetShapeCount(), 1);
     EXPECT_STREQ(mesh.GetShapeName(0), "Smile");
-    EXPECT_THAT(Listed(mesh.GetShape(0)->ControlPoints()),
+    EXPECT_THAT(ToVector(mesh.GetShape(0)->ControlPoints()),
                 ElementsAre(KFbxVector4(1, 0, 0), KFbxVector4(2, 1, 0)));
-    EXPECT_THAT(Listed(mesh.GetShape(0)->GetNormals()->GetItems()), ElementsAre(KFbxVector4(1, 0, 1)));
+    EXPECT_THAT(ToVector(mesh.GetShape(0)->GetNormals()->GetItems()), ElementsAre(KFbxVector4(1, 0, 1)));
     EXPECT_EQ(ReadAttribute<KFbxMesh>("Mesh", fields, WithOption(fbx_option::kShape, false)).GetShapeCount(),
               0);
 }
@@ -241,7 +241,7 @@ TEST_P(Fbx6Geometry, ClusterTransformIsCombinedWithItsLink) {
     EXPECT_EQ(moved.GetTransformMatrix().GetT(), KFbxVector4(11, 2, 3));
     EXPECT_EQ(moved.GetTransformLinkMatrix().GetT(), KFbxVector4(10, 0, 0));
     EXPECT_EQ(moved.GetLinkMode(), KFbxClusterLinkMode::kTotalOne);
-    EXPECT_THAT(Listed(moved.GetControlPointWeights()), ElementsAre(0.5, 0));
+    EXPECT_THAT(ToVector(moved.GetControlPointWeights()), ElementsAre(0.5, 0));
     EXPECT_EQ(Member<KFbxCluster>("Scaled")->GetTransformMatrix().GetT(), KFbxVector4(12, 4, 6));
     EXPECT_EQ(KFbxVector4(Member<KFbxCluster>("Sheared")->GetStoredMatrices().transform[1]),
               KFbxVector4(0, 5, 0));

@@ -134,7 +134,7 @@ TEST_F(Fbx6Reader, OptionsComeFromTheSummaryOrElseFromAScan) {
     EXPECT_FALSE(options->IsOn(fbx_option::kTemplate));
     EXPECT_EQ(options->take_infos.at(1).local_time_span.stop, Seconds(3));
     EXPECT_EQ(options->GetDocumentInfo()->Title, "Harbour");
-    EXPECT_THAT(Listed(options->GetDocumentInfo()->GetThumbnail()->GetThumbnailImage().first(3)),
+    EXPECT_THAT(ToVector(options->GetDocumentInfo()->GetThumbnail()->GetThumbnailImage().first(3)),
                 ElementsAre(1, 255, 0));
 }
 

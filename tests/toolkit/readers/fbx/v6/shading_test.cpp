@@ -69,7 +69,7 @@ TEST_P(Fbx6Shading, TexturesTakeTheirFields) {
     EXPECT_EQ(texture.GetAlphaSource(), KFbxTexture::AlphaSource::kAlphaBlack);
     EXPECT_THAT(texture.GetCropping(), ElementsAre(1, 2, 2, 4));
     using Mode = KFbxTexture::BlendMode;
-    EXPECT_THAT(Listed(Member<KFbxLayeredTexture>("Stack")->GetBlendModes()),
+    EXPECT_THAT(ToVector(Member<KFbxLayeredTexture>("Stack")->GetBlendModes()),
                 ElementsAre(Mode::kAdditive, Mode::kTranslucent, Mode::kModulate));
 }
 
