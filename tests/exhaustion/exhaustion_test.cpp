@@ -20,6 +20,9 @@ namespace {
 
 using Options = std::vector<LoaderOption>;
 
+// Where it doesn't, a test fails no more than one allocation at a time.
+constexpr bool kRuntimeOutlivesExhaustion = ZNT_RUNTIME_OUTLIVES_EXHAUSTION;
+
 // For each stage of a visit. ZNT_EXHAUSTION_POINTS=1000000 tries every allocation.
 std::int64_t GetFailuresPerStage() {
     const char* setting = std::getenv("ZNT_EXHAUSTION_POINTS");
@@ -126,6 +129,7 @@ void VisitFailingEach(const std::string& path, const Options& options, const std
         // The offset keeps the models from all failing at the same places of the code that they share.
         for (std::int64_t n = begin + undisturbed.counts.back() % stride; n < end; n += stride) {
             for (const std::int64_t last : {n, FailingAllocator::kNever}) {
+                if (last != n && !kRuntimeOutlivesExhaustion) continue;
                 SCOPED_TRACE("allocation " + std::to_string(n) +
                              (last == n ? " fails" : " and all later ones fail"));
                 reset();
@@ -168,6 +172,22 @@ TEST(FirstLoaderDeathTest, ExhaustionSpoilsNoLaterLoader) {
     const std::int64_t count = std::stoll(folder.Read("count"));
     for (std::int64_t n = 0; n < count; n += count / (4 * GetFailuresPerStage()) + 1) {
         ASSERT_EXIT(fail_then_repeat(n), testing::ExitedWithCode(0), "") << "allocation " << n;
+    }
+}
+
+// A runtime may make a lock's own memory when the lock is first taken, and throw if there is none.
+TEST(ExhaustedLoader, ThrowsNothingFromItsFirstCalls) {
+    const auto calls = [] {
+        I3DLoader* loader = Allocate3DLoader();
+        if (!loader) return;
+        const std::uint8_t on = 1;
+        loader->SetOption(LoaderOptionBoundingBox, &on);
+        Release3DLoader(loader);
+    };
+    FailingAllocator counted;
+    counted.Run(calls);
+    for (std::int64_t n = 0; n < counted.GetCount(); ++n) {
+        EXPECT_NO_THROW(FailingAllocator(n, n).Run(calls)) << "allocation " << n;
     }
 }
 
