@@ -278,11 +278,15 @@ TEST(ExhaustedTiff, FailureIsNotedAsExhaustionAndWritesNothing) {
         FailingAllocator counted;
         ASSERT_TRUE(counted.Run(attempt).done) << name;
         for (std::int64_t n = 0; n < counted.GetCount(); ++n) {
-            std::filesystem::remove(copy);
-            const Outcome outcome = FailingAllocator(n, n).Run(attempt);
-            SCOPED_TRACE(std::string(name) + " with allocation " + std::to_string(n) + " failing");
-            EXPECT_TRUE(outcome.done || outcome.noted);
-            EXPECT_TRUE(outcome.done || !std::filesystem::exists(copy));
+            for (const std::int64_t last : {n, FailingAllocator::kNever}) {
+                if (last != n && !kRuntimeOutlivesExhaustion) continue;
+                std::filesystem::remove(copy);
+                const Outcome outcome = FailingAllocator(n, last).Run(attempt);
+                SCOPED_TRACE(std::string(name) + " from allocation " + std::to_string(n) +
+                             (last == n ? " alone" : " on"));
+                EXPECT_TRUE(outcome.done || outcome.noted);
+                EXPECT_TRUE(outcome.done || !std::filesystem::exists(copy));
+            }
         }
     }
 }
