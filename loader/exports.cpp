@@ -1,4 +1,4 @@
-#include <new>
+#include <exception>
 
 #include "loader/fbx_loader.h"
 #include "znt/loader.h"
@@ -6,7 +6,11 @@
 using zntkit::loader::CFBXLoader;
 
 I3DLoader* Allocate3DLoader() {
-    return new (std::nothrow) CFBXLoader;
+    try {
+        return new CFBXLoader;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 bool Release3DLoader(I3DLoader* loader) {

@@ -35,6 +35,12 @@ bool IsFixedByTheFirstStep(std::uint32_t option) {
 
 }  // namespace
 
+// A runtime may make the system's object of a lock only when the lock is first taken, and throw when it
+// can't. Taking it here keeps that from the calls that the host makes later.
+CFBXLoader::CFBXLoader() {
+    const ScopedLock lock{lock_};
+}
+
 // Options
 
 bool CFBXLoader::SetOption(std::uint32_t option, const std::uint8_t* value) {

@@ -17,7 +17,8 @@ namespace zntkit::loader {
 // loans; the work is SceneSource's, FrameBuilder's and FramePool's.
 class CFBXLoader final : public I3DLoader {
 public:
-    CFBXLoader() noexcept = default;
+    // Throws what the runtime throws when it can't make the loader's lock.
+    CFBXLoader();
 
     bool Load(const char16_t* path) override;
     std::uint32_t GetState() override { return state_; }

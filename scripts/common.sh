@@ -5,7 +5,7 @@ caller_folder=$PWD
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build_packages=(cmake ninja-build g++ zlib1g-dev libxml2-dev libtiff-dev)
-test_packages=(libgtest-dev libgmock-dev locales)
+test_packages=(libgtest-dev libgmock-dev locales pkg-config)
 
 # Lets one checkout reuse what ccache kept from another.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -152,7 +153,11 @@ std::optional<std::string> MakePrivateFolder(std::string_view parent, std::strin
 void AllowRemoval(std::string_view) {}
 
 bool RemoveFile(std::string_view path) {
-    return unlink(NativePath(path).c_str()) == 0;
+    // Without an allocation, so that what was written in part can go when memory has run out.
+    std::array<char, PATH_MAX> native;
+    if (path.size() >= native.size()) return unlink(NativePath(path).c_str()) == 0;
+    *std::replace_copy(path.begin(), path.end(), native.begin(), '\\', '/') = '\0';
+    return unlink(native.data()) == 0;
 }
 
 bool RemoveEmptyFolder(std::string_view path) {

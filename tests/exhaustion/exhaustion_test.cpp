@@ -1,19 +1,27 @@
 // Fails one allocation of a host's visit after the other. Leaks are the sanitizer's to find.
+#include "toolkit/core/exhaustion.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 
 #include "host/support/report.h"
 #include "platform/unicode.h"
 #include "tests/exhaustion/failing_allocator.h"
 #include "tests/support/every_format.h"
+#include "toolkit/geometry/images/image_converter.h"
 #include "znt/loader.h"
 
 namespace zntkit::test {
 namespace {
 
 using Options = std::vector<LoaderOption>;
+
+// Where it doesn't, a test fails no more than one allocation at a time.
+constexpr bool kRuntimeOutlivesExhaustion = ZNT_RUNTIME_OUTLIVES_EXHAUSTION;
 
 // For each stage of a visit. ZNT_EXHAUSTION_POINTS=1000000 tries every allocation.
 std::int64_t GetFailuresPerStage() {
@@ -105,13 +113,15 @@ void ExpectSameOrRefused(const Visit& visit, const Visit& undisturbed) {
     }
 }
 
-// `check` runs after each visit.
-void FailEachAllocation(
-    const std::string& path, const Options& options, const std::function<void()>& check = [] {}) {
+// `check` runs after each failing visit, `reset` before every visit.
+void VisitFailingEach(const std::string& path, const Options& options, const std::function<void()>& check,
+                      const std::function<void()>& reset) {
     // The first visit also pays for what the process sets up once.
+    reset();
     const Visit undisturbed{path, options};
     ASSERT_EQ(std::ranges::count(undisturbed.frames, ""), 0);
     std::int64_t begin = 0;
+    reset();
     const Visit counted{path, options};
     testing::Test::RecordProperty("allocations", std::to_string(counted.counts.back()));
     for (const std::int64_t end : counted.counts) {
@@ -119,8 +129,10 @@ void FailEachAllocation(
         // The offset keeps the models from all failing at the same places of the code that they share.
         for (std::int64_t n = begin + undisturbed.counts.back() % stride; n < end; n += stride) {
             for (const std::int64_t last : {n, FailingAllocator::kNever}) {
+                if (last != n && !kRuntimeOutlivesExhaustion) continue;
                 SCOPED_TRACE("allocation " + std::to_string(n) +
                              (last == n ? " fails" : " and all later ones fail"));
+                reset();
                 ExpectSameOrRefused(Visit{path, options, FailingAllocator{n, last}}, undisturbed);
                 check();
                 if (testing::Test::HasFailure()) return;
@@ -128,6 +140,17 @@ void FailEachAllocation(
         }
         begin = end;
     }
+}
+
+// Neither the library nor libxml2 nor libtiff may say a word of it.
+void FailEachAllocation(
+    const std::string& path, const Options& options, const std::function<void()>& check = [] {},
+    const std::function<void()>& reset = [] {}) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    VisitFailingEach(path, options, check, reset);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStdout() + errors, "");
 }
 
 // What a process sets up once must not keep the marks of a failure. Death tests run first, and each in a copy
@@ -152,14 +175,120 @@ TEST(FirstLoaderDeathTest, ExhaustionSpoilsNoLaterLoader) {
     }
 }
 
+// A runtime may make a lock's own memory when the lock is first taken, and throw if there is none.
+TEST(ExhaustedLoader, ThrowsNothingFromItsFirstCalls) {
+    const auto calls = [] {
+        I3DLoader* loader = Allocate3DLoader();
+        if (!loader) return;
+        const std::uint8_t on = 1;
+        loader->SetOption(LoaderOptionBoundingBox, &on);
+        Release3DLoader(loader);
+    };
+    FailingAllocator counted;
+    counted.Run(calls);
+    for (std::int64_t n = 0; n < counted.GetCount(); ++n) {
+        EXPECT_NO_THROW(FailingAllocator(n, n).Run(calls)) << "allocation " << n;
+    }
+}
+
 class Exhaustion : public testing::TestWithParam<ModelFiles> {};
 
 INSTANTIATE_TEST_SUITE_P(, Exhaustion, testing::ValuesIn(ModelOfEveryFormat()),
+                         testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Embedded, Exhaustion, testing::ValuesIn(ModelWithEmbeddedImage()),
                          testing::PrintToStringParamName());
 
 TEST_P(Exhaustion, FrameIsWholeOrRefused) {
     const TempFolder folder;
     FailEachAllocation(GetParam().WriteTo(folder), {LoaderOptionBoundingBox});
+}
+
+// Each time from an empty media folder, so that the image is converted anew.
+class ExhaustedEmbeddedImage : public testing::TestWithParam<ModelFiles> {
+protected:
+    std::map<std::string, std::string> ReadMedia() const {
+        std::map<std::string, std::string> files;
+        if (!std::filesystem::exists(media)) return files;
+        for (const auto& entry : std::filesystem::directory_iterator(media)) {
+            files[entry.path().filename().string()] =
+                folder.Read(entry.path().lexically_relative(folder.Path()).string());
+        }
+        return files;
+    }
+
+    const TempFolder folder;
+    const std::string path = GetParam().WriteTo(folder);
+    const std::string media = folder.Path(GetParam().label + ".fbm");
+};
+
+INSTANTIATE_TEST_SUITE_P(, ExhaustedEmbeddedImage, testing::ValuesIn(ModelWithEmbeddedImage()),
+                         testing::PrintToStringParamName());
+
+TEST_P(ExhaustedEmbeddedImage, IsWrittenWholeOrLeftAsStored) {
+    const Visit writer{path, {}};
+    const std::map<std::string, std::string> whole = ReadMedia();
+    ASSERT_EQ(whole.size(), 1u);
+    const auto check = [&] {
+        for (const auto& [name, content] : ReadMedia()) {
+            EXPECT_TRUE(whole.contains(name) ? content == whole.at(name) : content == GetParam().embedded)
+                << name;
+        }
+    };
+    FailEachAllocation(path, {}, check, [&] { std::filesystem::remove_all(media); });
+}
+
+// What libtiff couldn't do for want of memory must not pass for a damaged file, nor leave half a file.
+TEST(ExhaustedTiff, FailureIsNotedAsExhaustionAndWritesNothing) {
+    const TempFolder folder;
+    const std::string path = folder.Write("image.tif", every_format::TinyTiff());
+    KFbxImageConverterBuffer image;
+    ASSERT_TRUE(KFbxImageConverter::ReadTiffFile(path, image, false));
+    const std::string copy = folder.Path("copy.tif");
+    const auto write = [&](bool compress) {
+        return [&, compress] { return KFbxImageConverter::WriteTiffFile(copy, compress, image); };
+    };
+    // A compressed file can't be read here: when its codec can't add its tags for want of memory, libtiff
+    // loses its table of tags, and crashes as it goes on reading the directory.
+    const std::pair<const char*, std::function<bool()>> operations[] = {
+        {"read",
+         [&] {
+             KFbxImageConverterBuffer copy;
+             return KFbxImageConverter::ReadTiffFile(path, copy, false) &&
+                    std::ranges::equal(copy.GetPixels(), image.GetPixels());
+         }},
+        {"write", write(false)},
+        {"write compressed", write(true)},
+    };
+    struct Outcome {
+        bool done = false;
+        bool noted = false;  // or thrown
+    };
+    for (const auto& [name, operation] : operations) {
+        const auto attempt = [&] {
+            Outcome outcome;
+            try {
+                const ExhaustionWatch watch;
+                outcome.done = operation();
+                watch.Check();
+            } catch (const std::bad_alloc&) {
+                outcome.noted = true;
+            }
+            return outcome;
+        };
+        FailingAllocator counted;
+        ASSERT_TRUE(counted.Run(attempt).done) << name;
+        for (std::int64_t n = 0; n < counted.GetCount(); ++n) {
+            for (const std::int64_t last : {n, FailingAllocator::kNever}) {
+                if (last != n && !kRuntimeOutlivesExhaustion) continue;
+                std::filesystem::remove(copy);
+                const Outcome outcome = FailingAllocator(n, last).Run(attempt);
+                SCOPED_TRACE(std::string(name) + " from allocation " + std::to_string(n) +
+                             (last == n ? " alone" : " on"));
+                EXPECT_TRUE(outcome.done || outcome.noted);
+                EXPECT_TRUE(outcome.done || !std::filesystem::exists(copy));
+            }
+        }
+    }
 }
 
 TEST(ExhaustedCacheFile, IsWrittenWholeOrNotAtAll) {

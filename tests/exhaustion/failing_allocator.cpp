@@ -2,6 +2,7 @@
 
 #include <libxml/xmlmemory.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -11,8 +12,11 @@ namespace {
 
 FailingAllocator* active = nullptr;
 
+// Sets errno as the C library does, for those that learn of exhaustion only that way.
 bool Refused() {
-    return active && active->Refuses();
+    if (!active || !active->Refuses()) return false;
+    errno = ENOMEM;
+    return true;
 }
 
 char* Duplicate(const char* text) {
@@ -52,6 +56,18 @@ FailingAllocator::Activation::~Activation() {
 }
 
 }  // namespace zntkit::test
+
+#if defined(__SANITIZE_ADDRESS__)
+// libtiff loses its table of tags when it can't grow it, and so can't free it. Without frame pointers in
+// libtiff, the stack of the table ends in the two functions that check sizes for it; a handle that was never
+// closed still shows, through the allocation of the handle itself.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:_TIFFCheckMalloc\nleak:_TIFFCheckRealloc\n";
+}
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
 
 // The sanitizer has its own version of each form, so none can be left to forward to another.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {

@@ -1,4 +1,4 @@
-// Stands behind operator new, the kit's hooks (and so zlib) and libxml2 in this program.
+// Stands behind operator new, the kit's hooks (and so zlib), libxml2 and libtiff in this program.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The library as a guest in another's process. Each test loads it anew, and nothing else here holds it.
+#include <algorithm>
 #include <clocale>
+#include <iterator>
 #include <latch>
 #include <optional>
 #include <thread>
@@ -27,7 +29,11 @@ protected:
         return frames;
     }
 
-    const std::vector<ModelFiles> models = ModelOfEveryFormat();
+    const std::vector<ModelFiles> models = [] {
+        std::vector<ModelFiles> models = ModelOfEveryFormat();
+        std::ranges::copy(ModelWithEmbeddedImage(), std::back_inserter(models));
+        return models;
+    }();
     TempFolder folder;
 };
 

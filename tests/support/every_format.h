@@ -1,6 +1,8 @@
 // A small but rich model in each format that the library reads. Some names are long enough to be allocated.
 #pragma once
 
+#include <tiffio.h>
+
 #include <map>
 #include <ostream>
 #include <string>
@@ -21,6 +23,8 @@ struct ModelFiles {
     std::string extension;
     std::string content;
     std::map<std::string, std::string> beside{};
+    // The bytes of the image that the model embeds, if any.
+    std::string embedded{};
 
     // Answers the model's path.
     std::string WriteTo(const TempFolder& folder) const {
@@ -90,6 +94,16 @@ inline std::string Fbx5(FbxEncoding encoding) {
     return BuildFbx(fields, {.encoding = encoding, .version = kLegacyVersion});
 }
 
+// The version 6 sample scene with more objects and connections.
+inline std::string SampleSceneWith(const Block& objects, const Block& connections, FbxEncoding encoding) {
+    using namespace fbx6;
+    enum Section { kDefinitions, kObjects, kConnections, kTakes };
+    Block sample = sample::SceneInVersion6();
+    return BuildFbx(Scene(sample[kObjects].Add(objects).block, sample[kConnections].Add(connections).block,
+                          {sample[kTakes]}),
+                    {.encoding = encoding});
+}
+
 // The sample scene, and a NURBS sheet and a skinned marker beside it.
 inline std::string Fbx6(FbxEncoding encoding) {
     using namespace fbx6;
@@ -117,11 +131,7 @@ inline std::string Fbx6(FbxEncoding encoding) {
         Connect("SubDeformer::Cluster", "Deformer::Skin"),
         Connect("Model::Bone", "SubDeformer::Cluster"),
     };
-    enum Section { kDefinitions, kObjects, kConnections, kTakes };
-    Block sample = sample::SceneInVersion6();
-    return BuildFbx(Scene(sample[kObjects].Add(more_objects).block,
-                          sample[kConnections].Add(more_connections).block, {sample[kTakes]}),
-                    {.encoding = encoding});
+    return SampleSceneWith(more_objects, more_connections, encoding);
 }
 
 inline std::vector<double> Wave(int frame) {
@@ -147,6 +157,61 @@ inline ModelFiles Channels(const std::string& label, bool per_frame) {
     return {label, "fbx", CachedModel(label + ".xml"), ChannelCache{{channel}, per_frame}.Files(label)};
 }
 
+// Two by two pixels of 8-bit RGB in one uncompressed strip.
+inline std::string TinyTiff() {
+    std::string bytes;
+    const auto append = [&bytes](std::uint32_t value, int size) {
+        for (int byte = 0; byte < size; ++byte)
+            bytes += static_cast<char>(value >> (8 * byte) & 0xff);
+    };
+    constexpr int kEntryCount = 9;
+    constexpr std::uint32_t kDirectoryAt = 8;
+    constexpr std::uint32_t kSamplesAt = kDirectoryAt + 2 + kEntryCount * 12 + 4;
+    constexpr std::uint32_t kStripAt = kSamplesAt + 3 * 2;
+    constexpr std::uint32_t kStripSize = 2 * 2 * 3;
+    const std::uint32_t entries[kEntryCount][4] = {
+        {TIFFTAG_IMAGEWIDTH, TIFF_SHORT, 1, 2},
+        {TIFFTAG_IMAGELENGTH, TIFF_SHORT, 1, 2},
+        {TIFFTAG_BITSPERSAMPLE, TIFF_SHORT, 3, kSamplesAt},
+        {TIFFTAG_COMPRESSION, TIFF_SHORT, 1, COMPRESSION_NONE},
+        {TIFFTAG_PHOTOMETRIC, TIFF_SHORT, 1, PHOTOMETRIC_RGB},
+        {TIFFTAG_STRIPOFFSETS, TIFF_LONG, 1, kStripAt},
+        {TIFFTAG_SAMPLESPERPIXEL, TIFF_SHORT, 1, 3},
+        {TIFFTAG_ROWSPERSTRIP, TIFF_SHORT, 1, 2},
+        {TIFFTAG_STRIPBYTECOUNTS, TIFF_LONG, 1, kStripSize},
+    };
+    append(TIFF_LITTLEENDIAN, 2);
+    append(TIFF_VERSION_CLASSIC, 2);
+    append(kDirectoryAt, 4);
+    append(kEntryCount, 2);
+    for (const auto& [tag, type, count, value] : entries) {
+        append(tag, 2);
+        append(type, 2);
+        append(count, 4);
+        append(value, 4);
+    }
+    append(0, 4);
+    for (int sample = 0; sample < 3; ++sample)
+        append(8, 2);
+    for (std::uint32_t sample = 0; sample < kStripSize; ++sample)
+        bytes += static_cast<char>(40 + 16 * sample);
+    return bytes;
+}
+
+// The sample scene with its texture's image embedded, as the file was named and in the format that `content`
+// says.
+inline ModelFiles EmbeddedImage(const std::string& label, const char* name, const std::string& content,
+                                bool original_format, FbxEncoding encoding) {
+    using namespace fbx6;
+    const FbxField video{"Video", "Video::Bark", "Clip",
+                         Block{Properties({Property("Path", "charptr", "", name)}),
+                               {"Version", 101},
+                               {"OriginalFormat", original_format ? 1 : 0},
+                               {"Content", Raw(content)}}};
+    const FbxField connection = Connect("Video::Bark", std::string("Texture::") + sample::kTextureName);
+    return {label, "fbx", SampleSceneWith({video}, {connection}, encoding), {}, content};
+}
+
 }  // namespace every_format
 
 // No two have a file name in common, so they can share a folder.
@@ -166,6 +231,15 @@ inline std::vector<ModelFiles> ModelOfEveryFormat() {
         Pc2(),
         Channels("ChannelsInOneFile", false),
         Channels("ChannelsPerFrame", true),
+    };
+}
+
+// Models whose images are embedded: the reader writes them out beside the model, and converts a TIFF image.
+inline std::vector<ModelFiles> ModelWithEmbeddedImage() {
+    using namespace every_format;
+    return {
+        EmbeddedImage("EmbeddedTiff", "bark.jpg", TinyTiff(), false, FbxEncoding::kBinary),
+        EmbeddedImage("EmbeddedPng", "bark.png", "\x89PNG\r\n\x1a\n, not decoded", true, FbxEncoding::kAscii),
     };
 }
 

@@ -72,6 +72,15 @@ bool ReadStrips(const TiffFile& file, const TiffExtent& extent, const SampleLayo
     return true;
 }
 
+bool WriteRows(TiffFile& file, const TiffLayout& layout, std::span<const std::uint8_t> pixels) {
+    if (!file.WriteLayout(layout)) return false;
+    const std::ptrdiff_t row_size = std::ptrdiff_t{layout.width} * layout.samples_per_pixel;
+    for (int row = 0; row < layout.height; ++row) {
+        if (!file.WriteRow(row, pixels.data() + row * row_size)) return false;
+    }
+    return true;
+}
+
 bool Decode(TextView file_name, KFbxImageConverterBuffer& buffer) {
     const TiffFile file = TiffFile::Open(file_name);
     if (!file) return false;
@@ -129,12 +138,12 @@ bool KFbxImageConverter::WriteTiffFile(TextView file_name, bool compress,
         .compression = compress ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_NONE,
     };
     TiffFile file = TiffFile::Create(file_name, platform::Links::kDoNotFollow);
-    if (!file || !file.WriteLayout(layout)) return false;
-    const std::ptrdiff_t row_size = std::ptrdiff_t{layout.width} * layout.samples_per_pixel;
-    for (int row = 0; row < layout.height; ++row) {
-        if (!file.WriteRow(row, pixels.data() + row * row_size)) return false;
+    // Half an image would pass for the whole with whoever finds the file later.
+    if (!file || !WriteRows(file, layout, pixels) || !file.Finish()) {
+        file.Discard(file_name);
+        return false;
     }
-    return file.Finish();
+    return true;
 }
 
 }  // namespace zntkit

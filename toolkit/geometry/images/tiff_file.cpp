@@ -1,9 +1,13 @@
 #include "toolkit/geometry/images/tiff_file.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <utility>
 
+#include "toolkit/core/exhaustion.h"
 #include "toolkit/core/limits.h"
 
 namespace zntkit {
@@ -57,7 +61,9 @@ TiffFile TiffFile::Create(TextView path, platform::Links links) {
     return {platform::OpenFile(path, "w+b", links), "w"};
 }
 
-TiffFile::TiffFile(platform::File file, const char* mode) : file_(std::move(file)) {
+TiffFile::TiffFile(platform::File file, const char* mode)
+    : file_(std::move(file)), created_(file_ && *mode == 'w') {
+    errno = 0;
     TIFFOpenOptions* options = file_ ? TIFFOpenOptionsAlloc() : nullptr;
     if (!options) return;
     TIFFOpenOptionsSetErrorHandlerExtR(options, DropMessage, nullptr);
@@ -69,7 +75,10 @@ TiffFile::TiffFile(platform::File file, const char* mode) : file_(std::move(file
 }
 
 TiffFile::~TiffFile() {
-    if (tiff_) TIFFClose(tiff_);
+    if (tiff_) Close();
+    // libtiff tells of a failed allocation only in a message, which may as well be about a damaged file, and
+    // carries on with less. The C library's mark is what shows it.
+    if (errno == ENOMEM) NoteExhaustion();
 }
 
 std::optional<TiffExtent> TiffFile::ReadExtent() const {
@@ -90,12 +99,14 @@ int TiffFile::ReadShort(std::uint32_t tag) const {
 }
 
 bool TiffFile::WriteLayout(const TiffLayout& layout) {
+    // The compression comes first: libtiff loses its table of tags when the codec can't add its own for want
+    // of memory, and any tag set before would then leave a directory that can't be written.
     const std::pair<std::uint32_t, int> tags[] = {
+        {TIFFTAG_COMPRESSION, layout.compression},
         {TIFFTAG_IMAGEWIDTH, layout.width},
         {TIFFTAG_IMAGELENGTH, layout.height},
         {TIFFTAG_SAMPLESPERPIXEL, layout.samples_per_pixel},
         {TIFFTAG_BITSPERSAMPLE, layout.bits_per_sample},
-        {TIFFTAG_COMPRESSION, layout.compression},
         {TIFFTAG_PHOTOMETRIC, layout.photometric},
         {TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT},
         {TIFFTAG_ROWSPERSTRIP, layout.compression == COMPRESSION_JPEG ? kJpegBlockRows : 1},
@@ -122,9 +133,27 @@ bool TiffFile::WriteRow(int row, const void* samples) {
 }
 
 bool TiffFile::Finish() {
-    const bool flushed = TIFFFlush(tiff_) != 0;
-    TIFFClose(std::exchange(tiff_, nullptr));
+    const bool flushed = HasTagTable() && TIFFFlush(tiff_) != 0;
+    Close();
     return platform::CloseChecked(std::move(file_)) && flushed;
+}
+
+void TiffFile::Discard(TextView path) {
+    if (tiff_) Close();
+    file_.reset();
+    if (std::exchange(created_, false)) platform::RemoveFile(path);
+}
+
+bool TiffFile::HasTagTable() const {
+    // Every table holds the width; without a table, libtiff finds no tag.
+    return TIFFFieldWithTag(tiff_, TIFFTAG_IMAGEWIDTH) != nullptr;
+}
+
+void TiffFile::Close() {
+    // When a codec couldn't add its tags for want of memory, libtiff has lost its table of tags, and writing
+    // out the tags that were set would crash. What was written is incomplete anyway.
+    if (!HasTagTable()) TIFFSetMode(tiff_, O_RDONLY);
+    TIFFClose(std::exchange(tiff_, nullptr));
 }
 
 }  // namespace zntkit

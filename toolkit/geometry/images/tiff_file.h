@@ -29,7 +29,8 @@ struct TiffExtent {
 };
 
 // An open TIFF file; false when it couldn't be opened. Whatever libtiff has to say about it is dropped,
-// without a change to the process-wide handlers, which belong to the host.
+// without a change to the process-wide handlers, which belong to the host. An allocation that failed while it
+// was open is noted as exhaustion when it closes.
 class TiffFile {
 public:
     static TiffFile Open(TextView path);
@@ -52,12 +53,18 @@ public:
     bool WriteRow(int row, const void* samples);
     // Closes a written file, telling whether all of it reached the disk.
     bool Finish();
+    // Closes a file that couldn't be written whole, and removes what was written of it.
+    void Discard(TextView path);
 
 private:
     TiffFile(platform::File file, const char* mode);
 
+    bool HasTagTable() const;
+    void Close();
+
     platform::File file_;
     TIFF* tiff_ = nullptr;
+    bool created_ = false;
 };
 
 }  // namespace zntkit

@@ -94,8 +94,8 @@ KString ConvertImage(const KFbxManager& manager, const KString& extracted, KFbxI
         return HoldsImage(target, image) ? target : extracted;
     }
     if (manager.GetImageConverterCount() == 0) {
-        return target != extracted && KFbxImageConverter::WriteTiffFile(target, true, image) ? target
-                                                                                             : extracted;
+        return target != extracted && KFbxImageConverter::WriteTiffFile(target, false, image) ? target
+                                                                                              : extracted;
     }
     for (int i = 0; i < manager.GetImageConverterCount(); ++i) {
         KString result = target;

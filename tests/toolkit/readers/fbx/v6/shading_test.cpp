@@ -98,6 +98,8 @@ TEST_P(Fbx6Shading, ImageThatWasEmbeddedAsTiffGetsThatExtensionOnEveryLoad) {
                               Video("C", "bark.tif", "another", 1), Video("D", "kept.jpg", Tiff(), 1)});
     for (int load = 0; load < 2; ++load) {
         ASSERT_TRUE(Read(file));
+        // Written back uncompressed, as the image was stored.
+        EXPECT_EQ(folder.Read("model.fbm/bark.tif"), folder.Read("source.tif"));
         EXPECT_TRUE(Names("A", "model.fbm/bark.tif") && Names("B", "model.fbm/bark.tif") &&
                     Names("D", "model.fbm/kept.jpg"));
         EXPECT_FALSE(Names("C", "model.fbm/bark.tif") || folder.Has("model.fbm/bark.jpg"));
