@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/seeds/legacy_fbx.h"
 #include "fuzz/support/host.h"
 #include "fuzz/support/require.h"
 #include "platform/file_system.h"
@@ -97,6 +98,11 @@ void AddEveryFbxEncoding(const SeedWriter& seeds) {
     }
 }
 
+void AddLegacyFbx(const SeedWriter& seeds) {
+    for (const std::string& file : LegacyFbxFiles())
+        seeds.AddModels({{"model.fbx", file}});
+}
+
 void AddPointCaches(const SeedWriter& seeds) {
     const std::vector<double> rest{0, 0, 0, 1, 0, 0, 0, 1, 0};
     const std::vector<double> blown{0, 0, 1, 1, 0, 2, 0, 1, 3};
@@ -153,6 +159,7 @@ int main(int count, char** arguments) {
     const SeedWriter seeds(arguments[1]);
     seeds.AddModels(ReadFiles(ZNT_SAMPLES_FOLDER));
     AddEveryFbxEncoding(seeds);
+    AddLegacyFbx(seeds);
     AddPointCaches(seeds);
     AddFrameCaches(seeds);
     if (count > 2) AddTestFiles(seeds, arguments[2]);
