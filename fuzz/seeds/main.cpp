@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/seeds/legacy_fbx.h"
+#include "fuzz/seeds/rich_fbx.h"
 #include "fuzz/support/host.h"
 #include "fuzz/support/require.h"
 #include "platform/file_system.h"
@@ -98,8 +98,8 @@ void AddEveryFbxEncoding(const SeedWriter& seeds) {
     }
 }
 
-void AddLegacyFbx(const SeedWriter& seeds) {
-    for (const std::string& file : LegacyFbxFiles())
+void AddRichFbx(const SeedWriter& seeds) {
+    for (const std::string& file : RichFbxFiles())
         seeds.AddModels({{"model.fbx", file}});
 }
 
@@ -159,7 +159,7 @@ int main(int count, char** arguments) {
     const SeedWriter seeds(arguments[1]);
     seeds.AddModels(ReadFiles(ZNT_SAMPLES_FOLDER));
     AddEveryFbxEncoding(seeds);
-    AddLegacyFbx(seeds);
+    AddRichFbx(seeds);
     AddPointCaches(seeds);
     AddFrameCaches(seeds);
     if (count > 2) AddTestFiles(seeds, arguments[2]);

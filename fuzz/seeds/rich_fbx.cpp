@@ -1,6 +1,7 @@
-#include "fuzz/seeds/legacy_fbx.h"
+#include "fuzz/seeds/rich_fbx.h"
 
 #include "tests/support/fbx5_fields.h"
+#include "tests/support/fbx_sample_scene.h"
 #include "toolkit/scene/characters/control_set.h"
 
 namespace zntkit::fuzz {
@@ -254,15 +255,78 @@ Block ConnectedScene() {
         {Gobos(), EveryTake()});
 }
 
+// The sample scene, with what the tests read only from fields: the rarer layer elements, a marker and an
+// effector, and user properties of every kind of value.
+Block SceneInVersion6WithAllKinds() {
+    namespace v6 = test::fbx6;
+    using v6::Property;
+    const auto column = [](const char* type, test::FbxValue values) {
+        return FbxField{
+            "UserDataArray",
+            Block{{"UserDataName", type}, {"UserDataType", type}, {"UserData", std::move(values)}}};
+    };
+    const Block elements{
+        v6::Element(
+            "LayerElementColor", "ByVertice", "IndexToDirect",
+            {{"Colors", Doubles({1, 0, 0, 1, 0, 1, 0, 1})}, {"ColorIndex", Ints({0, 1, 0, 1, 0, 1, 0, 1})}}),
+        v6::Element("LayerElementSmoothing", "ByPolygon", "Direct",
+                    {{"Smoothing", Ints({0, 1, 1, 0, 1, 0})}}),
+        v6::Element("LayerElementPolygonGroup", "ByPolygon", "Index",
+                    {{"PolygonGroup", Ints({0, 0, 1, 1, 2, 2})}}),
+        v6::Element("LayerElementVisibility", "ByEdge", "Direct", {{"Visibility", Ints({1, 0, 1})}}),
+        v6::Element("LayerElementUserData", "ByVertice", "Direct",
+                    {{"UserDataId", 4}, column("Integer", Ints({1, 2, 3})), column("Number", 0.5)}),
+        v6::Element("LayerElementEmissive_Textures", "AllSame", "IndexToDirect",
+                    {{"BlendMode", "Add"}, {"TextureAlpha", 0.5}, {"TextureId", 0}}),
+        v6::Layer(1, {{"LayerElementColor", 0},
+                      {"LayerElementSmoothing", 0},
+                      {"LayerElementPolygonGroup", 0},
+                      {"LayerElementVisibility", 0},
+                      {"LayerElementUserData", 0},
+                      {"LayerElementEmissive_Textures", 0}}),
+    };
+    const Block user_properties{
+        Property("Flag", "Bool", "AU", 1, 0.0, 1.0),
+        Property("Weight", "Float", "AU", 0.5f, 0.0, 2.0),
+        Property("Count", "Integer", "U", 3, 0.0, 9.0),
+        Property("Choice", "Enum", "U", 1, "Low~High~Odd"),
+        Property("Offset", "Vector2", "U", 1.0, 2.0),
+        Property("Tint", "ColorAndAlpha", "AU", 1.0, 0.5, 0.25, 1.0),
+        Property("Frame", "Matrix", "U", v6::Matrix(1, 2, 3, 2)),
+        Property("Start", "Time", "U", Seconds(1)),
+        Property("Reach", "Distance", "U", 2.5f, "cm"),
+        Property("Made", "DateTime", "U", "28/12/2026 12:30:59.250"),
+        Property("Note", "KString", "U", "plain"),
+    };
+    enum Section { kDefinitions, kObjects, kConnections, kTakes };
+    Block scene = test::sample::SceneInVersion6();
+    FbxField& mesh = scene[kObjects].block.front();
+    mesh.block.insert(mesh.block.end(), elements.begin(), elements.end());
+    scene[kObjects].Add(Block{
+        v6::Model("Dot", "Marker",
+                  {{"Properties", Block{{"Look", 2},
+                                        {"Size", 3.0},
+                                        {"Color", 0.25, 0.0, 0.75},
+                                        {"IKPivot", 0.0, 1.0, 0.0},
+                                        {"ShowLabel", 1}}}}),
+        v6::Model("Hand", "IKEffector", {{"IKReachTranslation", 20.0}, {"IKReachRotation", 40.0}}),
+        v6::Model("Props", "Null", {v6::Properties(user_properties)}),
+    });
+    scene[kConnections].Add(Block{Connect("Model::Dot"), Connect("Model::Hand"), Connect("Model::Props")});
+    return scene;
+}
+
 }  // namespace
 
-std::vector<std::string> LegacyFbxFiles() {
+std::vector<std::string> RichFbxFiles() {
     struct Generation {
         Block fields;
         int version;
     };
-    const Generation generations[] = {
-        {LegacyScene(), kLegacyVersion}, {LegacyScene(), 2000}, {ConnectedScene(), kConnectedVersion}};
+    const Generation generations[] = {{LegacyScene(), kLegacyVersion},
+                                      {LegacyScene(), 2000},
+                                      {ConnectedScene(), kConnectedVersion},
+                                      {SceneInVersion6WithAllKinds(), 6100}};
     std::vector<std::string> files;
     for (const auto& [fields, version] : generations) {
         for (const test::FbxEncoding encoding : {test::FbxEncoding::kAscii, test::FbxEncoding::kBinary})
