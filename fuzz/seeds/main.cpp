@@ -66,6 +66,21 @@ public:
                 "seeds can be written");
     }
 
+    // Each description of a channel cache among the files, with its data files. All are renamed after the
+    // model.
+    void AddChannelCaches(const Files& files) const {
+        for (const InputFile& description : files) {
+            if (ExtensionOf(description.name) != "xml") continue;
+            const std::string stem = description.name.substr(0, description.name.rfind('.'));
+            Files cache{{std::string(kModelStem) + ".xml", description.content}};
+            for (const InputFile& file : files) {
+                if (ExtensionOf(file.name) == "mc" && file.name.starts_with(stem))
+                    cache.push_back({kModelStem + file.name.substr(stem.size()), file.content});
+            }
+            if (cache.size() > 1) Add("channel_cache", cache);
+        }
+    }
+
     // Each model among the files, with those that it may ask for.
     void AddModels(const Files& files) const {
         for (const InputFile& model : files) {
@@ -88,6 +103,7 @@ void AddTestFiles(const SeedWriter& seeds, const std::string& folder) {
         for (InputFile& file : files)
             file.name.erase(0, file.name.find('-') + 1);
         seeds.AddModels(files);
+        seeds.AddChannelCaches(files);
     }
 }
 
