@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/seeds/rich_fbx.h"
 #include "fuzz/support/host.h"
 #include "fuzz/support/require.h"
 #include "platform/file_system.h"
@@ -63,6 +64,21 @@ public:
         Require(platform::WriteWholeFile(path, input), "seeds can be written");
     }
 
+    // Each description of a channel cache among the files, with its data files. All are renamed after the
+    // model.
+    void AddChannelCaches(const Files& files) const {
+        for (const InputFile& description : files) {
+            if (ExtensionOf(description.name) != "xml") continue;
+            const std::string stem = description.name.substr(0, description.name.rfind('.'));
+            Files cache{{std::string(kModelStem) + ".xml", description.content}};
+            for (const InputFile& file : files) {
+                if (ExtensionOf(file.name) == "mc" && file.name.starts_with(stem))
+                    cache.push_back({kModelStem + file.name.substr(stem.size()), file.content});
+            }
+            if (cache.size() > 1) Add("channel_cache", cache);
+        }
+    }
+
     // Each model among the files, with those that it may ask for.
     void AddModels(const Files& files) const {
         for (const InputFile& model : files) {
@@ -85,6 +101,7 @@ void AddTestFiles(const SeedWriter& seeds, const std::string& folder) {
         for (InputFile& file : files)
             file.name.erase(0, file.name.find('-') + 1);
         seeds.AddModels(files);
+        seeds.AddChannelCaches(files);
     }
 }
 
@@ -93,6 +110,11 @@ void AddEveryFbxEncoding(const SeedWriter& seeds) {
         seeds.AddModels(
             {{"model.fbx", test::BuildFbx(test::sample::SceneInVersion6(), {.encoding = encoding})}});
     }
+}
+
+void AddRichFbx(const SeedWriter& seeds) {
+    for (const std::string& file : RichFbxFiles())
+        seeds.AddModels({{"model.fbx", file}});
 }
 
 void AddPointCaches(const SeedWriter& seeds) {
@@ -151,6 +173,7 @@ int main(int count, char** arguments) {
     const SeedWriter seeds(arguments[1]);
     seeds.AddModels(ReadFiles(ZNT_SAMPLES_FOLDER));
     AddEveryFbxEncoding(seeds);
+    AddRichFbx(seeds);
     AddPointCaches(seeds);
     AddFrameCaches(seeds);
     if (count > 2) AddTestFiles(seeds, arguments[2]);
