@@ -1,6 +1,7 @@
 #include "tests/support/fbx7_sample_scene.h"
 #include "tests/support/loaded_model.h"
 #include "tests/support/temp_folder.h"
+#include "toolkit/core/limits.h"
 
 namespace zntkit::test {
 namespace {
@@ -27,13 +28,13 @@ TEST(Fbx7AtTheHost, Version8GivesNoFrame) {
     }
 }
 
-// Each of `models` carries the one mesh, a polygon of `corners` corners.
-Block ModelsOfOneMesh(int models, int corners) {
+// Each of `models` carries the one mesh, a polygon of `corners` corners that go round `vertices` points.
+Block ModelsOfOneMesh(int models, int corners, int vertices = 3) {
     using namespace v7;
     constexpr Id kMesh = 1;
     std::vector<int> polygon(corners);
     for (int corner = 0; corner < corners; ++corner)
-        polygon[corner] = corner % 3;
+        polygon[corner] = corner % vertices;
     polygon.back() = ~polygon.back();
     Block objects{Object(
         "Geometry", kMesh, "Fan", "Mesh",
@@ -59,6 +60,17 @@ TEST(Fbx7AtTheHost, ModelsThatRepeatOneMeshPastTheLimitGiveNoFrame) {
     const std::string many = v7::Build(ModelsOfOneMesh(10, kCorners), FbxEncoding::kCompressed);
     const LoadedModel model{folder.Write("many.fbx", many)};
     EXPECT_LT(many.size(), 10'000U);
+    EXPECT_EQ(model.FindFrame(), nullptr);
+    EXPECT_EQ(model->GetState(), LoaderStateDone);
+}
+
+TEST(Fbx7AtTheHost, ArraysThatInflatePastTheLimitGiveNoFrame) {
+    const TempFolder folder;
+    // 32 MiB of indices, all of one point, whose records would take 1.3 GB, from a file of about 150 KB.
+    constexpr int kCorners = 1 << 23;
+    const std::string file = v7::Build(ModelsOfOneMesh(1, kCorners, 1), FbxEncoding::kCompressed);
+    ASSERT_LT(std::ssize(file) * limits::kInflatedBytesPerFileByte, limits::kMinInflatedBytes);
+    const LoadedModel model{folder.Write("polygon.fbx", file)};
     EXPECT_EQ(model.FindFrame(), nullptr);
     EXPECT_EQ(model->GetState(), LoaderStateDone);
 }

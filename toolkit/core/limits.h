@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 // What a file may ask of the library. Each limit lies far above what real scenes need and far below what
 // would exhaust the host's stack or memory.
@@ -55,6 +56,19 @@ inline constexpr long long kMaxRepeatedBytes = 2LL << 30;
 constexpr long long MaxRepeatedBytes(long long file_bytes) {
     const long long bytes = std::min(file_bytes, kMaxRepeatedBytes) * kRepeatedBytesPerFileByte;
     return std::clamp(bytes, kMinRepeatedBytes, kMaxRepeatedBytes);
+}
+
+// What the compressed arrays of an FBX file may inflate to, all together: 64 bytes for each byte of the file,
+// but never less than 16 MiB. Points, indices and coordinates compress 2 to 13 times, and even a flat grid
+// whose normals, tangents, materials and smoothing are each one value for the whole mesh inflates to about
+// 22 times its arrays. Only an array of one value, on its own, compresses a thousand times; the floor holds
+// such arrays in small files.
+inline constexpr long long kInflatedBytesPerFileByte = 64;
+inline constexpr long long kMinInflatedBytes = 16LL << 20;
+
+constexpr long long MaxInflatedBytes(long long file_bytes) {
+    constexpr long long kLargestFile = std::numeric_limits<long long>::max() / kInflatedBytesPerFileByte;
+    return std::max(std::min(file_bytes, kLargestFile) * kInflatedBytesPerFileByte, kMinInflatedBytes);
 }
 
 // Pixels of a thumbnail of custom size.

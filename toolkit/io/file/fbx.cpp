@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "toolkit/core/limits.h"
 #include "toolkit/core/path.h"
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/io/file/fbx_impl.h"
@@ -89,7 +90,7 @@ bool ReadHeaderInfo(KFbx& file, int header_version, KFbxFileHeaderInfo& info) {
 
 bool ReadHeaderExtension(KFbx& file, KFbxImpl& impl, KFbxFileHeaderInfo* info) {
     FileHeader& header = impl.file.header;
-    const HeaderExtension extension = FindHeaderExtension(*impl.file.stream, header);
+    const HeaderExtension extension = FindHeaderExtension(*impl.file.stream, header, impl.file.inflation);
     if (!extension.present) return true;
     if (!extension.fields) return impl.Fail(KFbx::kFileCorrupted);
 
@@ -165,6 +166,7 @@ bool ReadHeader(KFbx& project, KFbxImpl& impl, const KFbxOpenOptions& options, M
     file.header = header.value_or(FileHeader{.version = kHeaderlessVersion});
     file.version_at_least_2000 = file.header.version >= 2000;
     file.size = file.stream->GetSize();
+    file.inflation = std::make_shared<InflationAllowance>(limits::MaxInflatedBytes(file.size));
 
     if (!ReadHeaderExtension(project, impl, options.header_info) || !CheckVersion(impl)) return false;
     if (file.enciphered && !StartDeciphering(impl, options.check_crc)) return false;

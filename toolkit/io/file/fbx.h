@@ -154,6 +154,9 @@ public:
     std::span<const int> FieldReadIntArray();
     std::span<const std::uint8_t> FieldReadBoolArray();
     std::span<const std::uint8_t> FieldReadByteArray();
+    // Whether a compressed array read as empty, with kFileCorrupted, because the arrays of the file would
+    // have inflated to more than its size allows.
+    bool FieldArraysExceededInflation() const;
 
     // --- Runs of single values: the same results as one read for each, but much faster.
 

@@ -44,6 +44,7 @@ struct KFbxOpenFile {
     std::optional<std::string> scrambled_password;  // until the password has been given
     std::unique_ptr<FieldTree> main_fields;         // kept for the next time that the section is opened
     std::unique_ptr<FieldTree> other_fields;
+    std::shared_ptr<InflationAllowance> inflation;  // for all the sections
 
     KString media_folder;
     KString private_folder;

@@ -38,6 +38,14 @@ std::vector<Number> ReadRemaining(KFbx& file, void (KFbx::*read)(std::span<Numbe
     return values;
 }
 
+template <class Element>
+std::span<const Element> ReadArray(KFbxImpl& impl, char type) {
+    const std::span<const char> bytes = impl.List().ReadArray(type);
+    if (bytes.empty() && impl.file.inflation && impl.file.inflation->IsExceeded())
+        impl.Fail(KFbx::kFileCorrupted, "Compressed arrays inflate to more than the file allows");
+    return ElementsOf<Element>(bytes);
+}
+
 template <class Value>
 Value ReadNamed(KFbx& file, std::string_view name, Value (KFbx::*read)(), Value absent) {
     const FieldScope field{file, name};
@@ -136,24 +144,28 @@ std::span<const std::uint8_t> KFbx::FieldReadRaw() {
     return ElementsOf<std::uint8_t>(impl_->List().ReadRaw());
 }
 
+bool KFbx::FieldArraysExceededInflation() const {
+    return impl_->file.inflation && impl_->file.inflation->IsExceeded();
+}
+
 std::span<const double> KFbx::FieldReadDoubleArray() {
-    return ElementsOf<double>(impl_->List().ReadArray(fbx::kDoubleArray));
+    return ReadArray<double>(*impl_, fbx::kDoubleArray);
 }
 
 std::span<const float> KFbx::FieldReadFloatArray() {
-    return ElementsOf<float>(impl_->List().ReadArray(fbx::kFloatArray));
+    return ReadArray<float>(*impl_, fbx::kFloatArray);
 }
 
 std::span<const int> KFbx::FieldReadIntArray() {
-    return ElementsOf<int>(impl_->List().ReadArray(fbx::kIntArray));
+    return ReadArray<int>(*impl_, fbx::kIntArray);
 }
 
 std::span<const std::uint8_t> KFbx::FieldReadBoolArray() {
-    return ElementsOf<std::uint8_t>(impl_->List().ReadArray(fbx::kBoolArray));
+    return ReadArray<std::uint8_t>(*impl_, fbx::kBoolArray);
 }
 
 std::span<const std::uint8_t> KFbx::FieldReadByteArray() {
-    return ElementsOf<std::uint8_t>(impl_->List().ReadArray(fbx::kByteArray));
+    return ReadArray<std::uint8_t>(*impl_, fbx::kByteArray);
 }
 
 void KFbx::FieldReadDoubles(std::span<double> values) {

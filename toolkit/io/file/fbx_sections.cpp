@@ -80,7 +80,7 @@ bool LoadSection(KFbx& project, KFbxImpl& impl) {
         return true;
     }
     const std::int64_t start = file.sections[*file.open_section].start;
-    file.other_fields = LoadFields(*file.stream, file.header, start, SectionEnd(file, start));
+    file.other_fields = LoadFields(*file.stream, file.header, start, SectionEnd(file, start), file.inflation);
     if (!file.other_fields) return false;
     const auto length = file.other_fields->Top().Parse(file.other_fields->Decoder().Whole());
     if (!length) return false;

@@ -67,7 +67,8 @@ ByteBuffer LoadBytes(KChainedFile& stream, std::int64_t begin, std::int64_t end)
     return bytes;
 }
 
-HeaderExtension FindBinaryExtension(KChainedFile& stream, const FileHeader& header) {
+HeaderExtension FindBinaryExtension(KChainedFile& stream, const FileHeader& header,
+                                    const std::shared_ptr<InflationAllowance>& inflation) {
     const std::int64_t start = stream.Tell();
     char bytes[fbx::kRecordHeaderSize + fbx::kHeaderExtensionField.size()] = {};
     const bool complete = stream.ReadAt(start, bytes);
@@ -79,8 +80,9 @@ HeaderExtension FindBinaryExtension(KChainedFile& stream, const FileHeader& head
         block >= record.end_offset)
         return {};
 
-    auto fields = record.end_offset <= stream.GetSize() ? LoadFields(stream, header, block, record.end_offset)
-                                                        : nullptr;
+    auto fields = record.end_offset <= stream.GetSize()
+                      ? LoadFields(stream, header, block, record.end_offset, inflation)
+                      : nullptr;
     if (fields && !fields->Top().Parse(fields->Decoder().Whole())) fields.reset();
 
     const bool null_follows = stream.ReadAt(record.end_offset, {bytes, fbx::kRecordHeaderSize}) &&
@@ -136,16 +138,18 @@ std::optional<FileHeader> ReadFileHeader(KChainedFile& stream) {
 }
 
 std::unique_ptr<FieldTree> LoadFields(KChainedFile& stream, const FileHeader& header, std::int64_t begin,
-                                      std::int64_t end) {
+                                      std::int64_t end,
+                                      const std::shared_ptr<InflationAllowance>& inflation) {
     ByteBuffer bytes = LoadBytes(stream, begin, end);
     if (!bytes) return nullptr;
     if (!header.binary) return std::make_unique<FieldTree>(std::make_unique<AsciiDecoder>(std::move(bytes)));
     return std::make_unique<FieldTree>(
-        std::make_unique<BinaryDecoder>(std::move(bytes), begin, header.order));
+        std::make_unique<BinaryDecoder>(std::move(bytes), begin, header.order, inflation));
 }
 
-HeaderExtension FindHeaderExtension(KChainedFile& stream, const FileHeader& header) {
-    return header.binary ? FindBinaryExtension(stream, header) : FindAsciiExtension(stream);
+HeaderExtension FindHeaderExtension(KChainedFile& stream, const FileHeader& header,
+                                    const std::shared_ptr<InflationAllowance>& inflation) {
+    return header.binary ? FindBinaryExtension(stream, header, inflation) : FindAsciiExtension(stream);
 }
 
 std::optional<SectionFooter> ReadFooter(KChainedFile& stream, std::endian order, std::int64_t end) {

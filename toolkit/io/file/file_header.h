@@ -9,6 +9,7 @@
 namespace zntkit {
 
 class FieldTree;
+class InflationAllowance;
 class KChainedFile;
 
 struct FileHeader {
@@ -20,9 +21,10 @@ struct FileHeader {
 // Moves past a binary header. An ascii one is a comment, so the stream stays before it.
 std::optional<FileHeader> ReadFileHeader(KChainedFile& stream);
 
-// The fields between two offsets, not parsed yet; null when the bytes can't be read or are too many.
+// The fields between two offsets, not parsed yet; null when the bytes can't be read or are too many. Their
+// compressed arrays take what they inflate to from `inflation`, which the other fields of the file share.
 std::unique_ptr<FieldTree> LoadFields(KChainedFile& stream, const FileHeader& header, std::int64_t begin,
-                                      std::int64_t end);
+                                      std::int64_t end, const std::shared_ptr<InflationAllowance>& inflation);
 
 struct HeaderExtension {
     bool present = false;
@@ -30,7 +32,8 @@ struct HeaderExtension {
 };
 
 // Reads little more than the extension, and leaves the stream where the main section begins.
-HeaderExtension FindHeaderExtension(KChainedFile& stream, const FileHeader& header);
+HeaderExtension FindHeaderExtension(KChainedFile& stream, const FileHeader& header,
+                                    const std::shared_ptr<InflationAllowance>& inflation);
 
 struct SectionFooter {
     std::int64_t start;  // 0 for the main section

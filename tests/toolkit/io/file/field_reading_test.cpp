@@ -186,6 +186,26 @@ TEST(BinaryFields, ArrayThatContradictsItsHeaderIsEmpty) {
     }
 }
 
+TEST(BinaryFields, CompressedArraysOfAFileInflateOnlyWithinItsAllowance) {
+    // Half the floor each, from a file far too small to raise it.
+    const std::vector<int> half(limits::kMinInflatedBytes / 2 / sizeof(int), 7);
+    OpenedFbx file({{"A", Array(half)}, {"B", Array(half)}, {"C", Array<int>({1}), 2}},
+                   {.encoding = FbxEncoding::kCompressed});
+    ASSERT_LT(std::ssize(file.Bytes()) * limits::kInflatedBytesPerFileByte, limits::kMinInflatedBytes);
+    for (const char* name : {"A", "B"}) {
+        ASSERT_TRUE(file.FieldBegin(name));
+        EXPECT_EQ(file.FieldReadIntArray().size(), half.size()) << name;
+    }
+    EXPECT_FALSE(file.FieldArraysExceededInflation());
+    EXPECT_FALSE(file.GetError().HasError());
+
+    ASSERT_TRUE(file.FieldBegin("C"));
+    EXPECT_TRUE(file.FieldReadIntArray().empty());
+    EXPECT_EQ(file.FieldReadInt(), 2);
+    EXPECT_TRUE(file.FieldArraysExceededInflation());
+    EXPECT_EQ(file.GetLastErrorID(), KFbx::kFileCorrupted);
+}
+
 TEST(BinaryFields, DamagedBlockLeavesTheEnclosingListCurrent) {
     const std::string sound =
         BuildFbx({{"Outer", Block{{"Inner", 1}}}, {"Next", 2}}, {.header = std::nullopt, .footer = false});

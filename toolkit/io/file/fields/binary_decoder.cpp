@@ -16,7 +16,6 @@ constexpr std::uint64_t kMaxInflationRatio = 1032;
 
 // Nothing unless the whole of `compressed` inflates to exactly `size` bytes.
 ByteBuffer InflateArray(std::string_view compressed, std::uint64_t size) {
-    if (size > compressed.size() * kMaxInflationRatio) return {};
     ByteBuffer elements(size);
     z_stream stream{};
     stream.zalloc = [](void*, uInt count, uInt item_size) {
@@ -233,6 +232,7 @@ std::span<const char> BinaryDecoder::ReadArray(ByteRange& rest, const KFbxFieldV
     const char encoding = Bytes()[header + kLengthSize];
     const bool reversed = order_ != std::endian::native;
     if (encoding == fbx::kCompressedArray) {
+        if (size > data.size() * kMaxInflationRatio || !inflation_->Take(size)) return {};
         converted = InflateArray(data, size);
     } else if (encoding == fbx::kRawArray && data.size() == size) {
         if (!reversed && OffsetOf(data.data()) % element_size == 0) return data;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <memory>
 #include <string>
 
 #include "toolkit/io/file/fields/field_decoder.h"
@@ -25,9 +26,13 @@ std::string ToStoredText(std::string_view text);
 // Parse checks every value of a level against its record, which is what lets the reads trust their lengths.
 class BinaryDecoder final : public FieldDecoder {
 public:
-    // `file_offset` is where the bytes lie in the file.
-    BinaryDecoder(ByteBuffer bytes, std::int64_t file_offset, std::endian order)
-        : FieldDecoder(std::move(bytes)), file_offset_(file_offset), order_(order) {}
+    // `file_offset` is where the bytes lie in the file. Compressed arrays inflate only within `inflation`.
+    BinaryDecoder(ByteBuffer bytes, std::int64_t file_offset, std::endian order,
+                  std::shared_ptr<InflationAllowance> inflation)
+        : FieldDecoder(std::move(bytes)),
+          file_offset_(file_offset),
+          order_(order),
+          inflation_(std::move(inflation)) {}
 
     std::optional<std::uint32_t> Parse(ByteRange level, std::vector<KFbxFieldValues>& fields) const override;
     int CountValues(ByteRange values) const override;
@@ -59,6 +64,7 @@ private:
 
     std::int64_t file_offset_;
     std::endian order_;
+    std::shared_ptr<InflationAllowance> inflation_;
 };
 
 }  // namespace zntkit

@@ -197,8 +197,10 @@ bool FbxReaderBase::FillDocument(KFbxDocument& document, KFbxStreamOptions* opti
     context.options = fbx_options;
     context.document = &document;
     context.scene = scene;
-    // Copies past the allowance fail the read, even where the reader of a section carried on without them.
-    return ReadSections(context) && context.AllowCopiedBytes(0);
+    // Copies past the allowance fail the read, even where the reader of a section carried on without them,
+    // and so do arrays that weren't inflated.
+    return ReadSections(context) && context.AllowCopiedBytes(0) &&
+           (!file->FieldArraysExceededInflation() || Fail(Error::kFileCorrupted));
 }
 
 bool FbxReaderBase::EnterMainSection(KFbx& file, const KFbxStreamOptions& options) {
