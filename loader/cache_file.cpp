@@ -1,11 +1,10 @@
 #include "loader/cache_file.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 
 #include "platform/file_system.h"
 #include "platform/unicode.h"
+#include "toolkit/core/scratch_file.h"
 
 namespace zntkit::loader {
 namespace {
@@ -55,40 +54,6 @@ private:
     }
 
     std::FILE* file_;
-};
-
-// A name beside the cache file that no other writer is using. Whatever is still there at the end is removed.
-class ScratchFile {
-public:
-    explicit ScratchFile(const std::string& beside) {
-        static std::atomic<unsigned> serial{
-            static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())};
-        path_ = beside + '.' + std::to_string(serial++ % 10'000);
-        file_ = platform::OpenFile(path_, "wbx");
-        pending_ = file_ != nullptr;
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    ~ScratchFile() {
-        file_.reset();
-        try {
-            if (pending_) platform::RemoveFile(path_);
-        } catch (const std::bad_alloc&) {
-            // Without memory for its name the file has to stay.
-        }
-    }
-
-    std::FILE* Stream() const { return file_.get(); }
-
-    void MoveTo(const std::string& path) {
-        if (platform::CloseChecked(std::move(file_)) && platform::Rename(path_, path)) pending_ = false;
-    }
-
-private:
-    std::string path_;
-    platform::File file_;
-    bool pending_ = false;
 };
 
 template <typename Char>

@@ -7,12 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <thread>
 
 #include "host/support/report.h"
 #include "platform/unicode.h"
 #include "tests/exhaustion/failing_allocator.h"
 #include "tests/support/every_format.h"
+#include "toolkit/animation/time_warp_set.h"
 #include "toolkit/geometry/images/image_converter.h"
+#include "toolkit/pointcache/iff/flib_file.h"
 #include "znt/loader.h"
 
 namespace zntkit::test {
@@ -188,6 +192,51 @@ TEST(ExhaustedLoader, ThrowsNothingFromItsFirstCalls) {
     counted.Run(calls);
     for (std::int64_t n = 0; n < counted.GetCount(); ++n) {
         EXPECT_NO_THROW(FailingAllocator(n, n).Run(calls)) << "allocation " << n;
+    }
+}
+
+// A runtime may make a thread's copy of a thread_local on its first use, and give up when it can't.
+TEST(ExhaustedThread, FirstUseOfPerThreadStateNeedsNoMemory) {
+    std::optional<ExhaustionWatch> watch;
+    struct FirstUse {
+        const char* name;
+        std::function<bool()> use;
+        // Outside the count, in the same thread: throwing takes memory.
+        std::function<bool()> then = [] { return true; };
+    };
+    const FirstUse first_uses[] = {
+        {"watch",
+         [&] {
+             watch.emplace();
+             NoteExhaustion();
+             return true;
+         },
+         [&] {
+             try {
+                 watch->Check();
+             } catch (const std::bad_alloc&) {
+                 return true;
+             }
+             return false;
+         }},
+        {"time warps",
+         [] {
+             const TimeWarpSet warps;
+             const TimeWarpSetScope scope{warps};
+             return !KFCurveFindTimeWarp(1);
+         }},
+        {"cache file error",
+         [] {
+             FlibSetError(FlibCode::kBadSize);
+             return FlibLastError() == FlibCode::kBadSize;
+         }},
+    };
+    for (const FirstUse& first : first_uses) {
+        FailingAllocator failing{0, kRuntimeOutlivesExhaustion ? FailingAllocator::kNever : 0};
+        bool done = false;
+        std::thread{[&] { done = failing.Run(first.use) && first.then(); }}.join();
+        EXPECT_TRUE(done) << first.name;
+        EXPECT_EQ(failing.GetCount(), 0) << first.name;
     }
 }
 

@@ -35,9 +35,12 @@ Frames PlayFromPool(I3DLoader& loader) {
 
 class Threads : public testing::Test {
 protected:
+    // Paired threads extract the embedded media of the same file into the same folder, as hosts do.
     Threads() {
-        for (const ModelFiles& model : ModelOfEveryFormat()) {
-            paths.push_back(model.WriteTo(folder));
+        for (const auto& models : {ModelOfEveryFormat(), ModelWithEmbeddedImage()}) {
+            for (const ModelFiles& model : models) {
+                paths.push_back(model.WriteTo(folder));
+            }
         }
     }
 

@@ -1,23 +1,33 @@
 #include "toolkit/animation/time_warp_set.h"
 
+#include <new>
+
+#include "platform/thread_value.h"
+
 namespace zntkit {
 namespace {
 
-thread_local const TimeWarpSet* current_set = nullptr;
+platform::ThreadValue current;
+
+const TimeWarpSet* CurrentSet() {
+    return reinterpret_cast<const TimeWarpSet*>(current.Get());
+}
 
 }  // namespace
 
 void KFCurveSetTimeWarpSet(const TimeWarpSet* set) {
-    current_set = set;
+    if (!current.Set(reinterpret_cast<std::uintptr_t>(set))) throw std::bad_alloc();
 }
 
 std::shared_ptr<KFCurveNode> KFCurveFindTimeWarp(int id) {
+    const TimeWarpSet* const current_set = CurrentSet();
     if (!current_set) return nullptr;
     const auto found = current_set->find(id);
     return found == current_set->end() ? nullptr : found->second;
 }
 
 std::optional<int> KFCurveGetTimeWarpId(const KFCurveNode* warp) {
+    const TimeWarpSet* const current_set = CurrentSet();
     if (!current_set || !warp) return std::nullopt;
     for (const auto& [id, entry] : *current_set) {
         if (entry.get() == warp) return id;

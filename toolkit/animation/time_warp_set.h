@@ -12,7 +12,8 @@ class KFCurveNode;
 // one as the keyed set of each take that was read into it.
 using TimeWarpSet = std::map<int, std::shared_ptr<KFCurveNode>>;
 
-// The set that this thread's channel reading consults; null for none. It is only borrowed.
+// The set that this thread's channel reading consults; null for none. It is only borrowed. Throws
+// std::bad_alloc when the system has no room for this thread's first setting.
 void KFCurveSetTimeWarpSet(const TimeWarpSet* set);
 // Null when there is no current set or it lacks the id.
 std::shared_ptr<KFCurveNode> KFCurveFindTimeWarp(int id);

@@ -16,7 +16,8 @@ T* NoteIfNull(T* block) noexcept {
     return block;
 }
 
-// Sees what its own thread notes from its construction on.
+// Sees what its own thread notes from its construction on, and what any thread noted while the system had no
+// room to keep it apart.
 class ExhaustionWatch {
 public:
     ExhaustionWatch() noexcept;
@@ -25,7 +26,8 @@ public:
     void Check() const;
 
 private:
-    std::uint64_t noted_before_;
+    std::uintptr_t noted_before_;
+    std::uintptr_t unplaced_before_;
 };
 
 }  // namespace zntkit

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/file_system.h"
 #include "toolkit/core/path.h"
+#include "toolkit/core/scratch_file.h"
 #include "toolkit/geometry/images/tiff_file.h"
 
 namespace zntkit {
@@ -137,13 +139,17 @@ bool KFbxImageConverter::WriteTiffFile(TextView file_name, bool compress,
         .photometric = buffer.GetColorModel() == ColorModel::kYCbCr ? PHOTOMETRIC_YCBCR : PHOTOMETRIC_RGB,
         .compression = compress ? COMPRESSION_ADOBE_DEFLATE : COMPRESSION_NONE,
     };
-    TiffFile file = TiffFile::Create(file_name, platform::Links::kDoNotFollow);
-    // Half an image would pass for the whole with whoever finds the file later.
+    // Half an image would pass for the whole with whoever finds the file later, or at once in another loader.
+    const auto existing = platform::GetStatus(file_name, platform::Links::kDoNotFollow);
+    if (existing && existing->kind == platform::FileKind::kLink) return false;
+    ScratchFile scratch{file_name};
+    if (!scratch.Stream()) return false;
+    TiffFile file = TiffFile::Create(scratch.Path(), platform::Links::kDoNotFollow);
     if (!file || !WriteRows(file, layout, pixels) || !file.Finish()) {
-        file.Discard(file_name);
+        file.Discard(scratch.Path());
         return false;
     }
-    return true;
+    return scratch.MoveTo(file_name);
 }
 
 }  // namespace zntkit

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +36,9 @@ struct KFbxOpenOptions {
     bool open_main_section = true;
     KFbxFileHeaderInfo* header_info = nullptr;
 };
+
+// Sees an extracted file by its path.
+using MediaInspector = std::function<void(const std::string& path)>;
 
 class KFbx {
 public:
@@ -215,6 +220,10 @@ public:
     // call wrote it.
     virtual bool ExtractEmbeddedFile(KString& file_name, KString& relative_name, TextView folder = "",
                                      bool* written = nullptr);
+    // As above, and shows what it writes to `inspect` under a name of its own, before other loaders can see
+    // it, which may remove or replace it at once.
+    bool ExtractEmbeddedFile(KString& file_name, KString& relative_name, TextView folder, bool* written,
+                             const MediaInspector& inspect);
     // Says that what was extracted for the name now lies at `path`, where no other medium may go.
     void RedirectEmbeddedFile(TextView file_name, const KString& path);
 

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "toolkit/core/file_system.h"
 #include "toolkit/core/path.h"
+#include "toolkit/core/scratch_file.h"
 #include "toolkit/io/file/fbx_impl.h"
 #include "toolkit/io/file/format.h"
 #include "toolkit/io/file/xref_paths.h"
@@ -110,18 +111,22 @@ struct Placement {
     bool written;
 };
 
-// A file that is in the way and can't be written is taken to hold the content already.
+// Other loaders of the same file extract into the same folder at the same time, so the content appears whole
+// or not at all. A file that is in the way and can't be replaced is taken to hold the content already.
 std::optional<Placement> PlaceInFolder(KFbxOpenFile& file, const KString& folder, const KString& name,
-                                       std::span<const std::uint8_t> content) {
+                                       std::span<const std::uint8_t> content, const MediaInspector& inspect) {
     const KString target = folder.IsEmpty() ? KString() : UnusedTarget(file, folder, name);
-    if (target.IsEmpty()) return std::nullopt;
-    platform::File out = platform::OpenFile(target, "wb", platform::Links::kDoNotFollow);
-    if (!out) return Is(FileKind::kRegular, target) ? std::optional(Placement{target, false}) : std::nullopt;
-
-    const bool complete = std::fwrite(content.data(), content.size(), 1, out.get()) == 1;
-    if (platform::CloseChecked(std::move(out)) && complete) return Placement{target, true};
-    KFileRemove(target);
-    return std::nullopt;
+    if (target.IsEmpty() || Is(FileKind::kLink, target)) return std::nullopt;
+    ScratchFile scratch{target.View()};
+    if (!scratch.Stream()) {
+        return Is(FileKind::kRegular, target) ? std::optional(Placement{target, false}) : std::nullopt;
+    }
+    if (std::fwrite(content.data(), content.size(), 1, scratch.Stream()) != 1 ||
+        std::fflush(scratch.Stream()) != 0)
+        return std::nullopt;
+    if (inspect) inspect(scratch.Path());
+    if (scratch.MoveTo(target.View())) return Placement{target, true};
+    return Is(FileKind::kRegular, target) ? std::optional(Placement{target, false}) : std::nullopt;
 }
 
 std::optional<Placement> FindOriginal(const KString& file_name, const KString& relative_name) {
@@ -132,7 +137,8 @@ std::optional<Placement> FindOriginal(const KString& file_name, const KString& r
 }
 
 std::optional<Placement> Extract(KFbx& project, KFbxOpenFile& file, const KString& file_name,
-                                 const KString& relative_name, TextView folder) {
+                                 const KString& relative_name, TextView folder,
+                                 const MediaInspector& inspect) {
     const std::string key(file_name.View());
     if (const auto known = file.target_of_media.find(key); known != file.target_of_media.end())
         return Placement{known->second, false};
@@ -141,8 +147,8 @@ std::optional<Placement> Extract(KFbx& project, KFbxOpenFile& file, const KStrin
     const std::span<const std::uint8_t> content = project.FieldReadRaw();
     if (content.empty() || !IsPlainFileName(name)) return std::nullopt;
 
-    auto placement = PlaceInFolder(file, TargetFolder(project, file, folder), name, content);
-    if (!placement) placement = PlaceInFolder(file, PrivateFolder(file), name, content);
+    auto placement = PlaceInFolder(file, TargetFolder(project, file, folder), name, content, inspect);
+    if (!placement) placement = PlaceInFolder(file, PrivateFolder(file), name, content, inspect);
     if (!placement) return FindOriginal(file_name, relative_name);
     file.targets_taken.emplace(TargetKey(placement->path), 0);
     file.target_of_media.emplace(key, placement->path);
@@ -170,7 +176,13 @@ KString KFbx::GetFolderFilePath(TextView path) const {
 }
 
 bool KFbx::ExtractEmbeddedFile(KString& file_name, KString& relative_name, TextView folder, bool* written) {
-    const std::optional<Placement> placement = Extract(*this, impl_->file, file_name, relative_name, folder);
+    return ExtractEmbeddedFile(file_name, relative_name, folder, written, {});
+}
+
+bool KFbx::ExtractEmbeddedFile(KString& file_name, KString& relative_name, TextView folder, bool* written,
+                               const MediaInspector& inspect) {
+    const std::optional<Placement> placement =
+        Extract(*this, impl_->file, file_name, relative_name, folder, inspect);
     if (written) *written = placement && placement->written;
     if (!placement) return false;
     file_name = placement->path;

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "platform/thread_value.h"
 #include "toolkit/core/exhaustion.h"
 #include "toolkit/pointcache/iff/flib_write.h"
 
@@ -16,7 +17,8 @@ namespace {
 // Repositioning discards the runtime's buffer, which costs more than reading this many bytes.
 constexpr std::int64_t kShortSeek = 256;
 
-thread_local FlibCode last_error = FlibCode::kOk;
+// Holds a FlibCode.
+platform::ThreadValue last_error;
 
 FlibFile* FailOpen(FlibCode code) {
     FlibSetError(code);
@@ -108,11 +110,13 @@ bool FlibBuffer::Reserve(std::uint32_t size) {
 }
 
 FlibCode FlibLastError() {
-    return last_error;
+    return static_cast<FlibCode>(last_error.Get());
 }
 
+// An error that can't be kept is reported as what it is, a want of memory.
 FlibCode FlibSetError(FlibCode code) {
-    return last_error = code;
+    if (!last_error.Set(static_cast<std::uintptr_t>(code))) NoteExhaustion();
+    return code;
 }
 
 FlibFile* FlibOpen(const char* name, const char* mode) {
@@ -137,9 +141,9 @@ FlibFile* FlibOpen(const char* name, const char* mode) {
 int FlibClose(FlibFile* file) {
     if (!file) return 0;
     const std::unique_ptr<FlibFile> owner(file);
-    const FlibCode earlier_error = last_error;
+    const FlibCode earlier_error = FlibLastError();
 
-    FlibCode error = !file->write_kind || FinishOpenChunks(file) ? FlibCode::kOk : last_error;
+    FlibCode error = !file->write_kind || FinishOpenChunks(file) ? FlibCode::kOk : FlibLastError();
     if (FlibFlush(file) != FlibCode::kOk) error = FlibCode::kSystem;
     if (file->write_kind && !platform::Commit(file->stream.get())) error = FlibCode::kSystem;
     if (!platform::CloseChecked(std::move(file->stream))) error = FlibCode::kSystem;
@@ -177,7 +181,7 @@ std::uint32_t FlibRead(FlibFile* file, void* buffer, std::uint32_t count) {
     FlibSetError(wanted < count ? FlibCode::kPastChunkEnd : FlibCode::kOk);
 
     const std::uint32_t read = FlibRawRead(file, buffer, wanted);
-    if (read < wanted && last_error == FlibCode::kOk) {
+    if (read < wanted && FlibLastError() == FlibCode::kOk) {
         FlibSetError(read == 0 ? FlibCode::kNothingToRead : FlibCode::kShortRead);
     }
     return read;

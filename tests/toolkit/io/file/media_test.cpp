@@ -63,6 +63,21 @@ TEST_F(Media, EmptyValueCreatesAndDeletesNothing) {
     EXPECT_EQ(Extract("One", "t.png"), "+scene.fbm/t.png");
 }
 
+// Another loader of the same file may be reading the medium there, or writing it too.
+TEST_F(Media, ReplacesAMediumInOneStepAfterItIsWrittenWhole) {
+    folder_.Write("scene.fbm/t.png", "old");
+    std::string seen;
+    KString relative;
+    path_ = "t.png";
+    file_.FieldBeginAt("Two", 0);
+    ASSERT_TRUE(file_.ExtractEmbeddedFile(path_, relative, "", nullptr, [&](const std::string& path) {
+        seen = platform::ReadWholeFile(path).value_or("") + ' ' + folder_.Read("scene.fbm/t.png");
+    }));
+    EXPECT_EQ(seen, "two old");
+    EXPECT_EQ(folder_.Read("scene.fbm/t.png"), "two");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path("scene.fbm")), {}), 1);
+}
+
 TEST_F(Media, DangerousNamesAreRefused) {
     for (const char* name :
          {"", "a/", ".", "a/..", ".. ", "C:t.png", "t.png:stream", "nul", "a/COM1.png", "con .txt"}) {

@@ -188,15 +188,21 @@ bool ReadVideo(ReadContext& context, KFbxVideo& video) {
 bool ExtractMedia(ReadContext& context, MediaFile& media) {
     const KString stored_name = media.file_name;
     const FieldScope content{context.file, "Content"};
-    bool written = false;
-    if (!content || !context.file.ExtractEmbeddedFile(media.file_name, media.relative_name, "", &written))
-        return false;
-    if (!written || media.original_format) return true;
-
     KFbxImageConverterBuffer image;
-    image.SetOriginalFormat(false);
-    image.SetOriginalFileName(media.original_file_name);
-    if (!KFbxImageConverter::ReadTiffFile(media.file_name, image, false)) return true;
+    bool decoded = false;
+    // Before another loader of the same file can convert the extracted file and remove it.
+    const auto decode = [&](const std::string& path) {
+        if (media.original_format) return;
+        image.SetOriginalFormat(false);
+        image.SetOriginalFileName(media.original_file_name);
+        decoded = KFbxImageConverter::ReadTiffFile(path, image, false);
+    };
+    bool written = false;
+    if (!content ||
+        !context.file.ExtractEmbeddedFile(media.file_name, media.relative_name, "", &written, decode))
+        return false;
+    if (!written || !decoded) return true;
+
     const KString converted = ConvertImage(context.manager, media.file_name, image);
     if (converted == media.file_name || !KFbxFileExists(converted)) return true;
 
