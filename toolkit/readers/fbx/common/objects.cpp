@@ -59,9 +59,8 @@ KFbxClassId ParentOf(ClassKind kind) {
                                              : BuiltInClass::KFbxTakeNodeContainer;
 }
 
-// Rough sizes of what any object holds and of a property, for the allowance of copies.
+// A rough size of what any object holds, for the allowance of copies.
 constexpr std::int64_t kObjectBytes = 2048;
-constexpr std::int64_t kPropertyBytes = 512;
 
 // What a clone of the object copies beyond its properties.
 std::int64_t EstimateCloneBytes(const KFbxObject& object) {
@@ -93,8 +92,8 @@ bool AllowInstance(ReadContext& context, const KFbxObject& reference) {
 
 void ApplyTemplate(ReadContext& context, KFbxObject* object) {
     if (!object) return;
-    const auto additions = static_cast<std::int64_t>(context.templates.CountAdditions(*object));
-    if (context.AllowCopiedBytes(additions * kPropertyBytes)) context.templates.ApplyPropertyTemplate(object);
+    if (context.AllowCopiedBytes(context.templates.EstimateCopyBytes(*object)))
+        context.templates.ApplyPropertyTemplate(object);
 }
 
 bool ReadSection(ReadContext& context, std::string_view name, const std::function<void()>& read) {

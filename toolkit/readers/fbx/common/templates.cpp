@@ -1,9 +1,12 @@
 #include "toolkit/readers/fbx/common/templates.h"
 
-#include <algorithm>
+#include "toolkit/object/property/blob.h"
 
 namespace zntkit::fbx {
 namespace {
+
+// A rough size of a property of its own, for the allowance of copies.
+constexpr std::int64_t kPropertyBytes = 512;
 
 // The flags of `candidates` that the property doesn't just take from its class.
 PropertyFlags OwnFlags(const KFbxPropertyHandle& property, PropertyFlags candidates) {
@@ -19,20 +22,27 @@ PropertyFlags OwnFlags(const KFbxPropertyHandle& property, PropertyFlags candida
 bool TemplateMap::Add(KFbxClassId class_id, Owned<KFbxObject> object) {
     if (!class_id.IsValid() || !object) return false;
     std::vector<Override> overrides = FindOverrides(*object);
-    const std::size_t additions = CountAdditions(class_id, overrides, *object->GetManager());
+    const std::int64_t copy_bytes = EstimateCopyBytes(class_id, overrides, *object->GetManager());
     templates_.try_emplace(class_id.GetRecord(),
-                           Template{std::move(object), std::move(overrides), additions});
+                           Template{std::move(object), std::move(overrides), copy_bytes});
     return true;
 }
 
-// Those that an object of the class doesn't have until the template gives them.
-std::size_t TemplateMap::CountAdditions(KFbxClassId class_id, std::span<const Override> overrides,
-                                        KFbxManager& manager) {
+std::int64_t TemplateMap::EstimateCopyBytes(KFbxClassId class_id, std::span<const Override> overrides,
+                                            KFbxManager& manager) {
     const Owned<KFbxObject> plain(manager.CreateObject(class_id, ""));
-    if (!plain) return overrides.size();
-    return std::count_if(overrides.begin(), overrides.end(), [&](const Override& override) {
-        return !plain->RootProperty.FindHierarchical(override.name.CStr()).IsValid();
-    });
+    std::int64_t bytes = 0;
+    for (const Override& override : overrides) {
+        // Those that an object of the class doesn't have until the template gives them.
+        if (!plain || !plain->RootProperty.FindHierarchical(override.name.CStr()).IsValid())
+            bytes += kPropertyBytes;
+        if (override.property.GetValueKind() == eValueString) {
+            bytes += override.property.Get<KString>().GetLength();
+        } else if (override.property.GetValueKind() == eValueBlob) {
+            bytes += override.property.Get<KFbxBlob>().GetSize();
+        }
+    }
+    return bytes;
 }
 
 std::vector<TemplateMap::Override> TemplateMap::FindOverrides(const KFbxObject& object) {
@@ -68,9 +78,9 @@ void TemplateMap::Apply(const Override& source, const KFbxPropertyHandle& root) 
     if (changed & ~wanted) target.ModifyFlag(changed & ~wanted, false);
 }
 
-std::size_t TemplateMap::CountAdditions(const KFbxObject& object) const {
+std::int64_t TemplateMap::EstimateCopyBytes(const KFbxObject& object) const {
     const auto found = templates_.find(object.GetRuntimeClassId().GetRecord());
-    return found == templates_.end() ? 0 : found->second.additions;
+    return found == templates_.end() ? 0 : found->second.copy_bytes;
 }
 
 bool TemplateMap::ApplyPropertyTemplate(KFbxObject* object) const {

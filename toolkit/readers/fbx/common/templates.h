@@ -1,6 +1,7 @@
 // The property templates of a file: the values that its objects of one class start with.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -17,9 +18,9 @@ public:
     // Gives the object what the template of its runtime class sets and the object doesn't. False for null and
     // for a class without a template.
     bool ApplyPropertyTemplate(KFbxObject* object) const;
-    // The properties that the template of the object's runtime class adds to those of the class; none
-    // without a template.
-    std::size_t CountAdditions(const KFbxObject& object) const;
+    // About what applying the template of the object's runtime class copies into it: each property that it
+    // adds to those of the class, and the text and blob values that it sets. None without a template.
+    std::int64_t EstimateCopyBytes(const KFbxObject& object) const;
 
 private:
     // A property in which a template differs from its class.
@@ -33,12 +34,12 @@ private:
     struct Template {
         Owned<KFbxObject> object;
         std::vector<Override> overrides;
-        std::size_t additions;
+        std::int64_t copy_bytes;
     };
 
     static std::vector<Override> FindOverrides(const KFbxObject& object);
-    static std::size_t CountAdditions(KFbxClassId class_id, std::span<const Override> overrides,
-                                      KFbxManager& manager);
+    static std::int64_t EstimateCopyBytes(KFbxClassId class_id, std::span<const Override> overrides,
+                                          KFbxManager& manager);
     static void Apply(const Override& source, const KFbxPropertyHandle& root);
 
     std::unordered_map<const ClassRecord*, Template> templates_;

@@ -1,5 +1,7 @@
 #include "toolkit/readers/fbx/common/geometry.h"
 
+#include <string>
+
 #include "tests/toolkit/readers/fbx/v6/fixture.h"
 #include "toolkit/core/limits.h"
 #include "toolkit/geometry/deformers/cluster.h"
@@ -16,6 +18,7 @@
 #include "toolkit/readers/fbx/common/surfaces.h"
 #include "toolkit/readers/fbx/v6/reader.h"
 #include "toolkit/scene/attributes/camera.h"
+#include "toolkit/scene/attributes/light.h"
 #include "toolkit/scene/document/thumbnail.h"
 
 namespace zntkit::test::fbx6 {
@@ -219,6 +222,18 @@ TEST_P(Fbx6Geometry, TemplateAddsNoPropertiesPastTheLimit) {
             fbx::ApplyTemplate(context, node);
             EXPECT_EQ(node->RootProperty.FindChild("Mass").IsValid(), room > 16) << room;
             EXPECT_EQ(context.reader.GetError().HasError(), room == 16) << room;
+        }
+
+        // A text that the template sets is copied into every object, so its length counts.
+        const KString text(std::string(4096, 'x').c_str());
+        Owned<KFbxLight> bulb(KFbxLight::Create(&context.manager, ""));
+        bulb->FileName.Set(text);
+        context.templates.Add(KFbxLight::ClassId, Owned<KFbxObject>(bulb.release()));
+        for (const std::int64_t room : {std::int64_t{1} << 20, std::int64_t{1024}}) {
+            context.copied_bytes = allowance - room;
+            KFbxLight* light = KFbxLight::Create(&context.manager, "");
+            fbx::ApplyTemplate(context, light);
+            EXPECT_EQ(light->FileName.Get() == text, room > 1024) << room;
         }
     };
     ReadFields(read, *Make<KFbxMesh>(), {});
