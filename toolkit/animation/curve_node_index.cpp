@@ -104,24 +104,19 @@ struct KFCurveNode::Index {
         }
     };
 
-    const Children& ChildrenOf(const KFCurveNode& node) {
-        if (!children) {
-            Children built;
-            for (const auto& child : node.children_)
-                built.Add(*child);
-            children = std::move(built);
-        }
-        return *children;
-    }
+    const Children& ChildrenOf(const KFCurveNode& node) { return BuildOnce(children, node); }
+    const Tree& TreeOf(const KFCurveNode& node) { return BuildOnce(tree, node); }
 
-    const Tree& TreeOf(const KFCurveNode& node) {
-        if (!tree) {
-            Tree built;
+    // Made from the node's children when first asked for.
+    template <class Part>
+    static const Part& BuildOnce(std::optional<Part>& part, const KFCurveNode& node) {
+        if (!part) {
+            Part built;
             for (const auto& child : node.children_)
                 built.Add(*child);
-            tree = std::move(built);
+            part = std::move(built);
         }
-        return *tree;
+        return *part;
     }
 
     std::uint64_t generation = CurrentGeneration();
