@@ -34,29 +34,39 @@ TEST_F(ColladaFrames, InstancesKeepTheirOwnMaterialAndTexture) {
     EXPECT_TRUE(std::u16string_view(frame.meshes[1].diffuseTextures[0].path).ends_with(u"wood.png"));
 }
 
-TEST_F(ColladaFrames, OpacityFollowsTheStatedMode) {
-    const auto transparent = [](Text color, Text mode, Text transparency) {
+TEST_F(ColladaFrames, OpacityFollowsTheDocumentsRuleInEveryModel) {
+    const auto transparent = [](Text color, Text mode, Text transparency = "") {
         return Color("transparent", color, mode.empty() ? "" : "opaque='" + mode + "'") +
-               Element("transparency", Element("float", transparency));
+               (transparency.empty() ? "" : Element("transparency", Element("float", transparency)));
     };
+    const std::string texture = "<transparent opaque='RGB_ZERO'><texture texture='mask'/></transparent>";
     const struct {
         std::string parameters;
         float opacity;
-        bool only_plain_models = false;
     } cases[] = {
         {"", 1},
+        {"<transparency><float>1</float></transparency>", 1},
         {transparent("1 1 1 1", "A_ONE", "1"), 1},
         {transparent("0 0 0 0.5", "A_ONE", "0.5"), 0.25},
+        {transparent("1 1 1 0.5", "A_ONE"), 0.5},
+        {transparent("1 1 1", "A_ONE", "0.5"), 0.5},
+        {transparent("1 1 1 1", "", "0.25"), 0.25},
+        {transparent("0 0 0 1", "", "1"), 1},
+        {transparent("1 1 1 0", ""), 0},
+        {transparent("0 0 0 0.25", "A_ZERO", "1"), 0.75},
         {transparent("0 0 0 1", "RGB_ZERO", "1"), 1},
         {transparent("0.5 0.5 0.5 1", "RGB_ZERO", "0.5"), 0.75},
-        {transparent("1 1 1 1", "", "0.25"), 0.75},
-        {transparent("0 0 0 1", "", "1"), 1},
-        {transparent("1 1 1 1", "", "1"), 1, true},
-        {"<transparency><float>1</float></transparency>", 1, true},
+        {transparent("1 0 0 0", "RGB_ZERO"), 0.7},
+        {transparent("0 1 0 1", "RGB_ONE", "0.5"), 0.295},
+        {transparent("0 0 0 1", "RGB_ONE", "2"), 0},
+        {transparent("1 1 1 1", "RGB_ZERO", "-1"), 1},
+        {texture + "<transparency><float>1</float></transparency>", 1},
+        {"<transparent><texture "
+         "texture='mask'/></transparent><transparency><float>0.5</float></transparency>",
+         0.5},
     };
     for (const std::string model : {"phong", "lambert", "blinn", "constant"}) {
-        for (const auto& [parameters, opacity, only_plain_models] : cases) {
-            if (only_plain_models && (model == "phong" || model == "lambert")) continue;
+        for (const auto& [parameters, opacity] : cases) {
             const LoadedModel loaded = Load(
                 Shading(Effect("e", model, Color("emission", "0 1 0 1") + parameters), Material("m", "e")) +
                 Geometry("g", Triangle("s")) + Scene(MeshNode("a", "m")));

@@ -118,5 +118,17 @@ TEST_P(Fbx6AtTheHost, HostileSceneEndsCleanly) {
     EXPECT_THAT(drawn, testing::UnorderedElementsAre("Twice", "A", "B"));
 }
 
+// A name without a known extension is read as FBX, from the file of that name with ".fbx" added.
+TEST(Fbx6ByName, OtherExtensionOpensTheNameWithFbxAdded) {
+    const TempFolder folder;
+    const std::string scene = BuildFbx(sample::SceneInVersion6());
+    folder.Write("crate.xyz.fbx", scene);
+    folder.Write("crate.fbx", scene);
+    folder.Write("lone.xyz", scene);
+    for (const char* name : {"crate.xyz", "crate"})
+        EXPECT_NE(LoadedModel{folder.Path(name)}.FindFrame(), nullptr) << name;
+    EXPECT_EQ(LoadedModel{folder.Path("lone.xyz")}.FindFrame(), nullptr);
+}
+
 }  // namespace
 }  // namespace zntkit::test

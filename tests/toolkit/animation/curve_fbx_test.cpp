@@ -123,6 +123,8 @@ TEST(CurveReading, OlderVersionsKeepTheirShape) {
         {4000, "@0 0 U a 100  @1 10 U a 0  @2 10 U a 0", 10, 10, 5},
         // Control values become slopes.
         {3000, "@0 0 B b 0 1  @1 10 B b 8 12  @2 10 B b 10 10", 3, 6, 6},
+        // Also before a key of another form, which leaves no handle to arrive by.
+        {3000, "@0 0 B b 0 1  @1 10 L  @2 10 L", 3, 0, 0},
         // An auto key takes over the slope of the user key before it.
         {3000, "@0 0 U s 1 2  @1 10 H a  @2 10 H a", 1, 2, 2},
         {3000, "@0 0 H s 3  @1 10 T 0 0 0  @2 10 T 0 0 0", 3, 0, 5},

@@ -272,6 +272,23 @@ TEST(ChannelEvaluation, QuaternionInterpolationTakesTheShortWayInEveryTangentMod
     }
 }
 
+// User handles are angles of the channel's own curves: turned in another order, a still rotation would bulge.
+TEST(ChannelEvaluation, QuaternionUserHandlesTurnInTheChannelsRotationOrder) {
+    const KFbxDouble3 still{30, 20, 40};
+    for (const KgeRotationOrder order :
+         {KgeRotationOrder::kXYZ, KgeRotationOrder::kZYX, KgeRotationOrder::kYXZ, KgeRotationOrder::kXZY}) {
+        const auto channel = MakeVectorChannel(LayerType::kEulerRotation);
+        for (int i = 0; i < 3; ++i) {
+            const auto value = static_cast<float>(still[i]);
+            channel->Get(i)->ReplaceCurve(
+                MakeCurve({{0, value}, {1, value}}, {.tangent_mode = TangentMode::kUser}));
+        }
+        channel->SetRotationOrder(order);
+        channel->SetQuaternionInterpolation(true);
+        EXPECT_TRUE(EvaluatesTo(*channel, 0.5, still)) << int(order);
+    }
+}
+
 TEST(ChannelMerge, BakesTheLayersOnce) {
     const auto channel = MakeVectorChannel(LayerType::kTranslation, {1, 2, 3});
     channel->Get(0)->GetCurve()->SetTag(7);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "toolkit/core/numbers.h"
@@ -33,6 +35,12 @@ struct CornerChannel {
     std::span<int> IndicesOf(const Primitive& primitive) const {
         return element->GetIndexArray().EditItems().subspan(primitive.first_corner, primitive.corner_count);
     }
+    // Of the item that a corner without one gets: white, or the origin. It is added on first use.
+    template <class Item>
+    int GetNeutralIndex() {
+        if (!neutral) neutral = Items<Item>().Add(Item());
+        return *neutral;
+    }
 
     KFbxLayerElement* element = nullptr;
     // The items that "vertices" gave, one per control point, which stand first.
@@ -41,6 +49,7 @@ struct CornerChannel {
     ById<int> source_starts;
     // One per primitive.
     std::vector<bool> filled;
+    std::optional<int> neutral;
 };
 
 class CornerInputs {
@@ -74,7 +83,7 @@ public:
 
     void Finish() {
         bool has_normals = false;
-        for (const auto& [key, channel] : channels_) {
+        for (auto& [key, channel] : channels_) {
             const Kind kind = key.second;
             has_normals |= kind == Kind::kNormal;
             if (kind == Kind::kNormal) PadNormals(channel);
@@ -115,24 +124,34 @@ private:
                       : channel.element->GetIndexArray().Resize(corner_count);
     }
 
-    // Calls store(corner, index) for the input's index at each corner of the primitive.
-    template <class Store>
-    bool ForEachIndex(const Primitive& primitive, XmlNode input, std::size_t item_count, Store store) {
+    // Calls store(corner, index) for the input's index at each corner of the primitive, or miss(corner) where
+    // the index lies outside the source. Such a corner only loses its value, as a failed read gives it; the
+    // document is noted once for each source.
+    template <class Store, class Miss>
+    void ForEachIndex(const Primitive& primitive, XmlNode input, std::size_t item_count, Store store,
+                      Miss miss) {
         const int offset = DaeGetOffset(input);
         for (int corner = 0; corner < primitive.corner_count; ++corner) {
             const int index = primitive.GetIndex(corner, offset);
-            if (!IsValidIndex(index, item_count)) return RefuseIndex(context_, input, index);
-            store(corner, index);
+            if (IsValidIndex(index, item_count)) {
+                store(corner, index);
+                continue;
+            }
+            const std::string_view source = input.AttributeOr("source");
+            context_.report.AddWarningOnce(std::string("index out of range: ").append(source), "index ",
+                                           index, " is out of range for <source>: ", source);
+            miss(corner);
         }
-        return true;
     }
 
     template <class Item>
     bool StoreItems(CornerChannel& channel, const Primitive& primitive, XmlNode input,
                     const std::vector<Item>& items) {
         const std::span<Item> stored = channel.Items<Item>().EditItems().subspan(primitive.first_corner);
-        return ForEachIndex(primitive, input, items.size(),
-                            [&](int corner, int index) { stored[corner] = items[index]; });
+        ForEachIndex(
+            primitive, input, items.size(), [&](int corner, int index) { stored[corner] = items[index]; },
+            [&](int corner) { stored[corner] = Item(); });
+        return true;
     }
 
     template <class Item>
@@ -152,8 +171,10 @@ private:
             std::copy(items.begin(), items.end(), direct.EditItems().begin() + start);
         }
         const std::span<int> stored = channel.IndicesOf(primitive);
-        return ForEachIndex(primitive, input, items.size(),
-                            [&](int corner, int index) { stored[corner] = start + index; });
+        ForEachIndex(
+            primitive, input, items.size(), [&](int corner, int index) { stored[corner] = start + index; },
+            [&](int corner) { stored[corner] = channel.GetNeutralIndex<Item>(); });
+        return true;
     }
 
     // Polygons without normals become flat.
@@ -172,18 +193,18 @@ private:
         }
     }
 
-    // Corners without an item get that of their control point, or else white or the origin.
+    // Corners without an item get that of their control point, or else the neutral item.
     template <class Item>
-    void PadIndices(const CornerChannel& channel) {
-        std::optional<int> neutral;
+    void PadIndices(CornerChannel& channel) {
         for (std::size_t index = 0; index < primitives_.size(); ++index) {
             if (channel.filled[index]) continue;
-            if (!neutral) neutral = channel.Items<Item>().Add(Item());
             const std::span<int> stored = channel.IndicesOf(primitives_[index]);
             const std::span<const int> points =
                 mesh_.GetPolygonVertices().subspan(primitives_[index].first_corner);
-            for (std::size_t corner = 0; corner < stored.size(); ++corner)
-                stored[corner] = points[corner] < channel.point_item_count ? points[corner] : *neutral;
+            for (std::size_t corner = 0; corner < stored.size(); ++corner) {
+                stored[corner] = points[corner] < channel.point_item_count ? points[corner]
+                                                                           : channel.GetNeutralIndex<Item>();
+            }
         }
     }
 

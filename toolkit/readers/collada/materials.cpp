@@ -148,36 +148,60 @@ void ReadParameter(Context& context, XmlNode element, const Parameter& parameter
         ImportTexture(context, texture, parameter.channel, effect);
 }
 
+// How the transparent colour is read, after the "opaque" attribute of "transparent": its alpha or its colour,
+// with 1 or with 0 meaning opaque.
+struct OpaqueMode {
+    bool reads_alpha = true;
+    bool one_is_opaque = true;
+};
+
+OpaqueMode GetOpaqueMode(XmlNode transparent) {
+    const std::string_view mode = transparent.AttributeOr("opaque");
+    if (mode == "A_ZERO") return {.reads_alpha = true, .one_is_opaque = false};
+    if (mode == "RGB_ONE") return {.reads_alpha = false, .one_is_opaque = true};
+    if (mode == "RGB_ZERO") return {.reads_alpha = false, .one_is_opaque = false};
+    // "A_ONE", and what stands for it when the attribute is missing or unknown.
+    return {};
+}
+
+// Records hold one opacity, so a colour counts by its luminance, the weights with which materials weigh
+// their transparent colour everywhere else.
+double GetLuminance(const KFbxDouble3& color) {
+    const auto [red, green, blue] = color;
+    return 0.3 * red + 0.59 * green + 0.11 * blue;
+}
+
 double GetAlpha(XmlNode color) {
     std::string_view text = color.Text();
     DaeParsePoint(text);
     return text.empty() ? 1.0 : DaeParseDouble(text);
 }
 
-// Hosts take "TransparencyFactor" as the share of light that passes, and weigh it by "TransparentColor" for
-// all but Lambert materials. A document means that only in some cases; where its meaning is certain, this
-// translates.
-void ResolveTransparency(XmlNode shading, ShadingModel model, KFbxSurfaceMaterial& material) {
-    const XmlNode transparent = shading.Child("transparent");
+// The document's rule: the value that the mode reads times "transparency" (1 when missing) is the opacity,
+// or what is left of it when 0 means opaque. A transparent texture, or a parameter, has no colour to read
+// here: it counts as opaque in the mode's own terms, and a texture, which hosts get as the transparency
+// texture, carries the rest.
+double GetOpacity(XmlNode transparent, XmlNode transparency) {
+    const OpaqueMode mode = GetOpaqueMode(transparent);
     const XmlNode color = transparent.Child("color");
-    const XmlNode number = shading.Child("transparency").Child("float");
-    const double transparency = number ? DaeGetNumber(number) : 1.0;
-    const std::string_view mode = transparent.AttributeOr("opaque");
-    const auto set_untinted = [&](double factor) {
-        SetColor(material, Names::kTransparentColor, kWhite);
-        SetNumber(material, Names::kTransparencyFactor, std::clamp(factor, 0.0, 1.0));
-    };
+    double value = mode.one_is_opaque ? 1.0 : 0.0;
+    if (color) value = mode.reads_alpha ? GetAlpha(color) : GetLuminance(DaeParseVector3(color.Text()));
+    const double share = value * (transparency ? DaeGetNumber(transparency) : 1.0);
+    return std::clamp(mode.one_is_opaque ? share : 1.0 - share, 0.0, 1.0);
+}
 
-    // Exporters that state no mode disagree on it, but none means a surface that can't be seen at all.
-    const bool would_vanish = mode.empty() && number && transparency >= 1.0;
-    if (mode == "A_ONE" || (would_vanish && model == ShadingModel::kOther)) {
-        set_untinted(1.0 - GetAlpha(color) * transparency);
-    } else if (color && model == ShadingModel::kOther) {
-        SetColor(material, Names::kTransparentColor, DaeParseVector3(color.Text()));
-    } else if (color && model == ShadingModel::kLambert && (mode == "RGB_ZERO" || would_vanish)) {
-        const auto [red, green, blue] = DaeParseVector3(color.Text());
-        set_untinted(transparency * (0.3 * red + 0.59 * green + 0.11 * blue));
+// Hosts take "TransparencyFactor" as the share of light that passes, weighed by "TransparentColor" for all
+// but Lambert materials, which don't weigh it. So the opacity is stated as an untinted factor, which every
+// material reads alike. Without "transparent" a surface is opaque, whatever "transparency" says.
+void ResolveTransparency(XmlNode shading, KFbxSurfaceMaterial& material) {
+    const XmlNode transparent = shading.Child("transparent");
+    const XmlNode transparency = shading.Child("transparency").Child("float");
+    if (!transparent) {
+        if (transparency) SetNumber(material, Names::kTransparencyFactor, 0.0);
+        return;
     }
+    SetColor(material, Names::kTransparentColor, kWhite);
+    SetNumber(material, Names::kTransparencyFactor, 1.0 - GetOpacity(transparent, transparency));
 }
 
 ShadingModel CreatePrototype(Context& context, std::string_view id, std::string_view model_name,
@@ -225,7 +249,7 @@ bool ImportEffect(Context& context, XmlNode element) {
         if (support == Support::kWarned)
             context.report.AddWarningOnce(name, "Material parameter not supported: ", name);
     }
-    ResolveTransparency(shading, model, *effect.prototype);
+    ResolveTransparency(shading, *effect.prototype);
     context.effects.try_emplace(id, std::move(effect));
     return true;
 }

@@ -73,6 +73,23 @@ TEST_F(ColladaGeometry, PrimitivesWithDifferentInputsArePaddedAndRebased) {
                 ElementsAre(red, green, white, red, green, white, blue, blue, blue));
 }
 
+TEST_F(ColladaGeometry, CornerIndexOutsideItsSourceLosesOnlyThatCornersValue) {
+    const std::string sources =
+        Source("n", "0 0 1", 1, 3) + Source("uv", "0.5 0.5", 1, 2) + Source("c", "1 0 0", 1, 3);
+    const std::string inputs = Input("NORMAL", "n", 1) + Input("TEXCOORD", "uv", 1) + Input("COLOR", "c", 1);
+    ASSERT_TRUE(LoadMesh(Geometry("g", sources + Primitive("triangles", inputs + "<p>0 0  1 7  2 -1</p>"))));
+
+    const KFbxVector4 z{0, 0, 1}, none;
+    EXPECT_THAT(ToVector(Mesh().GetNormals()->GetItems()), ElementsAre(z, none, none));
+    const KFbxVector2 half{0.5, 0.5};
+    EXPECT_THAT(Resolve(Mesh().GetLayer(0)->GetUVs()), ElementsAre(half, KFbxVector2(), KFbxVector2()));
+    const KFbxColor red{1, 0, 0}, white;
+    EXPECT_THAT(Resolve(Mesh().GetLayer(0)->GetVertexColors()), ElementsAre(red, white, white));
+    EXPECT_THAT(Messages(), ElementsAre("Warning: index 7 is out of range for <source>: #n",
+                                        "Warning: index 7 is out of range for <source>: #uv",
+                                        "Warning: index 7 is out of range for <source>: #c"));
+}
+
 TEST_F(ColladaGeometry, BadNumbersAndReferencesAreRefused) {
     const auto triangles = [](Text content) {
         return Geometry("g", Source("uv", "0 0", 1, 2) + Primitive("triangles", content));
@@ -90,8 +107,6 @@ TEST_F(ColladaGeometry, BadNumbersAndReferencesAreRefused) {
         {triangles(Input("TEXCOORD", "uv", 2147483647) + "<p>0 1 2</p>"),
          "<p> is too short for the offsets of its inputs"},
         {triangles("<p>0 1 4</p>"), "index 4 is out of range for <source>: #vertices"},
-        {triangles(Input("TEXCOORD", "uv", 1) + "<p>0 0 1 0 2 -1</p>"),
-         "index -1 is out of range for <source>: #uv"},
         {triangles(Input("NORMAL", "none")), "source \"#none\" not found as <source> for <input>"},
         {polylist("<vcount>4</vcount>"), bad_counts},
         {polylist("<vcount>-3 3</vcount>"), bad_counts},

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "tests/toolkit/readers/obj/obj_fixture.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
@@ -87,6 +89,18 @@ TEST_F(ObjMaterialTest, FirstDefinitionWinsAndMissingLibrariesAreReportedOnce) {
     EXPECT_EQ(Red(0), 0.25);
     EXPECT_EQ(Red(1), 0.5);
     EXPECT_EQ(ImportMessage(), "Unable to load material library\n");
+}
+
+TEST_F(ObjMaterialTest, LibraryBesideTheModelComesBeforeOneOfTheCurrentFolder) {
+    folder.Write("m.mtl", "newmtl x\nKd 0.25 0 0\n");
+    const test::TempFolder current;
+    current.Write("m.mtl", "newmtl x\nKd 1 1 1\n");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(current.Path());
+    const testing::AssertionResult read = ReadUsing({"x"});
+    std::filesystem::current_path(previous);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Red(0), 0.25);
 }
 
 TEST_F(ObjMaterialTest, OnlyRegularFilesAreLibraries) {
