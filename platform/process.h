@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ std::string ProgramFolder();
 // Empty when the system doesn't say.
 std::string ComputerName();
 
+// Whether the stream goes to a terminal, where a person reads it as it comes.
+bool IsTerminal(std::FILE* stream);
+
 class SharedLibrary {
 public:
     // ".so" or ".dll".
@@ -31,6 +35,9 @@ public:
 
     explicit operator bool() const { return handle_ != nullptr; }
 
+    // The system's own words for why the library didn't load, on one line; empty when it did.
+    const std::string& GetError() const { return error_; }
+
     // Null when the library didn't load or exports no such name.
     template <typename Function>
     Function* Find(const char* name) const {
@@ -42,6 +49,7 @@ private:
     Symbol FindSymbol(const char* name) const;
 
     void* handle_;
+    std::string error_;
 };
 
 }  // namespace zntkit::platform

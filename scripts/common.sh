@@ -22,6 +22,10 @@ need_packages() {
         [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
+    if [[ $EUID != 0 ]] && ! command -v sudo >/dev/null; then
+        echo "Packages are missing. As root, run: apt-get install ${missing[*]}"
+        exit 1
+    fi
     echo "Installing ${missing[*]}"
     # A third-party source that is out of reach must not stop the install.
     as_root apt-get update -qq || true

@@ -17,11 +17,15 @@ struct CommandLine {
     std::vector<std::pair<LoaderOption, std::uint8_t>> options;
     bool json = false;
     bool help = false;
+    bool version = false;
 };
 
 // Gives nothing, and the reason in `error`, for wrong usage.
 std::optional<CommandLine> ParseCommandLine(std::span<const std::string> arguments, std::string& error);
 
 std::string GetUsage();
+
+// "znt-host" and the version of the project.
+std::string GetVersion();
 
 }  // namespace znthost

@@ -13,6 +13,12 @@ struct Report {
     std::uint64_t memory_bytes;
 };
 
+// A record that no camera filled.
+inline bool IsEmptyCameraRecord(const S3DCamera& camera) {
+    return camera.projectionFlag == S3DProjection::kPerspective && camera.name[0] == '\0' &&
+           camera.aspect == 0;
+}
+
 // A few lines per record, for people.
 std::string ToSummary(const Report& report);
 

@@ -1,5 +1,7 @@
+#include <cmath>
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "host/support/report.h"
 #include "platform/unicode.h"
@@ -8,8 +10,11 @@ namespace znthost {
 namespace {
 
 std::string Number(float value) {
+    // What is left of a rotation by a right angle is noise, not a position.
+    constexpr float kNegligible = 1e-9f;
+    if (std::fabs(value) < kNegligible) value = 0;  // -0 too
     char text[32];
-    std::snprintf(text, sizeof text, "%g", value + 0.0f);  // the sum turns -0 into 0
+    std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
 
@@ -33,7 +38,7 @@ std::string Translation(const float* matrix) {
 
 std::string Describe(const S3DCamera& camera) {
     if (camera.projectionFlag != S3DProjection::kPerspective) return "not a perspective camera\n";
-    if (camera.name[0] == '\0' && camera.aspect == 0) return "none\n";
+    if (IsEmptyCameraRecord(camera)) return "none\n";
     return Quoted(camera.name) + " at " + Triple(camera.eye) + " looking at " + Triple(camera.target) +
            ", up " + Triple(camera.up) + "\n    field of view " + Number(camera.fieldOfView) + ", aspect " +
            Number(camera.aspect) + ", from " + Number(camera.nearPlane) + " to " + Number(camera.farPlane) +
@@ -95,6 +100,27 @@ std::string Section(const char* title, const Record* records, std::size_t count)
     return text;
 }
 
+// Stereo hosts get three camera records; a scene with fewer cameras repeats one in the others.
+std::string CameraSection(const S3DCamera (&cameras)[kS3DCameraCount]) {
+    const std::string first = Describe(cameras[0]);
+    std::string text = "Camera records: " + std::to_string(kS3DCameraCount) + "\n  0: " + first;
+    std::string repeats;  // the records just before that repeat record 0
+    const auto end_repeats = [&] {
+        if (!repeats.empty()) text += "  " + std::exchange(repeats, {}) + ": as 0\n";
+    };
+    for (std::size_t i = 1; i < kS3DCameraCount; ++i) {
+        const std::string own = Describe(cameras[i]);
+        if (own == first) {
+            repeats += (repeats.empty() ? "" : ", ") + std::to_string(i);
+            continue;
+        }
+        end_repeats();
+        text += "  " + std::to_string(i) + ": " + own;
+    }
+    end_repeats();
+    return text;
+}
+
 }  // namespace
 
 std::string ToSummary(const Report& report) {
@@ -104,8 +130,7 @@ std::string ToSummary(const Report& report) {
         triangles += mesh.triangleCount;
     }
     return "Duration: " + std::to_string(report.duration_milliseconds) + " ms\n" +
-           "Axes: " + (frame.leftHanded ? "left-handed\n" : "right-handed\n") +
-           Section("Camera records", frame.cameras, kS3DCameraCount) +
+           "Axes: " + (frame.leftHanded ? "left-handed\n" : "right-handed\n") + CameraSection(frame.cameras) +
            Section("Lights", frame.lights, frame.lightCount) +
            Section("Meshes", frame.meshes, frame.meshCount) +
            Section("Text points", frame.textPoints, frame.textPointCount) +

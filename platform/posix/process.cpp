@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "platform/file_system.h"
 
@@ -17,6 +18,10 @@ std::vector<std::string> GetArguments(int argc, char** argv) {
 std::string ComputerName() {
     char name[256] = {};
     return gethostname(name, sizeof name - 1) == 0 ? name : "";
+}
+
+bool IsTerminal(std::FILE* stream) {
+    return stream && isatty(fileno(stream)) == 1;
 }
 
 std::string ProgramFolder() {
@@ -37,7 +42,11 @@ bool SharedLibrary::IsLoaded(std::string_view path) {
 }
 
 SharedLibrary::SharedLibrary(std::string_view path)
-    : handle_{dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL)} {}
+    : handle_{dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL)} {
+    if (handle_) return;
+    const char* const reason = dlerror();
+    error_ = reason ? reason : "the system gives no reason";
+}
 
 SharedLibrary::~SharedLibrary() {
     if (handle_) dlclose(handle_);

@@ -2,8 +2,12 @@
 
 #include <windows.h>
 
+#include <io.h>
 #include <shellapi.h>
 
+#include <cstdio>
+
+#include "platform/file_details.h"
 #include "platform/windows/win32.h"
 
 namespace zntkit::platform {
@@ -31,6 +35,10 @@ std::string ComputerName() {
     return GetComputerNameW(name, &length) ? FromWide({name, length}) : "";
 }
 
+bool IsTerminal(std::FILE* stream) {
+    return stream && _isatty(_fileno(stream)) != 0;
+}
+
 std::string ProgramFolder() {
     std::wstring path(kLongestPath, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), kLongestPath));
@@ -45,7 +53,13 @@ bool SharedLibrary::IsLoaded(std::string_view path) {
     return GetModuleHandleW(ToWide(path).c_str()) != nullptr;
 }
 
-SharedLibrary::SharedLibrary(std::string_view path) : handle_{LoadLibraryW(ToWide(path).c_str())} {}
+SharedLibrary::SharedLibrary(std::string_view path) : handle_{LoadLibraryW(ToWide(path).c_str())} {
+    if (handle_) return;
+    const DWORD code = GetLastError();
+    error_ = SystemErrorText(static_cast<int>(code)).value_or("error " + std::to_string(code));
+    // The system's messages end in a line break.
+    error_.erase(error_.find_last_not_of(" \r\n") + 1);
+}
 
 SharedLibrary::~SharedLibrary() {
     if (handle_) FreeLibrary(static_cast<HMODULE>(handle_));

@@ -23,12 +23,60 @@ TEST(CommandLine, TakesModelTimeAndOptionsInAnyOrder) {
 }
 
 TEST(CommandLine, RefusesWrongUsage) {
-    for (const Arguments& arguments : std::vector<Arguments>{
-             {}, {"a", "b"}, {"a", "--time"}, {"a", "--time", "-1"}, {"a", "--time", "1s"}, {"a", "-x"}}) {
+    for (const Arguments& arguments : std::vector<Arguments>{{},
+                                                             {"a", "b"},
+                                                             {"a", "--time"},
+                                                             {"a", "--time", "-1"},
+                                                             {"a", "--time", "1s"},
+                                                             {"a", "--time="},
+                                                             {"a", "--time=1s"},
+                                                             {"a", "--times=1"},
+                                                             {"a", "-x"},
+                                                             {"--", "a", "b"}}) {
         std::string error;
         EXPECT_FALSE(ParseCommandLine(arguments, error));
         EXPECT_NE(error, "");
     }
+}
+
+TEST(CommandLine, TakesJoinedTimesAndModelsAfterTheEndOfOptions) {
+    std::string error;
+    const auto command = ParseCommandLine(Arguments{"--time=250", "--", "-a.fbx"}, error);
+    ASSERT_TRUE(command) << error;
+    EXPECT_EQ(command->milliseconds, 250u);
+    EXPECT_EQ(command->model, "-a.fbx");
+}
+
+// Three records serve stereo hosts; a scene with fewer cameras repeats one, which reads better said once.
+TEST(Report, SummaryShowsCameraRecordsThatRepeatRecord0AsSuch) {
+    const S3DCamera first{.name = "first", .fieldOfView = 40, .aspect = 1.5f};
+    const S3DCamera other{.name = "other", .fieldOfView = 40, .aspect = 1.5f};
+    const struct {
+        S3DCamera second;
+        S3DCamera third;
+        const char* lines;
+    } cases[] = {
+        {first, first, "  1, 2: as 0\n"},
+        {first, other, "  1: as 0\n  2: \"other\""},
+        {other, first,
+         "  1: \"other\" at (0, 0, 0) looking at (0, 0, 0), up (0, 0, 0)\n"
+         "    field of view 40, aspect 1.5, from 0 to 0\n  2: as 0\n"},
+        {other, other, "  2: \"other\""},
+    };
+    for (const auto& [second, third, lines] : cases) {
+        S3DFrame frame;
+        frame.cameras[0] = first;
+        frame.cameras[1] = second;
+        frame.cameras[2] = third;
+        EXPECT_THAT(ToSummary({frame, 0, 0}), HasSubstr(lines));
+    }
+}
+
+TEST(Report, SummaryPrintsNegligibleValuesAsZero) {
+    S3DFrame frame;
+    frame.cameras[0] = {.name = "c", .aspect = 1, .eye = {1e-10f, -4e-12f, 2e-9f}, .up = {-0.0f, 1, 0}};
+    EXPECT_THAT(ToSummary({frame, 0, 0}),
+                HasSubstr("\"c\" at (0, 0, 2e-09) looking at (0, 0, 0), up (0, 1, 0)"));
 }
 
 TEST(Report, JsonStaysValidWhateverTheRecordsHold) {

@@ -1,0 +1,189 @@
+#include "host/support/run.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/support/command_line.h"
+#include "host/support/plugin.h"
+#include "platform/file_system.h"
+#include "tests/support/temp_folder.h"
+
+namespace znthost {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+using zntkit::platform::LeadingSeparatorIsRoot;
+
+constexpr char kTriangle[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+
+struct Output {
+    ExitStatus status;
+    std::string out;
+    std::string err;
+};
+
+class HostRun : public testing::Test {
+protected:
+    Output Run(const std::vector<std::string>& arguments, bool terminal = false) const {
+        const zntkit::platform::File out = zntkit::platform::OpenFile(folder_.Path("out"), "w+b");
+        const zntkit::platform::File err = zntkit::platform::OpenFile(folder_.Path("err"), "w+b");
+        const ExitStatus status = RunHost(arguments, {out.get(), err.get(), terminal});
+        std::fflush(out.get());
+        std::fflush(err.get());
+        return {status, folder_.Read("out"), folder_.Read("err")};
+    }
+
+    zntkit::test::TempFolder folder_;
+};
+
+// What a user can act on, said before the library sees the path.
+TEST_F(HostRun, SaysWhyThePathCantBeLoaded) {
+    folder_.Write("folder.obj/inside", "");
+    const std::string empty = folder_.Write("empty.obj", "");
+    const std::string device = LeadingSeparatorIsRoot() ? "/dev/null" : "NUL";
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {folder_.Path("missing.obj"), "no such file"},
+        {folder_.Path("no/such/folder.obj"), "no such file"},
+        {folder_.Path("folder.obj"), "it is a folder"},
+        {empty, "it is empty"},
+        {device, "it is not a regular file"},
+        {folder_.Path("\xFF.obj"), "its name is not UTF-8"},
+        {folder_.Path("half\xC3.obj"), "its name is not UTF-8"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const Output output = Run({path});
+        EXPECT_EQ(output.err, "znt-host: can't load " + path + ": " + reason + "\n");
+        EXPECT_EQ(output.status, kFailed) << path;
+        EXPECT_EQ(output.out, "");
+    }
+}
+
+TEST_F(HostRun, SaysThatAFileIsNotReadable) {
+    const std::string path = folder_.Write("locked.obj", kTriangle);
+    std::filesystem::permissions(std::filesystem::u8path(path), std::filesystem::perms::none);
+    if (zntkit::platform::OpenFile(path, "rb")) GTEST_SKIP() << "this user reads any file";
+    const Output output = Run({path});
+    EXPECT_EQ(output.err, "znt-host: can't load " + path + ": it is not readable\n");
+    EXPECT_EQ(output.status, kFailed);
+}
+
+// The reader follows the extension, so a renamed file fails in the wrong one.
+TEST_F(HostRun, NamesTheFailedStepAndTheFormatThatTheExtensionChose) {
+    const struct {
+        std::string name;
+        std::string content;
+        std::string step;
+        std::string format;
+    } cases[] = {
+        {"text.fbx", "not a model\n", "step 1 (open)", "read as FBX"},
+        {"text.txt", "not a model\n", "step 1 (open)", "read as FBX, the format of any unknown extension"},
+        {"no_extension", "not a model\n", "step 1 (open)",
+         "read as FBX, the format of any unknown extension"},
+        {"mesh.DAE", "not a model\n", "step 2 (import)", "read as Collada"},
+        {"obj_renamed.3ds", kTriangle, "step 2 (import)", "read as 3D Studio"},
+        {"zip.fbx", std::string{"PK\3\4\24\0\0\0", 8}, "step 1 (open)",
+         "read as FBX; it is binary, but doesn't begin with the FBX signature"},
+        {"zip.bin", std::string{"PK\3\4\24\0\0\0", 8}, "step 1 (open)",
+         "read as FBX, the format of any unknown extension; it is binary, but doesn't begin with the FBX "
+         "signature"},
+    };
+    for (const auto& [name, content, step, format] : cases) {
+        const std::string path = folder_.Write(name, content);
+        const Output output = Run({path});
+        EXPECT_EQ(output.err, "znt-host: " + step + " failed for " + path + ", " + format + "\n");
+        EXPECT_EQ(output.status, kFailed) << name;
+    }
+}
+
+// Each loads, yet gives less than the command asked for.
+TEST_F(HostRun, SaysWhatASuccessLacks) {
+    const std::string empty_scene = folder_.Write("comment.obj", "# nothing here\n");
+    const std::string triangle = folder_.Write("triangle.obj", kTriangle);
+    const std::string blocked = folder_.Write("blocked.obj", kTriangle);
+    // A folder where the cache file would go keeps it from being written.
+    folder_.Write("blocked.cache/inside", "");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line;
+        ExitStatus status;
+    } cases[] = {
+        {{empty_scene}, "the frame of " + empty_scene + " holds no mesh, light or camera", kSuccess},
+        {{triangle, "--write-cache"}, "", kSuccess},
+        {{blocked, "--write-cache"},
+         "--write-cache left no cache file " + folder_.Path("blocked.cache"),
+         kFailed},
+        {{triangle, "--read-cache", "--time", "500"},
+         "no frame of " + triangle +
+             " at 500 ms: a frame read from the cache serves only its stored time, --time 0",
+         kFailed},
+        {{triangle, "--read-cache"}, "", kSuccess},
+    };
+    for (const auto& [arguments, line, status] : cases) {
+        const Output output = Run(arguments);
+        EXPECT_EQ(output.err, line.empty() ? "" : "znt-host: " + line + "\n") << arguments.back();
+        EXPECT_EQ(output.status, status) << arguments.back();
+    }
+    EXPECT_TRUE(folder_.Has("triangle.cache"));
+    EXPECT_THAT(Run({triangle}).out, HasSubstr("Triangles: 1\n"));
+}
+
+TEST_F(HostRun, TakesTheCommandLineAsPeopleTypeIt) {
+    const std::string triangle = folder_.Write("triangle.obj", kTriangle);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out_start;
+        std::string err;
+        ExitStatus status;
+    } cases[] = {
+        {{"-h"}, "Usage: znt-host", "", kSuccess},
+        {{"--version"}, GetVersion(), "", kSuccess},
+        {{"--time=500", triangle, "--json"}, "{\"duration\":", "", kSuccess},
+        {{"--", "-dash.obj"}, "", "znt-host: can't load -dash.obj: no such file\n", kFailed},
+        {{"-dash.obj"}, "", "znt-host: unknown option -dash.obj (see --help)\n", kWrongUsage},
+    };
+    for (const auto& [arguments, out_start, err, status] : cases) {
+        const Output output = Run(arguments);
+        EXPECT_THAT(output.out, StartsWith(out_start)) << arguments.front();
+        EXPECT_EQ(output.err, err);
+        EXPECT_EQ(output.status, status);
+    }
+}
+
+// On a terminal each step shows, and the line is gone once the load ends; elsewhere nothing shows.
+TEST_F(HostRun, ShowsProgressOnlyOnATerminalAndClearsIt) {
+    const std::string triangle = folder_.Write("triangle.obj", kTriangle);
+    const std::string shown = Run({triangle}, /*terminal=*/true).err;
+    for (const char* step : {"step 1 (open)", "step 2 (import)", "step 3 (prepare)", "step 4 (build)"}) {
+        EXPECT_THAT(shown, HasSubstr(std::string{"\rznt-host: "} + step + ", "));
+    }
+    EXPECT_EQ(shown.find('\n'), std::string::npos);
+    const std::size_t last_line = shown.find_last_of('\r', shown.size() - 2);
+    EXPECT_THAT(shown.substr(last_line + 1), testing::MatchesRegex(" +\r"));
+    EXPECT_EQ(Run({triangle}).err, "");
+}
+
+// A library that isn't there and one that the system refuses need different remedies.
+TEST(Plugin, TellsAMissingLibraryFromOneThatWontLoad) {
+    const zntkit::test::TempFolder folder;
+    const std::string missing = folder.Path("ZNT_3DLoaderFBX.so");
+    EXPECT_EQ(Plugin{missing}.GetProblem(), "the library " + missing + " is not there");
+
+    const std::string text = folder.Write("text.so", "not a library");
+    const Plugin refused{text};
+    EXPECT_FALSE(refused);
+    EXPECT_THAT(refused.GetProblem(), StartsWith("the library " + text + " can't be loaded: "));
+    EXPECT_GT(refused.GetProblem().size(), ("the library " + text + " can't be loaded: ").size());
+
+    EXPECT_EQ(Plugin{}.GetProblem(), "");
+}
+
+}  // namespace
+}  // namespace znthost
