@@ -243,7 +243,9 @@ TEST(AsciiFields, TokenisesStatements) {
         {"B: { A: 1 } A: 2 ", {"2"}},
         {"B: 1,A: 2\nTwo words: 3", {"2"}},
         {"\"A\": 1\n\"B C\": 2", {"1"}},
-        {"A: \"open, 1\nB: \"2\"", {"open, 1"}},
+        {"A: \"two\nlines\", 3\nB: 4", {"two\nlines", "3"}},
+        {"A: \"x {\r\n B: 1 }\" 2\nB: }", {"x {\r\n B: 1 }", "2"}},
+        {"A: \"open, 1\nB: 2", {"open, 1"}},
         {"A: 1\n}\nA: 2", {"1"}},
     };
     for (const auto& [text, values] : cases) {
