@@ -171,16 +171,27 @@ TEST(BinaryFields, WrongTypesReadAsDefaults) {
     EXPECT_EQ(file.FieldReadInt64(), 3);
 }
 
-TEST(BinaryFields, ArrayThatContradictsItsHeaderIsEmpty) {
+TEST(BinaryFields, ArrayThatContradictsItsHeaderIsEmptyUnlessItsStreamEndsEarly) {
     constexpr int kCount = 0, kCountTop = 3, kEncoding = 4;
+    struct Damage {
+        int offset;
+        int byte;
+        std::vector<double> compressed;  // what the compressed form reads as
+    };
+    const Damage damages[] = {{kCount, 2, {}},
+                              {kCount, 4, {1, 2, 3, 0}},
+                              {kCountTop, 0x10, {}},
+                              {kCountTop, 0x20, {}},
+                              {kEncoding, 2, {}}};
     for (const FbxEncoding encoding : {FbxEncoding::kBinary, FbxEncoding::kCompressed}) {
-        for (const auto& [offset, byte] :
-             {std::pair{kCount, 2}, {kCount, 4}, {kCountTop, 0x10}, {kCountTop, 0x20}, {kEncoding, 2}}) {
+        for (const auto& [offset, byte, compressed] : damages) {
             std::string bytes = BuildFbx({{"Data", Array<double>({1, 2, 3}), 7}}, {.encoding = encoding});
             bytes[bytes.find("Datad") + 5 + offset] = static_cast<char>(byte);
             OpenedFbx file(bytes);
             ASSERT_TRUE(file.FieldBegin("Data"));
-            EXPECT_TRUE(file.FieldReadDoubleArray().empty()) << offset << " " << byte;
+            EXPECT_EQ(Copy(file.FieldReadDoubleArray()),
+                      encoding == FbxEncoding::kCompressed ? compressed : std::vector<double>{})
+                << offset << " " << byte;
             EXPECT_EQ(file.FieldReadInt(), 7);
         }
     }
@@ -232,7 +243,9 @@ TEST(AsciiFields, TokenisesStatements) {
         {"B: { A: 1 } A: 2 ", {"2"}},
         {"B: 1,A: 2\nTwo words: 3", {"2"}},
         {"\"A\": 1\n\"B C\": 2", {"1"}},
-        {"A: \"open, 1\nB: \"2\"", {"open, 1"}},
+        {"A: \"two\nlines\", 3\nB: 4", {"two\nlines", "3"}},
+        {"A: \"x {\r\n B: 1 }\" 2\nB: }", {"x {\r\n B: 1 }", "2"}},
+        {"A: \"open, 1\nB: 2", {"open, 1"}},
         {"A: 1\n}\nA: 2", {"1"}},
     };
     for (const auto& [text, values] : cases) {

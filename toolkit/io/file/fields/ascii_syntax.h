@@ -86,12 +86,13 @@ struct Quote {
     const char* end;
 };
 
-// A quote that isn't closed on its line hides no brace, and ends before one or with the line.
+// A quote holds everything up to the next one, line ends too. One that is never closed hides no brace, and
+// ends before one or with its line.
 inline Quote ScanQuote(const char* opening, const char* end) {
     const char* const first = opening + 1;
-    const char* last = FindAnyOf<'"', '\n', '\r'>(first, end);
-    if (last != end && *last == '"') return {{first, last}, last + 1};
-    last = FindAnyOf<'{', '}'>(first, last);
+    const char* last = FindAnyOf<'"'>(first, end);
+    if (last != end) return {{first, last}, last + 1};
+    last = FindAnyOf<'{', '}'>(first, FindAnyOf<'\n', '\r'>(first, end));
     return {{first, last}, last};
 }
 

@@ -14,7 +14,8 @@ constexpr std::uint32_t kLengthSize = sizeof(std::uint32_t);
 // Deflate spends at least two bits on a run of 258 bytes.
 constexpr std::uint64_t kMaxInflationRatio = 1032;
 
-// Nothing unless the whole of `compressed` inflates to exactly `size` bytes.
+// Nothing unless the whole of `compressed` is one stream that inflates to at most `size` bytes. A stream that
+// ends early gives the elements that it holds, and zeros for the rest.
 ByteBuffer InflateArray(std::string_view compressed, std::uint64_t size) {
     ByteBuffer elements(size);
     z_stream stream{};
@@ -32,7 +33,8 @@ ByteBuffer InflateArray(std::string_view compressed, std::uint64_t size) {
         inflateEnd(&stream);
     }
     if (status == Z_MEM_ERROR) throw std::bad_alloc();
-    if (status != Z_STREAM_END || stream.avail_in != 0 || stream.avail_out != 0) return {};
+    if (status != Z_STREAM_END || stream.avail_in != 0) return {};
+    std::fill_n(stream.next_out, stream.avail_out, Bytef{0});
     return elements;
 }
 

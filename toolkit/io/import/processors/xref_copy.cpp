@@ -25,6 +25,20 @@ bool StaysInside(TextView name) {
     return KFbxIsRelativePath(name);
 }
 
+// Names that the file system may take for one.
+std::string NameKey(const KString& name) {
+    return std::string(name.Lower().View());
+}
+
+// With the number before the extension of the last component.
+KString Numbered(const KString& name, int number) {
+    const std::string_view text = name.View();
+    const std::size_t last = text.find_last_of("/\\") + 1;
+    const std::size_t dot = text.rfind('.');
+    const std::size_t end = dot != std::string_view::npos && dot > last ? dot : text.size();
+    return KString(text.substr(0, end)) + number + text.substr(end);
+}
+
 bool IsUpToDate(const KString& copy, const KString& source) {
     return KFbxFileExists(copy) && KFbxGetFileTime(copy) == KFbxGetFileTime(source) &&
            KFbxGetFileSize(copy) == KFbxGetFileSize(source);
@@ -66,6 +80,8 @@ bool KFbxProcessorXRefCopy::ConstructProperties(bool force) {
 }
 
 bool KFbxProcessorXRefCopy::BeginProcess() {
+    name_of_source_.clear();
+    namesakes_.clear();
     return KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
 }
 
@@ -106,11 +122,30 @@ KString KFbxProcessorXRefCopy::CopyUrl(const KFbxPropertyHandle& property, const
         if (missing_file_handler_) missing_file_handler_(url, property);
         return url;
     }
-    const KString name = StaysInside(url) ? url : KFbxExtractFileName(url);
+    const KString wanted = StaysInside(url) ? url : KFbxExtractFileName(url);
+    const KString name = StaysInside(wanted) ? NameOfCopy(wanted, source) : wanted;
     const KString destination = KFbxJoinAndCleanPath(OutputDirectory.Get(), name);
     if (StaysInside(name) && CopyIfNeeded(destination, source)) return name;
     ReportFailedCopy(property, destination, source);
     return written_url;
+}
+
+KString KFbxProcessorXRefCopy::NameOfCopy(const KString& wanted, const KString& source) {
+    const std::string source_key(source.View());
+    if (const auto known = name_of_source_.find(source_key); known != name_of_source_.end())
+        return known->second;
+    // A file that lies in the output folder already keeps its name.
+    const bool in_place = platform::IsSameFile(KFbxJoinAndCleanPath(OutputDirectory.Get(), wanted), source);
+    const auto [namesakes, fresh] = namesakes_.try_emplace(NameKey(wanted), 0);
+    KString name = wanted;
+    if (!fresh && !in_place) {
+        int& tried = namesakes->second;
+        do {
+            name = Numbered(wanted, ++tried);
+        } while (!namesakes_.try_emplace(NameKey(name), 0).second);
+    }
+    name_of_source_.emplace(source_key, name);
+    return name;
 }
 
 bool KFbxProcessorXRefCopy::CopyIfNeeded(const KString& destination, const KString& source) const {

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/io/import/processors/processor.h"
@@ -9,7 +11,8 @@
 namespace zntkit {
 
 // Copies the files that objects refer to into one folder. A relative URL keeps its folders there, unless they
-// lead outside; any other file goes by its bare name. A failed copy is logged, and its URL stays as it was.
+// lead outside; any other file goes by its bare name. Within one run, a name that another file was copied to
+// gets a number before its extension. A failed copy is logged, and its URL stays as it was.
 class KFbxProcessorXRefCopy : public KFbxProcessor {
     ZNT_OBJECT(KFbxProcessorXRefCopy)
 
@@ -28,7 +31,7 @@ class KFbxProcessorXRefCopy : public KFbxProcessor {
     TypedProperty<bool> ForceCopy;
     TypedProperty<bool> CopyFileTimes;
 
-    // Creates the output folder.
+    // Creates the output folder, and starts a run.
     bool BeginProcess() override;
     bool ProcessObject(KFbxObject& object) override;
     virtual bool ValidPropertyForXRefCopy(const KFbxObject& object, const KFbxPropertyHandle& property) const;
@@ -44,6 +47,8 @@ private:
     void CopyFilesOf(const KFbxPropertyHandle& property);
     // Answers the URL to keep.
     KString CopyUrl(const KFbxPropertyHandle& property, const KString& written_url);
+    // The name in the output folder that the source's copy has in this run.
+    KString NameOfCopy(const KString& wanted, const KString& source);
     bool CopyIfNeeded(const KString& destination, const KString& source) const;
     void ReportFailedCopy(const KFbxPropertyHandle& property, const KString& destination,
                           const KString& source) const;
@@ -51,6 +56,9 @@ private:
 
     UpdateRecord updated_;
     MissingFileHandler missing_file_handler_;
+    // Of this run: the name given to each source, and for each name taken, the numbers tried after it.
+    std::unordered_map<std::string, KString> name_of_source_;
+    std::unordered_map<std::string, int> namesakes_;
 };
 
 // Leaves out the assets that belong to system libraries.

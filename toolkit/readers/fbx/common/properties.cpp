@@ -152,28 +152,4 @@ void ReadObjectFlags(KFbx& file, KFbxObject& object) {
     }
 }
 
-bool ReadBinaryChunks(ReadContext& context, int size,
-                      const std::function<bool(std::span<const std::uint8_t>)>& take) {
-    KFbx& file = context.file;
-    const BlockScope block{file};
-    auto remaining = static_cast<std::size_t>(block ? std::max(size, 0) : 0);
-    while (remaining > 0) {
-        const FieldScope data{file, "BinaryData"};
-        if (!data) break;
-        while (remaining > 0 && file.FieldGetRemainingValueCount() > 0) {
-            const std::span<const std::uint8_t> chunk = file.FieldReadRaw();
-            if (chunk.empty()) return FailChunk(context);
-            const std::size_t used = std::min(chunk.size(), remaining);
-            if (!take(chunk.first(used))) return false;
-            remaining -= used;
-        }
-    }
-    return true;
-}
-
-bool FailChunk(ReadContext& context, KFbx::Error file_error, KFbxReader::Error reader_error) {
-    context.file.GetError().SetLastError(file_error, "Error decoding binary data chunk.");
-    return context.reader.Fail(reader_error);
-}
-
 }  // namespace zntkit::fbx

@@ -1,9 +1,6 @@
 // The pieces from which each version builds its reader of property blocks.
 #pragma once
 
-#include <functional>
-#include <span>
-
 #include "toolkit/readers/fbx/common/read_context.h"
 
 namespace zntkit::fbx {
@@ -33,13 +30,5 @@ void ReadPropertyValue(ReadContext& context, const KFbxPropertyHandle& property)
 
 // "ObjectFlags", which replace the object's low twenty flags.
 void ReadObjectFlags(KFbx& file, KFbxObject& object);
-
-// Hands the "BinaryData" chunks in the block of the current field to `take`, cut off after `size` bytes.
-// False when `take` refuses one, and, with the chunk error recorded, when one can't be decoded.
-bool ReadBinaryChunks(ReadContext& context, int size,
-                      const std::function<bool(std::span<const std::uint8_t>)>& take);
-// Records "Error decoding binary data chunk." on the file and the code on the reader. Always false.
-bool FailChunk(ReadContext& context, KFbx::Error file_error = KFbx::kFileCorrupted,
-               KFbxReader::Error reader_error = KFbxReader::Error::kFileCorrupted);
 
 }  // namespace zntkit::fbx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,13 @@ struct ReadContext {
         const std::int64_t allowance = limits::MaxRepeatedBytes(file.GetFileSize());
         if (copied_bytes <= allowance) copied_bytes += bytes;
         return copied_bytes <= allowance || reader.Fail(KFbxReader::Error::kFileCorrupted);
+    }
+    // Counts zeros that fill up what the file left short. False, with nothing counted, when the zeros of the
+    // whole read would pass the file's size.
+    bool AllowPaddingBytes(std::int64_t bytes) {
+        if (bytes > file.GetFileSize() - padding_bytes) return false;
+        padding_bytes += std::max<std::int64_t>(bytes, 0);
+        return true;
     }
     bool ReadProperties(KFbxObject& object) { return dialect.read_properties(*this, object); }
     // The next value of the current field. A name is good until the current block is left.

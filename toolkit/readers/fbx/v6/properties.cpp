@@ -1,5 +1,6 @@
 #include "toolkit/readers/fbx/v6/properties.h"
 
+#include "toolkit/readers/fbx/common/binary_payload.h"
 #include "toolkit/readers/fbx/common/properties.h"
 
 namespace zntkit::fbx6 {
@@ -41,23 +42,7 @@ bool ReadPropertiesAndFlags(fbx::ReadContext& context, KFbxObject& object, Attri
 }
 
 std::optional<KFbxBlob> ReadBlob(fbx::ReadContext& context) {
-    const int size = context.file.FieldReadInt();
-    std::vector<std::uint8_t> bytes;
-    const auto append = [&](std::span<const std::uint8_t> chunk) {
-        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-        return true;
-    };
-    if (!fbx::ReadBinaryChunks(context, size, append)) return std::nullopt;
-
-    const std::int64_t missing = std::max(size, 0) - std::ssize(bytes);
-    if (missing > context.file.GetFileSize() - context.padding_bytes) {
-        fbx::FailChunk(context);
-        return std::nullopt;
-    }
-    context.padding_bytes += missing;
-    KFbxBlob blob(size);
-    std::copy(bytes.begin(), bytes.end(), static_cast<std::uint8_t*>(blob.GetModifiableData()));
-    return blob;
+    return fbx::ReadBlob(context, fbx::NegativeBlobSize::kEmpty);
 }
 
 }  // namespace zntkit::fbx6

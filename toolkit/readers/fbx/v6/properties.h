@@ -14,7 +14,7 @@ inline bool ReadPropertiesAndFlags(fbx::ReadContext& context, KFbxObject& object
     return ReadPropertiesAndFlags(context, object, AttributeProperties::kAdmitted);
 }
 
-// Bytes that the chunks don't cover are zero, as long as the file is large enough to have held them.
+// A size below zero gives an empty blob.
 std::optional<KFbxBlob> ReadBlob(fbx::ReadContext& context);
 
 }  // namespace zntkit::fbx6

@@ -4,7 +4,7 @@
 #include "toolkit/core/ascii.h"
 #include "toolkit/core/path.h"
 #include "toolkit/io/import/xref_manager.h"
-#include "toolkit/readers/fbx/v7/binary_data.h"
+#include "toolkit/readers/fbx/common/binary_payload.h"
 
 namespace zntkit::fbx7 {
 namespace {
@@ -37,7 +37,7 @@ bool EnsurePlainFolder(const std::string& path) {
 
 // Replaces a file that is there, but writes through no link. A file that it began and didn't finish is
 // removed.
-class KFbxBinaryFileTarget final : public KFbxBinaryTarget {
+class KFbxBinaryFileTarget final : public fbx::KFbxBinaryTarget {
 public:
     // The folder ends with a separator, and there is at least one component.
     KFbxBinaryFileTarget(std::string_view folder, std::span<const std::string_view> components)
@@ -60,7 +60,7 @@ public:
     }
 
     bool Write(std::span<const std::uint8_t> chunk) override {
-        return std::fwrite(chunk.data(), 1, chunk.size(), file_.get()) == chunk.size();
+        return chunk.empty() || std::fwrite(chunk.data(), 1, chunk.size(), file_.get()) == chunk.size();
     }
 
     bool Finish() override {
@@ -80,7 +80,7 @@ void ReadContent(fbx::ReadContext& context, const KString& folder, std::string_v
     const Components components = SplitContainedName(file_name);
     if (!content || components.empty()) return;
     KFbxBinaryFileTarget target(folder, components);
-    ReadBinaryData(context, target);
+    fbx::ReadBinaryData(context, target);
 }
 
 // An index outside the list replaces nothing.

@@ -1,5 +1,6 @@
 #include "toolkit/readers/fbx/v7/properties.h"
 
+#include "toolkit/readers/fbx/common/binary_payload.h"
 #include "toolkit/readers/fbx/common/properties.h"
 
 namespace zntkit::fbx7 {
@@ -23,6 +24,10 @@ bool ReadObjectProperties(fbx::ReadContext& context, KFbxObject& object) {
     ReadProperties70(context, object);
     fbx::ReadObjectFlags(context.file, object);
     return true;
+}
+
+std::optional<KFbxBlob> ReadBlob(fbx::ReadContext& context) {
+    return fbx::ReadBlob(context, fbx::NegativeBlobSize::kRefused);
 }
 
 }  // namespace zntkit::fbx7

@@ -8,4 +8,7 @@ namespace zntkit::fbx7 {
 // read is left out.
 bool ReadObjectProperties(fbx::ReadContext& context, KFbxObject& object);
 
+// A size below zero is refused, and the property keeps its value.
+std::optional<KFbxBlob> ReadBlob(fbx::ReadContext& context);
+
 }  // namespace zntkit::fbx7

@@ -6,7 +6,6 @@
 #include "toolkit/readers/fbx/common/settings.h"
 #include "toolkit/readers/fbx/common/surfaces.h"
 #include "toolkit/readers/fbx/common/takes.h"
-#include "toolkit/readers/fbx/v7/binary_data.h"
 #include "toolkit/readers/fbx/v7/documents.h"
 #include "toolkit/readers/fbx/v7/embedding.h"
 #include "toolkit/readers/fbx/v7/objects.h"

@@ -73,6 +73,18 @@ TEST_F(ProcessorTest, CurrentCopyIsRenewedOnlyByForce) {
     EXPECT_EQ(folder.Read("out/a.png"), "new");
 }
 
+TEST_F(ProcessorTest, FilesOfOneNameFromDifferentFoldersGetNamesOfTheirOwn) {
+    const std::string first = folder.Write("in/one/tex.png", "one");
+    const std::string second = folder.Write("elsewhere/tex.png", "two");
+    folder.Write("in/model/Tex.png", "three");
+    urls.Set(first + "|" + second + "|Tex.png|" + first);
+    ASSERT_TRUE(copier->BeginProcess());
+    copier->ProcessObject(*table);
+    EXPECT_EQ(urls.Get(), "tex.png|tex1.png|Tex2.png|tex.png");
+    EXPECT_EQ(folder.Read("out/tex.png") + folder.Read("out/tex1.png") + folder.Read("out/Tex2.png"),
+              "onetwothree");
+}
+
 TEST_F(ProcessorTest, FailedCopyIsLoggedAndKeepsItsUrl) {
     struct Log : KFbxMessageListener {
         void Receive(const KFbxMessage& message) override { message.GetField("property", property); }

@@ -52,10 +52,11 @@ TEST_P(Fbx6Objects, PropertiesAreCreatedWithTheirFlagsValuesAndLimits) {
 TEST_P(Fbx6Objects, BlobIsCutOrFilledToItsSizeUnlessTheFileCouldNotHoldIt) {
     const auto blob = [](const char* name, int size) {
         return Property(name, "Blob", "", size,
-                        Block{{"BinaryData", Raw("abc"), Raw("def")}, {"BinaryData", Raw("ghi")}});
+                        Block{{"BinaryData", Raw("abc"), Raw(""), Raw("def")}, {"BinaryData", Raw("ghi")}});
     };
-    ASSERT_TRUE(Read(Scene(
-        {Model("A", "Null", {Properties({blob("Cut", 7), blob("Filled", 11), blob("Absurd", INT_MAX)})})})));
+    ASSERT_TRUE(Read(Scene({Model("A", "Null",
+                                  {Properties({blob("Cut", 7), blob("Filled", 11), blob("Absurd", INT_MAX),
+                                               blob("Negative", 3), blob("Negative", -1)})})})));
     const auto bytes = [&](const char* name) {
         const auto value = Member("A")->RootProperty.FindChild(name).Get<KFbxBlob>();
         return value.GetSize() > 0 ? std::string(static_cast<const char*>(value.GetData()), value.GetSize())
@@ -64,6 +65,7 @@ TEST_P(Fbx6Objects, BlobIsCutOrFilledToItsSizeUnlessTheFileCouldNotHoldIt) {
     EXPECT_EQ(bytes("Cut"), "abcdefg");
     EXPECT_EQ(bytes("Filled"), std::string("abcdefghi\0\0", 11));
     EXPECT_EQ(bytes("Absurd"), "");
+    EXPECT_EQ(bytes("Negative"), "");
 }
 
 TEST_P(Fbx6Objects, TemplateGivesWhatAnObjectDoesNotSet) {

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 
 #include "platform/file_system.h"
 #include "tests/toolkit/readers/fbx/v7/fixture.h"
@@ -56,15 +57,25 @@ TEST_P(Fbx7Embedding, NamesThatLeadElsewhereWriteNothing) {
     EXPECT_THAT(FilesBelow(folder.Path()), testing::ElementsAre("model.fbx"));
 }
 
-TEST_P(Fbx7Embedding, SizeThatTheChunksDoNotReachIsCorruptionAndTouchesNoFile) {
-    folder.Write("model.fbm/kept", "earlier");
-    for (const int size : {31, -1, std::numeric_limits<int>::max()}) {
-        ASSERT_TRUE(Read(Embedding({File("short", size), File("kept", size), File("next")})));
-        EXPECT_EQ(ReaderError(), Error::kFileCorrupted);
-        EXPECT_FALSE(folder.Has("model.fbm/short"));
-        EXPECT_EQ(folder.Read("model.fbm/kept"), "earlier");
-        EXPECT_EQ(folder.Read("model.fbm/next"), kFirst25Bytes);
-    }
+TEST_P(Fbx7Embedding, FileHoldsTheBytesThatTheChunksGive) {
+    constexpr char kAll30Bytes[] = "0123456789abcdefghijABCDEFGHIJ";
+    folder.Write("model.fbm/negative", "earlier");
+    ASSERT_TRUE(Read(Embedding(
+        {File("short", 31), File("absurd", std::numeric_limits<int>::max()), File("negative", -1)})));
+    EXPECT_EQ(ReaderError(), std::nullopt);
+    EXPECT_EQ(folder.Read("model.fbm/short"), kAll30Bytes);
+    EXPECT_EQ(folder.Read("model.fbm/absurd"), kAll30Bytes);
+    EXPECT_EQ(folder.Read("model.fbm/negative"), "");
+}
+
+TEST_P(Fbx7Embedding, ChunkThatIsNoRawDataIsCorruptionAndLeavesNoFile) {
+    if (GetParam() == FbxEncoding::kAscii) GTEST_SKIP() << "every value of an ascii file is a text";
+    const FbxField broken{
+        "File", Block{{"Filename", "broken"}, {"Content", 25, Block{{"BinaryData", Raw("0123456789"), 7}}}}};
+    ASSERT_TRUE(Read(Embedding({broken, File("next")})));
+    EXPECT_EQ(ReaderError(), Error::kFileCorrupted);
+    EXPECT_FALSE(folder.Has("model.fbm/broken"));
+    EXPECT_EQ(folder.Read("model.fbm/next"), kFirst25Bytes);
 }
 
 TEST_P(Fbx7Embedding, LinksAreNeitherFollowedNorRemoved) {
@@ -97,16 +108,38 @@ TEST_P(Fbx7Embedding, ConsumersGetTheNameInTheirPlace) {
     EXPECT_EQ(FindNode("A")->RootProperty.FindChild("Other").Get<KString>(), "d.png");
 }
 
-TEST_P(Fbx7Embedding, BlobPropertyTakesOnlyAWholePayload) {
-    const Block blobs{P("Whole", "Blob", "", 25, ThirtyBytes()),
-                      P("Short", "Blob", "", 1 << 30, ThirtyBytes()), P("Next", "int", "", 7)};
-    ASSERT_TRUE(Read(Sections({Model(1, "A", blobs)}, {Connect(1, 0)})));
-    const KFbxPropertyHandle root = FindNode("A")->RootProperty;
-    const auto whole = root.FindChild("Whole").Get<KFbxBlob>();
-    EXPECT_EQ(std::string(static_cast<const char*>(whole.GetData()), whole.GetSize()), kFirst25Bytes);
-    EXPECT_EQ(root.FindChild("Short").Get<KFbxBlob>().GetSize(), 0);
-    EXPECT_EQ(root.FindChild("Next").Get<int>(), 7);
-    EXPECT_EQ(ReaderError(), Error::kFileCorrupted);
+TEST_P(Fbx7Embedding, BlobPropertyHoldsItsSizeWithTheBytesThatTheChunksGive) {
+    struct Case {
+        int size;
+        Block chunks;
+        std::string bytes;  // "old" when the property keeps its value
+        std::optional<Error> error;
+    };
+    std::vector<Case> cases = {
+        {25, ThirtyBytes(), kFirst25Bytes, std::nullopt},
+        {32, ThirtyBytes(), std::string("0123456789abcdefghijABCDEFGHIJ\0\0", 32), std::nullopt},
+        {5,
+         {{"BinaryData", Raw(""), Raw("ab")}, {"BinaryData", Raw(""), Raw("cdefg")}},
+         "abcde",
+         std::nullopt},
+        {0, {}, "", std::nullopt},
+        {-1, ThirtyBytes(), "old", Error::kFileNotCreated},
+        {1 << 30, ThirtyBytes(), "old", Error::kFileCorrupted},
+    };
+    if (GetParam() != FbxEncoding::kAscii) {
+        cases.push_back({5, {{"BinaryData", Raw("ab"), 7, Raw("cde")}}, "old", Error::kFileCorrupted});
+    }
+    for (const Case& test : cases) {
+        const Block properties{P("Blob", "Blob", "", 3, Block{{"BinaryData", Raw("old")}}),
+                               P("Blob", "Blob", "", test.size, test.chunks), P("Next", "int", "", 7)};
+        ASSERT_TRUE(Read(Sections({Model(1, "A", properties)}, {Connect(1, 0)})));
+        const KFbxPropertyHandle root = FindNode("A")->RootProperty;
+        const auto blob = root.FindChild("Blob").Get<KFbxBlob>();
+        const auto* const data = static_cast<const char*>(blob.GetData());
+        EXPECT_EQ(data ? std::string(data, blob.GetSize()) : "", test.bytes) << test.size;
+        EXPECT_EQ(ReaderError(), test.error) << test.size;
+        EXPECT_EQ(root.FindChild("Next").Get<int>(), 7);
+    }
 }
 
 }  // namespace
