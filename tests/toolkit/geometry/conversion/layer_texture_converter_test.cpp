@@ -171,6 +171,29 @@ TEST_F(SceneShadingTest, TexturesOfSeveralLayersAreStackedOncePerCombination) {
     EXPECT_EQ(layered->GetTextureBlendMode(1), KFbxTexture::BlendMode::kModulate);
 }
 
+TEST_F(SceneShadingTest, TexturesWhoseElementsBlendDifferentlyGetClonesOfTheirOwn) {
+    using Blend = KFbxLayerElementBlendMode;
+    auto* shared = Make<KFbxSurfaceLambert>("A");
+    std::vector<KFbxNode*> nodes;
+    for (const Blend mode : {Blend::kTranslucent, Blend::kMaxBlend, Blend::kTranslucent}) {
+        KFbxNode* node = nodes.empty() ? box : MakeNode(scene->GetRootNode());
+        if (node != box) {
+            mesh = Make<KFbxMesh>();
+            mesh->BeginPolygon();
+            node->SetNodeAttribute(mesh);
+        }
+        node->AddMaterial(shared);
+        AddElement(Kind::kMaterial, {0}, Reference::kIndexToDirect);
+        AddTextures({wood}, {0})->SetBlendMode(mode);
+        nodes.push_back(node);
+    }
+    ASSERT_TRUE(Convert());
+    EXPECT_EQ(nodes[0]->GetMaterial(0), nodes[2]->GetMaterial(0));
+    EXPECT_NE(nodes[0]->GetMaterial(0), nodes[1]->GetMaterial(0));
+    for (const KFbxNode* node : nodes)
+        EXPECT_EQ(Describe(node), Texts{"A:wood"});
+}
+
 TEST_F(SceneShadingTest, LayeredTexturesOfTheFileAreNeitherDestroyedNorChanged) {
     const std::vector<KFbxTexture*> twins{KFbxLayeredTexture::CreateInScene(scene, "first"),
                                           KFbxLayeredTexture::CreateInScene(scene, "second")};
