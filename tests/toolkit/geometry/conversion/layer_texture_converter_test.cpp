@@ -113,6 +113,21 @@ TEST_F(SceneShadingTest, InstancesKeepTheirOwnMaterialsUnderOneIndexArray) {
     EXPECT_EQ(Describe(instance), (Texts{"X:", "Y:", "A:", "B:"}));
 }
 
+TEST_F(SceneShadingTest, SharedGeometryFindsItsMaterialsAndTexturesThroughTheSameNode) {
+    KFbxNode* instance = AddInstance();
+    AddMaterials(box, {"A"});
+    AddMaterials(instance, {"X"});
+    box->ConnectSrcObject(wood);
+    instance->ConnectSrcObject(moss);
+    AddElement(Kind::kMaterial, {0}, Reference::kIndex);
+    const KFbxLayerElement* textures = AddElement(Kind::kBumpTextures, {0}, Reference::kIndex);
+    scene->ConvertIndexMaterialElements();
+    scene->FillTextureLayerElements();
+    EXPECT_STREQ(mesh->GetLayer(0)->GetMaterials()->GetDirectArray().GetAt(0)->GetName(), "A");
+    EXPECT_EQ(mesh->GetLayerTexture(0, 0, Kind::kBumpTextures), wood);
+    EXPECT_EQ(textures->GetDirectArray().GetCount(), 1);
+}
+
 TEST_F(SceneShadingTest, DirectMaterialsAreConnectedAndThoseWithoutANodeDropped) {
     box->SetNodeAttribute(nullptr);
     AddMaterials(box, {"B"});
