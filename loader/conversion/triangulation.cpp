@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <tuple>
 
 #include "toolkit/core/limits.h"
 #include "toolkit/core/numbers.h"
@@ -79,8 +80,8 @@ std::vector<Point2> Project(std::span<const KFbxVector4> corners, const KFbxVect
     return points;
 }
 
-// Cuts a polygon that turns to the left into triangles, one ear at a time: a corner whose triangle with its two
-// neighbours holds no other corner. Only corners that bend back can lie inside such a triangle.
+// Cuts a polygon that turns to the left into triangles, one ear at a time: a corner whose triangle with its
+// two neighbours holds no other corner. Only corners that bend back can lie inside such a triangle.
 class EarClipper {
 public:
     explicit EarClipper(std::span<const Point2> points)
@@ -95,11 +96,13 @@ public:
         }
     }
 
+    // Looking for the first ear at the second corner, and then at the corner after each ear, cuts the fan
+    // wherever its triangles are ears.
     void Cut(std::vector<Position>& triangles) {
         const auto count = static_cast<std::int64_t>(points_.size());
         std::int64_t budget = kSearchBudget * count * count;
         int remaining = static_cast<int>(count);
-        int current = 0;
+        int current = 1;
         while (remaining > 3 && budget > 0) {
             int ear = current;
             int tried = 0;
@@ -140,9 +143,13 @@ private:
         return true;
     }
 
+    // From its lowest corner, as the fan's triangles are; turning a triangle keeps its winding.
     static void Emit(int a, int b, int c, std::vector<Position>& triangles) {
-        triangles.insert(triangles.end(), {static_cast<Position>(a), static_cast<Position>(b),
-                                           static_cast<Position>(c)});
+        while (b < a || c < a) {
+            std::tie(a, b, c) = std::tuple(b, c, a);
+        }
+        triangles.insert(triangles.end(),
+                         {static_cast<Position>(a), static_cast<Position>(b), static_cast<Position>(c)});
     }
 
     // Answers the corner after it, which is where the next ear is looked for.

@@ -11,8 +11,8 @@ class KFbxMesh;
 namespace zntkit::loader {
 
 // How the polygons of a mesh are cut into triangles. A polygon that is convex in the plane of its normal fans
-// out from its first corner. Any other is cut ear by ear, so that no triangle leaves it; its triangles keep its
-// winding, and so face as it does. Either way a polygon of n corners gives n - 2 triangles.
+// out from its first corner. Any other is cut ear by ear, so that no triangle leaves it; its triangles keep
+// its winding, and so face as it does. Either way a polygon of n corners gives n - 2 triangles.
 //
 // The cuts are made once, from the points as they are then: a vertex cache that moves the points later must
 // not change which corners make a triangle, since the records keep what the corners brought.
@@ -22,10 +22,8 @@ public:
     MeshTriangulation() = default;
     explicit MeshTriangulation(const KFbxMesh& mesh);
 
-    // Whether some polygon is cut otherwise than as a fan.
-    bool HasCuts() const { return !cuts_.empty(); }
-
-    // visit(a, b, c) with the positions, within the polygon, of the corners of each of its `size` - 2 triangles.
+    // visit(a, b, c) with the positions, within the polygon, of the corners of each of its `size` - 2
+    // triangles.
     template <typename Visit>
     void ForEachTriangle(int polygon, int size, Visit visit) const {
         if (const Cut* cut = FindCut(polygon)) {

@@ -74,7 +74,9 @@ KFbxVector4 Widen(const S3DVertex& vertex) {
 // Twice the area that the triangle shows to the side that `facing` looks from; negative from behind.
 double FacingArea(const S3DTriangle& triangle, const KFbxVector4& facing) {
     const KFbxVector4 first = Widen(triangle.vertices[0]);
-    return (Widen(triangle.vertices[1]) - first).CrossProduct(Widen(triangle.vertices[2]) - first).DotProduct(facing);
+    return (Widen(triangle.vertices[1]) - first)
+        .CrossProduct(Widen(triangle.vertices[2]) - first)
+        .DotProduct(facing);
 }
 
 // Twice the polygon's area, seen from the same side.
@@ -96,8 +98,12 @@ TEST_F(Meshes, PolygonThatIsNotConvexIsCutIntoTrianglesThatStayInsideAndFaceAsIt
     const Case cases[] = {
         {"dart", {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}}, {0, 0, 1}},
         {"dart seen from below", {{1, 2, 0}, {0, 4, 0}, {4, 2, 0}, {0, 0, 0}}, {0, 0, -1}},
-        {"tilted L", {{0, 0, 0}, {2, 0, 0}, {2, c, s}, {1, c, s}, {1, 2 * c, 2 * s}, {0, 2 * c, 2 * s}}, {0, -s, c}},
-        {"C", {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 2, 0}, {3, 2, 0}, {3, 3, 0}, {0, 3, 0}}, {0, 0, 1}},
+        {"tilted L",
+         {{0, 0, 0}, {2, 0, 0}, {2, c, s}, {1, c, s}, {1, 2 * c, 2 * s}, {0, 2 * c, 2 * s}},
+         {0, -s, c}},
+        {"C",
+         {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 2, 0}, {3, 2, 0}, {3, 3, 0}, {0, 3, 0}},
+         {0, 0, 1}},
         {"star", MakeStar(limits::kMaxEarClippedCorners), {0, 0, 1}},
     };
     for (const Case& polygon : cases) {
@@ -125,6 +131,30 @@ TEST_F(Meshes, PolygonThatIsNotConvexIsCutIntoTrianglesThatStayInsideAndFaceAsIt
         }
         EXPECT_NEAR(area, FacingArea(polygon.corners, polygon.facing), 1e-4);
     }
+}
+
+TEST_F(Meshes, PolygonThatIsNotConvexKeepsTheFanWhereTheFanStaysInside) {
+    // Darts that bend back at their first and third corners, and one that the fan would fold.
+    const std::vector<KFbxVector4> darts[] = {{{1, 2, 0}, {0, 0, 0}, {4, 2, 0}, {0, 4, 0}},
+                                              {{4, 2, 0}, {0, 4, 0}, {1, 2, 0}, {0, 0, 0}},
+                                              {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}}};
+    for (const std::vector<KFbxVector4>& corners : darts) {
+        KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
+        mesh->AdoptControlPoints(corners);
+        mesh->BeginPolygon();
+        for (const int corner : {0, 1, 2, 3})
+            mesh->AddPolygon(corner);
+        mesh->EndPolygon();
+        AddNode("Dart", mesh);
+    }
+    settings.layout = S3DMeshLayout::kIndexed;
+    const S3DFrame& built = Build();
+    for (const int dart : {0, 1}) {
+        EXPECT_THAT(built.meshes[dart].indices[0].indices, ElementsAre(0, 1, 2));
+        EXPECT_THAT(built.meshes[dart].indices[1].indices, ElementsAre(0, 2, 3));
+    }
+    EXPECT_THAT(built.meshes[2].indices[0].indices, ElementsAre(1, 2, 3));
+    EXPECT_THAT(built.meshes[2].indices[1].indices, ElementsAre(0, 1, 3));
 }
 
 TEST_F(Meshes, DegenerateOrHugePolygonGivesATriangleForEachCornerPastTheSecond) {
