@@ -30,13 +30,14 @@ PolygonGroups ConvertOutline(const KFbxNode& node, KFbxMesh& mesh, bool bounding
     return polygons;
 }
 
-void StoreIndexTriangles(const PolygonGroups& polygons, S3DIndexTriangle* indices) {
+void StoreIndexTriangles(const PolygonGroups& polygons, const MeshTriangulation& triangulation,
+                         S3DIndexTriangle* indices) {
     std::vector<S3DIndexTriangle*> next;
     for (const std::uint32_t count : polygons.GetTriangleCounts()) {
         next.push_back(indices);
         indices += count;
     }
-    polygons.ForEachTriangle([&](int group, const std::array<Corner, 3>& corners) {
+    polygons.ForEachTriangle(triangulation, [&](int group, const std::array<Corner, 3>& corners) {
         S3DIndexTriangle& triangle = *next[group]++;
         for (std::size_t i = 0; i < corners.size(); ++i) {
             triangle.indices[i] = corners[i].control_point;
@@ -46,7 +47,8 @@ void StoreIndexTriangles(const PolygonGroups& polygons, S3DIndexTriangle* indice
 
 }  // namespace
 
-void ConvertMeshGroups(KFbxNode& node, bool bounding_box, S3DMesh& record) {
+void ConvertMeshGroups(KFbxNode& node, const MeshTriangulation& triangulation, bool bounding_box,
+                       S3DMesh& record) {
     KFbxMesh& mesh = *GetRecordedMesh(node);
     const PolygonGroups polygons = ConvertOutline(node, mesh, bounding_box, record);
     for (S3DTriangleGroup& group : Groups(record)) {
@@ -55,7 +57,7 @@ void ConvertMeshGroups(KFbxNode& node, bool bounding_box, S3DMesh& record) {
 
     const VertexSource source{mesh};
     std::vector<S3DTriangle*> next = *FindGroupTriangles(record, polygons.GetTriangleCounts());
-    polygons.ForEachTriangle([&](int group, const std::array<Corner, 3>& corners) {
+    polygons.ForEachTriangle(triangulation, [&](int group, const std::array<Corner, 3>& corners) {
         S3DTriangle& triangle = *next[group]++;
         for (std::size_t i = 0; i < corners.size(); ++i) {
             source.GatherMeshLayerData(corners[i], triangle.vertices[i]);
@@ -63,11 +65,12 @@ void ConvertMeshGroups(KFbxNode& node, bool bounding_box, S3DMesh& record) {
     });
 }
 
-void ConvertMeshIndexed(KFbxNode& node, bool bounding_box, S3DMesh& record) {
+void ConvertMeshIndexed(KFbxNode& node, const MeshTriangulation& triangulation, bool bounding_box,
+                        S3DMesh& record) {
     KFbxMesh& mesh = *GetRecordedMesh(node);
     const PolygonGroups polygons = ConvertOutline(node, mesh, bounding_box, record);
     record.indices = NewArray<S3DIndexTriangle>(record.triangleCount);
-    StoreIndexTriangles(polygons, record.indices);
+    StoreIndexTriangles(polygons, triangulation, record.indices);
 
     // There is one vertex per control point, so of the corners that share one the last wins.
     record.vertexCount = mesh.GetControlPointsCount();

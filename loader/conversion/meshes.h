@@ -14,10 +14,15 @@ class KFbxNode;
 
 namespace zntkit::loader {
 
-// Each fills a new record, all but its matrix, from a node that carries a mesh. Every array goes into the
-// record as soon as it is made, so the record's frame can free what exhaustion leaves half done.
-void ConvertMeshGroups(KFbxNode& node, bool bounding_box, S3DMesh& record);
-void ConvertMeshIndexed(KFbxNode& node, bool bounding_box, S3DMesh& record);
+class MeshTriangulation;
+
+// Each fills a new record, all but its matrix, from a node that carries a mesh, whose polygons are cut as
+// `triangulation` says. Every array goes into the record as soon as it is made, so the record's frame can
+// free what exhaustion leaves half done.
+void ConvertMeshGroups(KFbxNode& node, const MeshTriangulation& triangulation, bool bounding_box,
+                       S3DMesh& record);
+void ConvertMeshIndexed(KFbxNode& node, const MeshTriangulation& triangulation, bool bounding_box,
+                        S3DMesh& record);
 
 void StoreBoundingBox(KFbxMesh& mesh, S3DMesh& record);
 

@@ -87,7 +87,8 @@ void BuildFrameRecords(const SceneOutline& outline, KTime time, S3DFrame& frame,
     const auto convert_mesh =
         frame.meshLayout == S3DMeshLayout::kIndexed ? ConvertMeshIndexed : ConvertMeshGroups;
     for (std::size_t i = 0; i < outline.meshes.size(); ++i) {
-        convert_mesh(*outline.meshes[i], bounding_boxes, frame.meshes[i]);
+        KFbxNode& node = *outline.meshes[i];
+        convert_mesh(node, outline.GetTriangulation(*GetRecordedMesh(node)), bounding_boxes, frame.meshes[i]);
     }
 
     Allocate(frame.textPoints, frame.textPointCount, outline.text_points.size());

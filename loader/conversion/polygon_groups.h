@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "loader/conversion/triangulation.h"
 #include "toolkit/geometry/mesh/mesh.h"
 
 namespace zntkit::loader {
@@ -35,14 +36,14 @@ public:
         });
     }
 
-    // visit(group, three corners), in polygon order. A polygon is a fan around its first corner.
+    // visit(group, three corners), in polygon order, each polygon cut as `triangulation` says.
     template <typename Visit>
-    void ForEachTriangle(Visit visit) const {
+    void ForEachTriangle(const MeshTriangulation& triangulation, Visit visit) const {
         ForEachPolygon([&](int polygon) {
-            for (int last = 2; last < polygons_[polygon].size; ++last) {
-                visit(group_of_[polygon], std::array{GetCorner(polygon, 0), GetCorner(polygon, last - 1),
-                                                     GetCorner(polygon, last)});
-            }
+            triangulation.ForEachTriangle(polygon, polygons_[polygon].size, [&](int a, int b, int c) {
+                visit(group_of_[polygon],
+                      std::array{GetCorner(polygon, a), GetCorner(polygon, b), GetCorner(polygon, c)});
+            });
         });
     }
 

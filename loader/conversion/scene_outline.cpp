@@ -77,10 +77,19 @@ SceneOutline::Role SceneOutline::Enter(KFbxNode& node) {
     if (IsTextPoint(node)) text_points.push_back(&node);
     KFbxMesh* mesh = GetRecordedMesh(node);
     if (!mesh) return Role::kOther;
+    // Before a vertex cache has moved any point.
+    const auto [triangulation, is_new] = triangulations_.try_emplace(mesh);
+    if (is_new) triangulation->second = MeshTriangulation{*mesh};
     if (auto* deformer = FindPlayableDeformer(*mesh))
-        driven_meshes.push_back({&node, mesh, deformer, meshes.size()});
+        driven_meshes.push_back({&node, mesh, &triangulation->second, deformer, meshes.size()});
     meshes.push_back(&node);
     return Role::kMesh;
+}
+
+const MeshTriangulation& SceneOutline::GetTriangulation(const KFbxMesh& mesh) const {
+    static const MeshTriangulation kFans;
+    const auto found = triangulations_.find(&mesh);
+    return found == triangulations_.end() ? kFans : found->second;
 }
 
 KFbxMesh* GetRecordedMesh(const KFbxNode& node) {

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include "loader/conversion/triangulation.h"
 #include "toolkit/core/math/matrix.h"
 
 namespace zntkit {
@@ -32,6 +34,7 @@ struct SceneOutline {
     struct DrivenMesh {
         const KFbxNode* node;
         KFbxMesh* mesh;
+        const MeshTriangulation* triangulation;
         KFbxVertexCacheDeformer* deformer;
         std::size_t record_index;
     };
@@ -46,8 +49,13 @@ struct SceneOutline {
     // What the records of a frame repeat of meshes that more than one node carries.
     std::int64_t repeated_record_bytes = 0;
 
+    // How the polygons of a mesh that has a record are cut, as they were when the outline was made.
+    const MeshTriangulation& GetTriangulation(const KFbxMesh& mesh) const;
+
 private:
     Role Enter(KFbxNode& node);
+
+    std::unordered_map<const KFbxMesh*, MeshTriangulation> triangulations_;
 };
 
 // The node's mesh if it gets a record.

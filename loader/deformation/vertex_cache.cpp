@@ -124,7 +124,7 @@ bool DeformMeshGroups(const DrivenMesh& driven, KTime time, S3DMesh& record) {
     record.cacheTime = cache_time;
     if (!next_to_place) return false;
 
-    polygons.ForEachTriangle([&](int group, const std::array<Corner, 3>& corners) {
+    polygons.ForEachTriangle(*driven.triangulation, [&](int group, const std::array<Corner, 3>& corners) {
         S3DTriangle& triangle = *(*next_to_place)[group]++;
         for (std::size_t i = 0; i < corners.size(); ++i) {
             StoreFloats(triangle.vertices[i].position, points[corners[i].control_point]);
@@ -135,7 +135,7 @@ bool DeformMeshGroups(const DrivenMesh& driven, KTime time, S3DMesh& record) {
             normals[corner.control_point].Add(face_normal);
         }
     });
-    polygons.ForEachTriangle([&](int group, const std::array<Corner, 3>& corners) {
+    polygons.ForEachTriangle(*driven.triangulation, [&](int group, const std::array<Corner, 3>& corners) {
         S3DTriangle& triangle = *(*next_to_shade)[group]++;
         for (std::size_t i = 0; i < corners.size(); ++i) {
             normals[corners[i].control_point].StoreMean(triangle.vertices[i].normal);

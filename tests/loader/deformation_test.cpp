@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "loader/conversion/node_matrices.h"
 #include "loader/deformation/blending.h"
 #include "loader/scene_preparation.h"
@@ -72,6 +74,38 @@ TEST_P(VertexCache, PC2FilePlaysTheNearestSampleCountedFromItsStartFrame) {
     EXPECT_EQ(Cloth().cacheTime, KTime::FromSeconds(1.02).GetTicks());
     Advance(60.0);  // past the last sample
     EXPECT_THAT(FourthCorner().position, Floats(0, 2, 121));
+}
+
+TEST_P(VertexCache, PolygonKeepsTheCutsOfItsFirstPointsWhereverTheCacheMovesThem) {
+    // The dart bends back at its fourth corner first, and at its first one later, which alone would cut it
+    // along the other diagonal.
+    const std::vector<float> first{0, 0, 0, 4, 2, 0, 0, 4, 0, 1, 2, 0, 9, 9, 9};
+    const std::vector<float> later{1, 2, 0, 0, 0, 0, 4, 2, 0, 0, 4, 0, 9, 9, 9};
+    mesh->AdoptControlPoints({{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}, {9, 9, 9}});
+    // Each vertex tells its control point by its red.
+    auto* colors = KFbxLayerElementVertexColor::Create(mesh);
+    colors->SetMappingMode(KFbxLayerElementMappingMode::kByControlPoint);
+    for (const double red : {0.0, 0.1, 0.2, 0.3, 0.4})
+        colors->GetDirectArray().Add({red, 0, 0});
+    mesh->GetLayer(0)->SetVertexColors(colors);
+    folder.Write("dart.pc2", test::Pc2File({first, later}));
+    Attach("dart.pc2");
+
+    Build();
+    Advance(1.0 / 30);
+    const auto vertices = [&] {
+        // The dart's own, without the fifth point, which no polygon colours.
+        if (Cloth().vertices) return std::vector(Cloth().vertices, Cloth().vertices + 4);
+        std::vector<S3DVertex> corners;
+        for (const S3DTriangle& triangle : Triangles(*Cloth().groups))
+            corners.insert(corners.end(), std::begin(triangle.vertices), std::end(triangle.vertices));
+        return corners;
+    }();
+    ASSERT_FALSE(vertices.empty());
+    for (const S3DVertex& vertex : vertices) {
+        const auto point = static_cast<std::size_t>(std::lround(vertex.color[0] * 10));
+        EXPECT_THAT(vertex.position, Floats(later[3 * point], later[3 * point + 1], later[3 * point + 2]));
+    }
 }
 
 TEST_P(VertexCache, ChannelCachePlaysBetweenItsSamples) {

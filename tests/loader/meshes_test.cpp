@@ -1,4 +1,9 @@
+#include <cmath>
+#include <limits>
+#include <numbers>
+
 #include "tests/loader/conversion_fixture.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
 
@@ -49,6 +54,146 @@ TEST_F(Meshes, PolygonsFanFromTheFirstCornerAndBadOnesGiveNothing) {
     EXPECT_THAT(mesh.vertices[4].color, Floats(0.8, 0.8, 0.8, 1));
     EXPECT_EQ(mesh.vertices[4].v, 0.0f);
     EXPECT_THAT(mesh.bboxMax, Floats(2, 2, 5));
+}
+
+// A star whose points alternate between two radii, in the x-y plane, counter-clockwise.
+std::vector<KFbxVector4> MakeStar(int corners) {
+    std::vector<KFbxVector4> points;
+    for (int corner = 0; corner < corners; ++corner) {
+        const double angle = 2 * std::numbers::pi * corner / corners;
+        const double radius = corner % 2 == 0 ? 1.0 : 0.5;
+        points.emplace_back(radius * std::cos(angle), radius * std::sin(angle), 0);
+    }
+    return points;
+}
+
+KFbxVector4 Widen(const S3DVertex& vertex) {
+    return {vertex.position[0], vertex.position[1], vertex.position[2]};
+}
+
+// Twice the area that the triangle shows to the side that `facing` looks from; negative from behind.
+double FacingArea(const S3DTriangle& triangle, const KFbxVector4& facing) {
+    const KFbxVector4 first = Widen(triangle.vertices[0]);
+    return (Widen(triangle.vertices[1]) - first)
+        .CrossProduct(Widen(triangle.vertices[2]) - first)
+        .DotProduct(facing);
+}
+
+// Twice the polygon's area, seen from the same side.
+double FacingArea(std::span<const KFbxVector4> corners, const KFbxVector4& facing) {
+    double area = 0;
+    for (std::size_t corner = 0; corner < corners.size(); ++corner)
+        area += corners[corner].CrossProduct(corners[(corner + 1) % corners.size()]).DotProduct(facing);
+    return area;
+}
+
+TEST_F(Meshes, PolygonThatIsNotConvexIsCutIntoTrianglesThatStayInsideAndFaceAsItDoes) {
+    struct Case {
+        const char* name;
+        std::vector<KFbxVector4> corners;
+        KFbxVector4 facing;
+    };
+    const double c = 0.6;
+    const double s = 0.8;
+    const Case cases[] = {
+        {"dart", {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}}, {0, 0, 1}},
+        {"dart seen from below", {{1, 2, 0}, {0, 4, 0}, {4, 2, 0}, {0, 0, 0}}, {0, 0, -1}},
+        {"tilted L",
+         {{0, 0, 0}, {2, 0, 0}, {2, c, s}, {1, c, s}, {1, 2 * c, 2 * s}, {0, 2 * c, 2 * s}},
+         {0, -s, c}},
+        {"C",
+         {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 2, 0}, {3, 2, 0}, {3, 3, 0}, {0, 3, 0}},
+         {0, 0, 1}},
+        {"star", MakeStar(limits::kMaxEarClippedCorners), {0, 0, 1}},
+    };
+    for (const Case& polygon : cases) {
+        KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
+        mesh->AdoptControlPoints(polygon.corners);
+        mesh->BeginPolygon();
+        for (int corner = 0; corner < static_cast<int>(polygon.corners.size()); ++corner)
+            mesh->AddPolygon(corner);
+        mesh->EndPolygon();
+        AddNode(polygon.name, mesh);
+    }
+
+    const S3DFrame& built = Build();
+    ASSERT_EQ(built.meshCount, std::size(cases));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case& polygon = cases[index];
+        SCOPED_TRACE(polygon.name);
+        const S3DMesh& record = built.meshes[index];
+        ASSERT_EQ(record.groupCount, 1u);
+        ASSERT_EQ(record.triangleCount, polygon.corners.size() - 2);
+        double area = 0;
+        for (const S3DTriangle& triangle : Triangles(*record.groups)) {
+            EXPECT_GT(FacingArea(triangle, polygon.facing), 0);
+            area += FacingArea(triangle, polygon.facing);
+        }
+        EXPECT_NEAR(area, FacingArea(polygon.corners, polygon.facing), 1e-4);
+    }
+}
+
+TEST_F(Meshes, PolygonThatIsNotConvexKeepsTheFanWhereTheFanStaysInside) {
+    // Darts that bend back at their first and third corners, and one that the fan would fold.
+    const std::vector<KFbxVector4> darts[] = {{{1, 2, 0}, {0, 0, 0}, {4, 2, 0}, {0, 4, 0}},
+                                              {{4, 2, 0}, {0, 4, 0}, {1, 2, 0}, {0, 0, 0}},
+                                              {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}}};
+    for (const std::vector<KFbxVector4>& corners : darts) {
+        KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
+        mesh->AdoptControlPoints(corners);
+        mesh->BeginPolygon();
+        for (const int corner : {0, 1, 2, 3})
+            mesh->AddPolygon(corner);
+        mesh->EndPolygon();
+        AddNode("Dart", mesh);
+    }
+    settings.layout = S3DMeshLayout::kIndexed;
+    const S3DFrame& built = Build();
+    for (const int dart : {0, 1}) {
+        EXPECT_THAT(built.meshes[dart].indices[0].indices, ElementsAre(0, 1, 2));
+        EXPECT_THAT(built.meshes[dart].indices[1].indices, ElementsAre(0, 2, 3));
+    }
+    EXPECT_THAT(built.meshes[2].indices[0].indices, ElementsAre(1, 2, 3));
+    EXPECT_THAT(built.meshes[2].indices[1].indices, ElementsAre(0, 1, 3));
+}
+
+TEST_F(Meshes, DegenerateOrHugePolygonGivesATriangleForEachCornerPastTheSecond) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<KFbxVector4> cases[] = {
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}},
+        {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+        {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}},
+        {{0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}, {1, 3, 0}, {1, -1, 0}},
+        {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {nan, 2, 0}},
+        MakeStar(limits::kMaxEarClippedCorners + 2),
+    };
+    for (const std::vector<KFbxVector4>& corners : cases) {
+        KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
+        mesh->AdoptControlPoints(corners);
+        mesh->BeginPolygon();
+        for (int corner = 0; corner < static_cast<int>(corners.size()); ++corner)
+            mesh->AddPolygon(corner);
+        mesh->EndPolygon();
+        AddNode("Degenerate", mesh);
+    }
+    settings.layout = S3DMeshLayout::kIndexed;
+
+    const S3DFrame& built = Build();
+    ASSERT_EQ(built.meshCount, std::size(cases));
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(index);
+        const S3DMesh& record = built.meshes[index];
+        ASSERT_EQ(record.triangleCount, cases[index].size() - 2);
+        std::vector<int> uses(cases[index].size());
+        for (const S3DIndexTriangle& triangle : Indices(record)) {
+            for (const std::uint32_t corner : triangle.indices)
+                ++uses.at(corner);
+        }
+        EXPECT_EQ(std::count(uses.begin(), uses.end(), 0), 0) << "every corner is in some triangle";
+    }
+    const S3DMesh& huge = built.meshes[std::size(cases) - 1];
+    for (std::uint32_t triangle = 0; triangle < huge.triangleCount; ++triangle)
+        EXPECT_THAT(huge.indices[triangle].indices, ElementsAre(0, triangle + 1, triangle + 2));
 }
 
 TEST_F(Meshes, TrianglesAreSortedByMaterialAndStrayIndicesGoToTheLastGroup) {

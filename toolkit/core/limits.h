@@ -37,6 +37,10 @@ inline constexpr int kMaxLayerCount = 1024;
 inline constexpr int kMaxGridControlPoints = 1 << 20;
 inline constexpr int kMaxNurbsOrder = 1024;
 
+// Corners of a polygon that isn't convex, for it to be cut ear by ear. The time that cutting takes grows with
+// the square of the corners, so a larger polygon fans out from its first corner as a convex one does.
+inline constexpr int kMaxEarClippedCorners = 256;
+
 // What tessellating the surfaces of one scene may generate, shapes and skins included: about five million
 // triangles.
 inline constexpr int kMaxGeneratedGeometryBytes = 512 << 20;

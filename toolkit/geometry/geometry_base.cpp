@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <utility>
 
 #include "toolkit/core/limits.h"
@@ -144,9 +145,13 @@ bool KFbxGeometryBase::ContentWriteTo(KFbxStream& stream) const {
 }
 
 bool KFbxGeometryBase::ContentReadFrom(KFbxStream& stream) {
+    int point_count = 0;
+    if (!content::ReadValue(stream, point_count) || point_count > kMaxVectorCount) return false;
+    // A count below zero is followed by no points, as one of zero is; the layers come next all the same.
+    control_points_.resize(static_cast<std::size_t>(std::max(point_count, 0)));
     int layer_count = 0;
-    if (!content::ReadItems(stream, control_points_) || !content::ReadValue(stream, layer_count) ||
-        layer_count < 0 || layer_count > limits::kMaxLayerCount) {
+    if (!content::ReadBytes(stream, std::as_writable_bytes(std::span(control_points_))) ||
+        !content::ReadValue(stream, layer_count) || layer_count < 0 || layer_count > limits::kMaxLayerCount) {
         return false;
     }
     for (int index = 0; index < layer_count; ++index) {

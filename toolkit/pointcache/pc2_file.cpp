@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -10,7 +11,8 @@
 namespace zntkit {
 namespace {
 
-static_assert(std::endian::native == std::endian::little && awPointCache2IO::HeaderSize() == 32,
+static_assert(std::endian::native == std::endian::little && awPointCache2IO::HeaderSize() == 32 &&
+                  offsetof(Pc2Header, point_count) == sizeof(std::int32_t),
               "the header and the samples are transferred as they lie in memory");
 
 constexpr std::int64_t kPointSize = 3 * sizeof(float);
@@ -24,6 +26,7 @@ bool IsValidTiming(float start_frame, float sample_rate) {
 
 bool awPointCache2IO::Open(std::string_view path, bool for_writing) {
     header_ = {};
+    other_version_ = false;
     file_ = platform::OpenFile(path, for_writing ? "wb" : "rb");
     if (file_ && !for_writing && !ReadHeader()) file_.reset();
     return file_ != nullptr;
@@ -31,9 +34,16 @@ bool awPointCache2IO::Open(std::string_view path, bool for_writing) {
 
 bool awPointCache2IO::ReadHeader() {
     char signature[sizeof kPc2Signature];
-    return std::fread(signature, sizeof signature, 1, file_.get()) == 1 &&
-           std::memcmp(signature, kPc2Signature, sizeof signature) == 0 &&
-           std::fread(&header_, sizeof header_, 1, file_.get()) == 1 && header_.version == kPc2Version &&
+    if (std::fread(signature, sizeof signature, 1, file_.get()) != 1 ||
+        std::memcmp(signature, kPc2Signature, sizeof signature) != 0 ||
+        std::fread(&header_.version, sizeof header_.version, 1, file_.get()) != 1) {
+        return false;
+    }
+    other_version_ = header_.version != kPc2Version;
+    constexpr std::size_t kRestOffset = offsetof(Pc2Header, point_count);
+    return !other_version_ &&
+           std::fread(reinterpret_cast<char*>(&header_) + kRestOffset, sizeof header_ - kRestOffset, 1,
+                      file_.get()) == 1 &&
            header_.point_count > 0 && header_.sample_count > 0 &&
            IsValidTiming(header_.start_frame, header_.sample_rate);
 }

@@ -33,6 +33,8 @@ public:
 
     // The header as last read or written.
     const Pc2Header& Header() const { return header_; }
+    // Whether the file last opened for reading was refused for a version other than kPc2Version.
+    bool HasOtherVersion() const { return other_version_; }
 
     // Fills `points` with 3 * `point_count` floats. A `point_count` that differs from the file's is
     // corrected, and nothing is read.
@@ -45,6 +47,7 @@ private:
 
     platform::File file_;
     Pc2Header header_;
+    bool other_version_ = false;
 };
 
 }  // namespace zntkit

@@ -61,7 +61,10 @@ TEST_F(Pc2Test, RefusesBadHeaders) {
                                     {1, 4, 0, 1, 0},
                                     {1, 4, infinity, 1, 2}}) {
         EXPECT_FALSE(Open(Pc2HeaderBytes(header)));
+        EXPECT_EQ(file.HasOtherVersion(), header.version != kPc2Version);
     }
+    EXPECT_FALSE(Open(good.substr(0, 15)));
+    EXPECT_FALSE(file.HasOtherVersion()) << "a version cut short is no version";
     EXPECT_FALSE(file.Open(folder.Path(), false));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -35,15 +36,27 @@ struct BlendedTexture {
     auto operator<=>(const BlendedTexture&) const = default;
 };
 
-// Bottom layer first.
+// The layers of a layered texture, bottom first.
 using TextureStack = std::vector<BlendedTexture>;
 
+// A texture as one layer's element gives it, with the element's own blend mode.
+struct ElementTexture {
+    KFbxTexture* texture = nullptr;
+    KFbxLayerElementBlendMode mode = KFbxLayerElementBlendMode::kTranslucent;
+
+    auto operator<=>(const ElementTexture&) const = default;
+};
+
+// What the layers give one channel of a polygon, bottom layer first.
+using ElementStack = std::vector<ElementTexture>;
+
 // What polygons that look the same have in common. The textures are in the order of
-// KFbxMaterialChannelNames.
+// KFbxMaterialChannelNames. A texture that stands alone keeps its element's blend mode, MaxBlend too, so that
+// polygons whose elements blend differently get clones of their own; one that stands for a stack has none.
 struct KFbxLayerTextureKey {
     KFbxSurfaceMaterial* material = nullptr;
     int material_index = kNoItem;
-    std::array<BlendedTexture, kChannelCount> textures;
+    std::array<ElementTexture, kChannelCount> textures;
 
     auto operator<=>(const KFbxLayerTextureKey&) const = default;
 };
@@ -135,14 +148,13 @@ BlendMode ToLayeredTextureBlendMode(KFbxLayerElementBlendMode mode) {
     }
 }
 
-std::array<TextureStack, kChannelCount> GetPolygonTextures(int polygon,
+std::array<ElementStack, kChannelCount> GetPolygonTextures(int polygon,
                                                            std::span<const ChannelElement> elements) {
-    std::array<TextureStack, kChannelCount> stacks;
+    std::array<ElementStack, kChannelCount> stacks;
     for (const auto& [element, channel] : elements) {
         const int index = PolygonIndices(*element)[polygon];
         if (index == kNoItem) continue;
-        stacks[channel].push_back(
-            {element->GetDirectArray().GetAt(index), ToLayeredTextureBlendMode(element->GetBlendMode())});
+        stacks[channel].push_back({element->GetDirectArray().GetAt(index), element->GetBlendMode()});
     }
     return stacks;
 }
@@ -218,8 +230,8 @@ private:
     PolygonKeys GatherKeys(const KFbxNode& node, const KFbxGeometry& geometry,
                            std::span<const ChannelElement> elements);
     KFbxLayerTextureKey MakeKey(const KFbxNode& node, int material_index,
-                                const std::array<TextureStack, kChannelCount>& stacks);
-    BlendedTexture MergeStack(const TextureStack& stack);
+                                const std::array<ElementStack, kChannelCount>& stacks);
+    ElementTexture MergeStack(const ElementStack& stack);
     KFbxLayeredTexture* CreateLayeredTexture(const TextureStack& stack, std::int64_t number);
     KFbxSurfaceMaterial* FindOrAddClone(const KFbxLayerTextureKey& key);
     void ReplaceMaterials(KFbxNode& node, std::span<const KFbxLayerTextureKey> keys,
@@ -313,7 +325,7 @@ PolygonKeys KFbxLayerTextureConverter::SceneConversion::GatherKeys(const KFbxNod
 }
 
 KFbxLayerTextureKey KFbxLayerTextureConverter::SceneConversion::MakeKey(
-    const KFbxNode& node, int material_index, const std::array<TextureStack, kChannelCount>& stacks) {
+    const KFbxNode& node, int material_index, const std::array<ElementStack, kChannelCount>& stacks) {
     KFbxLayerTextureKey key;
     key.material =
         material_index == kNoItem ? converter_.GetDefaultMaterial() : node.GetMaterial(material_index);
@@ -325,16 +337,22 @@ KFbxLayerTextureKey KFbxLayerTextureConverter::SceneConversion::MakeKey(
 
 // The one texture that stands for the stack. A layered texture of the file is never changed, since other
 // polygons may use it as it is: at the bottom of a stack it only lends its layers.
-BlendedTexture KFbxLayerTextureConverter::SceneConversion::MergeStack(const TextureStack& stack) {
+ElementTexture KFbxLayerTextureConverter::SceneConversion::MergeStack(const ElementStack& stack) {
     if (stack.empty()) return {};
     auto* bottom = KFbxObjectCast<KFbxLayeredTexture>(stack.front().texture);
     if (!bottom && stack.size() == 1) return stack.front();
 
-    TextureStack layers = bottom ? GetStack(*bottom) : TextureStack{stack.front()};
-    layers.insert(layers.end(), stack.begin() + 1, stack.end());
+    const auto as_layer = [](const ElementTexture& entry) {
+        return BlendedTexture{entry.texture, ToLayeredTextureBlendMode(entry.mode)};
+    };
+    TextureStack layers = bottom ? GetStack(*bottom) : TextureStack{as_layer(stack.front())};
+    std::transform(stack.begin() + 1, stack.end(), std::back_inserter(layers), as_layer);
     KFbxLayeredTexture*& layered = layered_textures_[layers];
     if (!layered) layered = stack.size() == 1 ? bottom : CreateLayeredTexture(layers, stack_count_);
     if (stack.size() > 1) ++stack_count_;
+    // A layered texture of the file that stands alone, and that no earlier one could stand for, is a texture
+    // like any other.
+    if (stack.size() == 1 && layered == bottom) return stack.front();
     return {layered};
 }
 

@@ -130,9 +130,8 @@ KFbxNurb* KFbxMeshConverter::ConvertNurbsSurfaceToNurb(const KFbxNurbsSurface* s
     Scratch<KFbxNurb> nurb(KFbxNurb::Create(manager_, surface->GetName()));
     const Scratch<KFbxNurbsSurface> swapped(
         surface->GetFlipNormals() ? nullptr : CopyNurbsSurface(surface, true, true));
+    // The points keep their weights: without them a rational surface, a sphere say, changes its shape.
     if (!nurb || !CopyNurbsSurfaceToNurb(swapped ? *swapped : *surface, *nurb)) return nullptr;
-    for (KFbxVector4& point : nurb->ControlPoints())
-        point.w = 1.0;
     return nurb.release();
 }
 

@@ -145,7 +145,7 @@ std::optional<KString> KFbxCache::FindFile(Format format) {
 
 bool KFbxCache::OpenPC2(const KString& path) {
     auto file = std::make_unique<awPointCache2IO>();
-    if (!file->Open(path.View(), false)) return false;
+    if (!file->Open(path.View(), false)) return file->HasOtherVersion() && Fail(Error::kUnsupportedVersion);
     pc2_ = std::move(file);
     return true;
 }

@@ -135,7 +135,8 @@ class KFbxScene : public KFbxDocument {
     void FixInheritType(KFbxNode* top);
 
     // After reading, these bring the material and texture elements of all geometry to index-to-direct
-    // reference. An index that names no object becomes -1.
+    // reference. An index that names no object becomes -1. "The node" of a geometry that several nodes
+    // carry is the first of them, whose materials its material elements show, for textures as for materials.
 
     // Connects the materials that the elements list to every node that carries them, and makes the indices
     // those of the node's materials. A geometry without a node loses its material elements.

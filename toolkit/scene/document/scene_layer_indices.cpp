@@ -77,12 +77,18 @@ std::vector<Element*> ListElements(const KFbxGeometry& geometry, Kind kind) {
     return elements;
 }
 
-// Calls visit(element, node) with the first node that carries the geometry, since that is the one whose
-// materials the element shows.
+// The first node that carries the geometry, since that is the one whose materials its material elements
+// show. Textures are read through the same node, so that a polygon's texture belongs with its material when
+// several nodes share the geometry.
+const KFbxNode* GetIndexedNode(const KFbxGeometry& geometry) {
+    return geometry.GetDst<KFbxNode>();
+}
+
+// Calls visit(element, the geometry's indexed node).
 template <class Visit>
 void ForEachMaterialElement(const KFbxScene& scene, Visit visit) {
     for (const KFbxGeometry* geometry : ListGeometries(scene)) {
-        const KFbxNode* node = geometry->GetDst<KFbxNode>();
+        const KFbxNode* node = GetIndexedNode(*geometry);
         if (!node) continue;
         for (auto* element : ListElements<KFbxLayerElementMaterial>(*geometry, Kind::kMaterial))
             visit(*element, node);
@@ -179,7 +185,7 @@ void KFbxScene::ConvertMaterialElements() {
 
 void KFbxScene::FillTextureLayerElements() {
     for (KFbxGeometry* geometry : ListGeometries(*this)) {
-        if (!geometry->GetNode()) continue;
+        if (!GetIndexedNode(*geometry)) continue;
         for (const Kind channel : kTextureChannels)
             ConvertTextureElements(geometry, channel);
     }
@@ -187,11 +193,12 @@ void KFbxScene::FillTextureLayerElements() {
 
 void KFbxScene::ConvertTextureElements(KFbxGeometry* geometry, Kind channel) {
     if (!geometry || !IsTextureChannel(channel)) return;
+    const KFbxNode* node = GetIndexedNode(*geometry);
     for (auto* element : ListElements<KFbxLayerElementTexture>(*geometry, channel)) {
         if (element->GetReferenceMode() != ReferenceMode::kDirect) {
-            RemapThroughNode(*element, geometry->GetNode());
+            RemapThroughNode(*element, node);
         } else if (channel == Kind::kDiffuseTextures) {
-            CompleteFromNode(*element, geometry->GetNode());
+            CompleteFromNode(*element, node);
         }
     }
 }

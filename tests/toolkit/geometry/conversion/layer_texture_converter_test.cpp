@@ -113,6 +113,21 @@ TEST_F(SceneShadingTest, InstancesKeepTheirOwnMaterialsUnderOneIndexArray) {
     EXPECT_EQ(Describe(instance), (Texts{"X:", "Y:", "A:", "B:"}));
 }
 
+TEST_F(SceneShadingTest, SharedGeometryFindsItsMaterialsAndTexturesThroughTheSameNode) {
+    KFbxNode* instance = AddInstance();
+    AddMaterials(box, {"A"});
+    AddMaterials(instance, {"X"});
+    box->ConnectSrcObject(wood);
+    instance->ConnectSrcObject(moss);
+    AddElement(Kind::kMaterial, {0}, Reference::kIndex);
+    const KFbxLayerElement* textures = AddElement(Kind::kBumpTextures, {0}, Reference::kIndex);
+    scene->ConvertIndexMaterialElements();
+    scene->FillTextureLayerElements();
+    EXPECT_STREQ(mesh->GetLayer(0)->GetMaterials()->GetDirectArray().GetAt(0)->GetName(), "A");
+    EXPECT_EQ(mesh->GetLayerTexture(0, 0, Kind::kBumpTextures), wood);
+    EXPECT_EQ(textures->GetDirectArray().GetCount(), 1);
+}
+
 TEST_F(SceneShadingTest, DirectMaterialsAreConnectedAndThoseWithoutANodeDropped) {
     box->SetNodeAttribute(nullptr);
     AddMaterials(box, {"B"});
@@ -169,6 +184,29 @@ TEST_F(SceneShadingTest, TexturesOfSeveralLayersAreStackedOncePerCombination) {
     EXPECT_EQ(layered->GetSrc<KFbxTexture>(0), wood);
     EXPECT_EQ(layered->GetSrc<KFbxTexture>(1), moss);
     EXPECT_EQ(layered->GetTextureBlendMode(1), KFbxTexture::BlendMode::kModulate);
+}
+
+TEST_F(SceneShadingTest, TexturesWhoseElementsBlendDifferentlyGetClonesOfTheirOwn) {
+    using Blend = KFbxLayerElementBlendMode;
+    auto* shared = Make<KFbxSurfaceLambert>("A");
+    std::vector<KFbxNode*> nodes;
+    for (const Blend mode : {Blend::kTranslucent, Blend::kMaxBlend, Blend::kTranslucent}) {
+        KFbxNode* node = nodes.empty() ? box : MakeNode(scene->GetRootNode());
+        if (node != box) {
+            mesh = Make<KFbxMesh>();
+            mesh->BeginPolygon();
+            node->SetNodeAttribute(mesh);
+        }
+        node->AddMaterial(shared);
+        AddElement(Kind::kMaterial, {0}, Reference::kIndexToDirect);
+        AddTextures({wood}, {0})->SetBlendMode(mode);
+        nodes.push_back(node);
+    }
+    ASSERT_TRUE(Convert());
+    EXPECT_EQ(nodes[0]->GetMaterial(0), nodes[2]->GetMaterial(0));
+    EXPECT_NE(nodes[0]->GetMaterial(0), nodes[1]->GetMaterial(0));
+    for (const KFbxNode* node : nodes)
+        EXPECT_EQ(Describe(node), Texts{"A:wood"});
 }
 
 TEST_F(SceneShadingTest, LayeredTexturesOfTheFileAreNeitherDestroyedNorChanged) {

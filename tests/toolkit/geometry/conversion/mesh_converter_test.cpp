@@ -1,5 +1,8 @@
 #include "toolkit/geometry/conversion/mesh_converter.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -224,11 +227,35 @@ TEST_F(MeshConverterTest, NurbsSurfaceIsTransposedUnlessItFlipsItsNormals) {
         const int moved = flip ? 1 : 2;
         EXPECT_EQ(nurb.GetUCount(), flip ? 3 : 2);
         EXPECT_EQ(nurb.GetVKnotVector().back(), flip ? 3 : 4);
-        EXPECT_EQ(nurb.ControlPoints()[moved].ToDouble4(), (KFbxDouble4{1, 0, 0, 1}));
+        EXPECT_EQ(nurb.ControlPoints()[moved].ToDouble4(), (KFbxDouble4{1, 0, 0, 5}));
         EXPECT_EQ(nurb.GetShape(0)->ControlPoints()[moved], KFbxVector4(1, 0, 7));
         EXPECT_EQ(ToVector(nurb.GetSrc<KFbxSkin>()->GetCluster(0)->GetControlPointIndices()),
                   (Ints{moved, 99}));
     }
+}
+
+TEST_F(MeshConverterTest, RationalNurbsSurfaceKeepsItsWeightsAndStaysRound) {
+    // A quarter of a cylinder of radius 1: the arc is exact only with its middle weight.
+    auto* surface = Make<KFbxNurbsSurface>();
+    surface->SetOrder(3, 2);
+    surface->InitControlPoints(3, KFbxNurbType::kOpen, 2, KFbxNurbType::kOpen);
+    surface->SetStep(8, 1);
+    const std::span<KFbxVector4> points = surface->ControlPoints();
+    for (const int row : {0, 1}) {
+        const double z = row;
+        points[3 * row] = {1, 0, z, 1};
+        points[3 * row + 1] = {1, 1, z, std::sqrt(0.5)};
+        points[3 * row + 2] = {0, 1, z, 1};
+    }
+    std::ranges::copy(std::array{0.0, 0.0, 0.0, 1.0, 1.0, 1.0}, surface->GetUKnotVector().begin());
+    std::ranges::copy(std::array{0.0, 0.0, 1.0, 1.0}, surface->GetVKnotVector().begin());
+    node->SetNodeAttribute(surface);
+    ASSERT_TRUE(converter.TriangulateInPlace(node));
+
+    const std::span<const KFbxVector4> grid = node->GetMesh()->ControlPoints();
+    ASSERT_GT(grid.size(), 8u);
+    for (const KFbxVector4& point : grid)
+        EXPECT_NEAR(std::hypot(point.x, point.y), 1.0, 1e-6) << point.x << " " << point.y;
 }
 
 TEST_F(MeshConverterTest, TransposedCopyMirrorsItsOwnTrimCurves) {

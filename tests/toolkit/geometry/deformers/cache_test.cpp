@@ -84,8 +84,14 @@ TEST_F(CacheTest, FailureToOpenSaysWhy) {
     EXPECT_EQ(cache->GetChannelIndex("a"), -1);
     EXPECT_EQ(LastError(), "Cache file not opened");
 
+    cache->GetError().ClearLastError();
     EXPECT_FALSE(Open(KFbxCacheFileFormat::kPC2, "", folder.Write("junk.pc2", "junk")));
+    EXPECT_EQ(LastError(), std::string()) << "nothing is said of a file that is no PC2 file at all";
     EXPECT_FALSE(cache->ReadPC2Data(0, point.data(), 1));
+
+    EXPECT_FALSE(
+        Open(KFbxCacheFileFormat::kPC2, "", folder.Write("next.pc2", test::Pc2HeaderBytes({2, 1, 0, 1, 1}))));
+    EXPECT_EQ(LastError(), "Unsupported file version");
 }
 
 TEST_F(CacheTest, DeformerKeepsOneCacheAndSharesItWithACopy) {

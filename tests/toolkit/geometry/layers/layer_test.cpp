@@ -225,14 +225,29 @@ TEST_F(LayerTest, ContentSurvivesBeingUnloaded) {
     }
 }
 
+TEST_F(LayerTest, ContentWithAPointCountBelowOneReadsNoPointsButTheLayers) {
+    layer->CreateLayerElementOfType(Kind::kUV)->SetName("map");
+    MemoryStream written;
+    ASSERT_TRUE(mesh->ContentWriteTo(written));
+    for (const int count : {0, -1, INT32_MIN}) {
+        MemoryStream stream = written;
+        std::copy_n(reinterpret_cast<const char*>(&count), sizeof(count), stream.bytes.begin());
+        mesh->ContentClear();
+        mesh->InitControlPoints(2);
+        ASSERT_TRUE(mesh->ContentReadFrom(stream)) << count;
+        EXPECT_EQ(mesh->GetControlPointsCount(), 0);
+        EXPECT_EQ(stream.position, stream.bytes.size());
+        EXPECT_EQ(mesh->GetLayer(0)->GetUVs()->GetName(), "map");
+    }
+}
+
 TEST_F(LayerTest, ContentWithAnImpossibleCountChangesNothing) {
     mesh->InitControlPoints(2);
-    for (const int count : {-1, 0x7FFF'FFFF}) {
-        MemoryStream stream;
-        stream.Write(&count, sizeof(count));
-        EXPECT_FALSE(mesh->ContentReadFrom(stream));
-        EXPECT_EQ(mesh->GetControlPointsCount(), 2);
-    }
+    const int count = 0x7FFF'FFFF;
+    MemoryStream stream;
+    stream.Write(&count, sizeof(count));
+    EXPECT_FALSE(mesh->ContentReadFrom(stream));
+    EXPECT_EQ(mesh->GetControlPointsCount(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zntkit {
+class KFbxMesh;
+}
+
+namespace zntkit::loader {
+
+// How the polygons of a mesh are cut into triangles. A polygon that is convex in the plane of its normal fans
+// out from its first corner. Any other is cut ear by ear, so that no triangle leaves it; its triangles keep
+// its winding, and so face as it does. Either way a polygon of n corners gives n - 2 triangles.
+//
+// The cuts are made once, from the points as they are then: a vertex cache that moves the points later must
+// not change which corners make a triangle, since the records keep what the corners brought.
+class MeshTriangulation {
+public:
+    // Every polygon a fan.
+    MeshTriangulation() = default;
+    explicit MeshTriangulation(const KFbxMesh& mesh);
+
+    // visit(a, b, c) with the positions, within the polygon, of the corners of each of its `size` - 2
+    // triangles.
+    template <typename Visit>
+    void ForEachTriangle(int polygon, int size, Visit visit) const {
+        if (const Cut* cut = FindCut(polygon)) {
+            const std::uint16_t* corner = corners_.data() + cut->first;
+            for (int triangle = 2; triangle < size; ++triangle, corner += 3) {
+                visit(int{corner[0]}, int{corner[1]}, int{corner[2]});
+            }
+            return;
+        }
+        for (int last = 2; last < size; ++last) {
+            visit(0, last - 1, last);
+        }
+    }
+
+private:
+    struct Cut {
+        int polygon;
+        // Where its triangles start in corners_.
+        std::size_t first;
+    };
+
+    const Cut* FindCut(int polygon) const;
+
+    std::vector<Cut> cuts_;  // by polygon
+    std::vector<std::uint16_t> corners_;
+};
+
+}  // namespace zntkit::loader
