@@ -11,6 +11,9 @@ namespace zntkit::limits {
 // Levels of blocks, chunks or elements that are read by recursion.
 inline constexpr int kMaxNestingDepth = 256;
 
+// Attributes and namespace declarations of one XML element. libxml2 takes time quadratic in their number.
+inline constexpr int kMaxXmlAttributes = 256;
+
 // Groups inside one another in an IFF file, and the bytes of a text there whose size the file doesn't give.
 inline constexpr int kMaxIffGroupDepth = 32;
 inline constexpr std::size_t kMaxUnsizedIffTextLength = 4096;

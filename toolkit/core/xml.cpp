@@ -6,12 +6,14 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <new>
 
 #include "platform/file_system.h"
 #include "toolkit/core/exhaustion.h"
 #include "toolkit/core/limits.h"
+#include "toolkit/core/xml_guard.h"
 
 namespace zntkit {
 namespace {
@@ -77,6 +79,11 @@ void Restrict(xmlSAXHandler& sax) {
         if (static_cast<xmlParserCtxt*>(parser)->nodeNr >= limits::kMaxNestingDepth) return Refuse(parser);
         xmlSAX2StartElementNs(parser, element...);
     };
+    // libxml2 goes on after a fatal error, only to refuse the document in the end; what it reads meanwhile
+    // would pass unchecked.
+    sax.serror = [](void* parser, xmlErrorPtr error) {
+        if (error && error->level == XML_ERR_FATAL) xmlStopParser(static_cast<xmlParserCtxt*>(parser));
+    };
     sax.externalSubset = nullptr;
     sax.resolveEntity = nullptr;
     // Without nodes for these, the text around them joins into one node.
@@ -85,13 +92,61 @@ void Restrict(xmlSAXHandler& sax) {
     sax.processingInstruction = nullptr;
 }
 
+// The bytes of a document on their way to libxml2, which gets none that the guard hasn't admitted.
+class GuardedInput {
+public:
+    GuardedInput(xmlInputReadCallback read, void* source) : read_(read), source_(source) {}
+
+    static int Read(void* input, char* buffer, int size) {
+        return static_cast<GuardedInput*>(input)->Read(buffer, size);
+    }
+
+private:
+    static constexpr int kRefused = -1;
+
+    int Read(char* buffer, int size) {
+        if (!head_read_ && !ReadHead()) return kRefused;
+        if (head_sent_ < head_length_) {
+            const std::size_t count = std::min(head_length_ - head_sent_, static_cast<std::size_t>(size));
+            std::copy_n(head_.data() + head_sent_, count, buffer);
+            head_sent_ += count;
+            return static_cast<int>(count);
+        }
+        const int count = read_(source_, buffer, size);
+        if (count > 0 && !guard_.Admit({buffer, static_cast<std::size_t>(count)})) return kRefused;
+        return count;
+    }
+
+    bool ReadHead() {
+        head_read_ = true;
+        while (head_length_ < head_.size()) {
+            const int count =
+                read_(source_, head_.data() + head_length_, static_cast<int>(head_.size() - head_length_));
+            if (count < 0) return false;
+            if (count == 0) break;
+            head_length_ += static_cast<std::size_t>(count);
+        }
+        return guard_.AdmitHead({head_.data(), head_length_});
+    }
+
+    xmlInputReadCallback read_;
+    void* source_;
+    XmlGuard guard_;
+    std::array<char, XmlGuard::kHeadBytes> head_;
+    std::size_t head_length_ = 0;
+    std::size_t head_sent_ = 0;
+    bool head_read_ = false;
+};
+
 // The bytes come through a callback so that libxml2 never sees a name that it could take for a URL.
 xmlDoc* ReadDocument(xmlInputReadCallback read, void* source) {
     const QuietScope quiet;
     xmlParserCtxt* parser = NoteIfNull(xmlNewParserCtxt());
     if (!parser) return nullptr;
     Restrict(*parser->sax);
-    xmlDoc* document = xmlCtxtReadIO(parser, read, nullptr, source, nullptr, nullptr, kParseOptions);
+    GuardedInput input{read, source};
+    xmlDoc* document =
+        xmlCtxtReadIO(parser, GuardedInput::Read, nullptr, &input, nullptr, nullptr, kParseOptions);
     xmlFreeParserCtxt(parser);
     if (!quiet.RanOutOfMemory() && xmlDocGetRootElement(document)) return document;
     xmlFreeDoc(document);
