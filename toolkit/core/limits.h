@@ -74,6 +74,13 @@ constexpr long long MaxInflatedBytes(long long file_bytes) {
     return std::max(std::min(file_bytes, kLargestFile) * kInflatedBytesPerFileByte, kMinInflatedBytes);
 }
 
+// What the images that an FBX file embeds as TIFF may take when they are decoded and written back
+// uncompressed, all together: by the measure of the compressed arrays, since a compressed image is one such
+// array.
+constexpr long long MaxConvertedImageBytes(long long file_bytes) {
+    return MaxInflatedBytes(file_bytes);
+}
+
 // Pixels of a thumbnail of custom size.
 inline constexpr int kMaxThumbnailPixels = 2048 * 2048;
 

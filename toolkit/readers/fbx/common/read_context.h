@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct ReadContext {
         if (copied_bytes <= allowance) copied_bytes += bytes;
         return copied_bytes <= allowance || reader.Fail(KFbxReader::Error::kFileCorrupted);
     }
+    // What the embedded images that are converted may still decode to and write, out of the allowance for the
+    // file's size.
+    std::int64_t ConvertibleImageBytes() const {
+        return std::max<std::int64_t>(
+            limits::MaxConvertedImageBytes(file.GetFileSize()) - converted_image_bytes, 0);
+    }
     bool ReadProperties(KFbxObject& object) { return dialect.read_properties(*this, object); }
     // The next value of the current field. A name is good until the current block is left.
     ObjectKey ReadKey() const {
@@ -65,6 +72,8 @@ struct ReadContext {
     std::int64_t copied_bytes = 0;
     // The samples that merging layers and time warps has generated.
     std::int64_t baked_samples = 0;
+    // The pixels of the embedded images that were decoded to be written back.
+    std::int64_t converted_image_bytes = 0;
 };
 
 }  // namespace zntkit::fbx
