@@ -79,11 +79,6 @@ void Restrict(xmlSAXHandler& sax) {
         if (static_cast<xmlParserCtxt*>(parser)->nodeNr >= limits::kMaxNestingDepth) return Refuse(parser);
         xmlSAX2StartElementNs(parser, element...);
     };
-    // libxml2 goes on after a fatal error, only to refuse the document in the end; what it reads meanwhile
-    // would pass unchecked.
-    sax.serror = [](void* parser, xmlErrorPtr error) {
-        if (error && error->level == XML_ERR_FATAL) xmlStopParser(static_cast<xmlParserCtxt*>(parser));
-    };
     sax.externalSubset = nullptr;
     sax.resolveEntity = nullptr;
     // Without nodes for these, the text around them joins into one node.
@@ -92,19 +87,25 @@ void Restrict(xmlSAXHandler& sax) {
     sax.processingInstruction = nullptr;
 }
 
-// The bytes of a document on their way to libxml2, which gets none that the guard hasn't admitted.
+// The bytes of a document on their way to libxml2, which gets none that the guard hasn't admitted. After a
+// fatal error libxml2 reads on, only to refuse the document in the end, and the guard's view of the markup
+// may then differ from its own; so it gets no more, and never much at a time.
 class GuardedInput {
 public:
-    GuardedInput(xmlInputReadCallback read, void* source) : read_(read), source_(source) {}
+    GuardedInput(const xmlParserCtxt& parser, xmlInputReadCallback read, void* source)
+        : parser_(parser), read_(read), source_(source) {}
 
     static int Read(void* input, char* buffer, int size) {
-        return static_cast<GuardedInput*>(input)->Read(buffer, size);
+        return static_cast<GuardedInput*>(input)->Read(buffer, std::min(size, kMaxReadBytes));
     }
 
 private:
     static constexpr int kRefused = -1;
+    // What the markup in this much may cost libxml2 is small even when the guard misjudges it.
+    static constexpr int kMaxReadBytes = 16 << 10;
 
     int Read(char* buffer, int size) {
+        if (!parser_.wellFormed) return kRefused;
         if (!head_read_ && !ReadHead()) return kRefused;
         if (head_sent_ < head_length_) {
             const std::size_t count = std::min(head_length_ - head_sent_, static_cast<std::size_t>(size));
@@ -129,6 +130,7 @@ private:
         return guard_.AdmitHead({head_.data(), head_length_});
     }
 
+    const xmlParserCtxt& parser_;
     xmlInputReadCallback read_;
     void* source_;
     XmlGuard guard_;
@@ -144,7 +146,7 @@ xmlDoc* ReadDocument(xmlInputReadCallback read, void* source) {
     xmlParserCtxt* parser = NoteIfNull(xmlNewParserCtxt());
     if (!parser) return nullptr;
     Restrict(*parser->sax);
-    GuardedInput input{read, source};
+    GuardedInput input{*parser, read, source};
     xmlDoc* document =
         xmlCtxtReadIO(parser, GuardedInput::Read, nullptr, &input, nullptr, nullptr, kParseOptions);
     xmlFreeParserCtxt(parser);
