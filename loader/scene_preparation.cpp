@@ -1,5 +1,7 @@
 #include "loader/scene_preparation.h"
 
+#include <unordered_set>
+
 #include "loader/deformation/vertex_cache.h"
 #include "toolkit/core/ascii.h"
 #include "toolkit/geometry/conversion/mesh_converter.h"
@@ -51,12 +53,22 @@ void TriangulateSceneSurfaces(KFbxScene& scene) {
 }
 
 void PrepareVertexCaches(KFbxScene& scene) {
+    // A cache that failed to open isn't tried again for the next deformer that shares it: each try reads its
+    // description anew.
+    std::unordered_set<const KFbxCache*> failed;
     for (const KFbxNode* node : scene.Sources<KFbxNode>()) {
         const KFbxGeometry* geometry = node->GetGeometry();
         KFbxVertexCacheDeformer* deformer = geometry ? FindPlayableDeformer(*geometry) : nullptr;
         if (!deformer) continue;
-        ChooseFormatByExtension(*deformer->GetCache());
-        if (!deformer->GetCache()->OpenFileForRead()) deformer->SetActive(false);
+        KFbxCache& cache = *deformer->GetCache();
+        if (failed.contains(&cache)) {
+            deformer->SetActive(false);
+            continue;
+        }
+        ChooseFormatByExtension(cache);
+        if (cache.OpenFileForRead()) continue;
+        failed.insert(&cache);
+        deformer->SetActive(false);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/file_system.h"
+#include "tests/support/every_format.h"
 #include "tests/support/fbx_sample_scene.h"
 #include "tests/support/loaded_model.h"
 #include "tests/support/point_cache_builder.h"
@@ -128,6 +129,39 @@ TEST(Fbx6ByName, OtherExtensionOpensTheNameWithFbxAdded) {
     for (const char* name : {"crate.xyz", "crate"})
         EXPECT_NE(LoadedModel{folder.Path(name)}.FindFrame(), nullptr) << name;
     EXPECT_EQ(LoadedModel{folder.Path("lone.xyz")}.FindFrame(), nullptr);
+}
+
+// The folders of the system's temporary folder that hold a file of that name.
+std::vector<std::string> PrivateFoldersHolding(const std::string& name) {
+    std::vector<std::string> folders;
+    const std::string temporary = platform::TempFolder();
+    for (const platform::FolderEntry& entry :
+         platform::ListFolder(temporary).value_or(std::vector<platform::FolderEntry>{})) {
+        const std::string folder = temporary + '/' + entry.name;
+        if (entry.name.starts_with("znt-media-") && platform::GetStatus(folder + '/' + name))
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
+// Nothing in a frame names what went there, so it goes with the loader; every load used to leave one more.
+TEST(MediaAtTheHost, PrivateMediaFolderGoesWithTheLoader) {
+    const TempFolder folder;
+    // Named after the test's own folder, so that other tests' private folders don't count.
+    const std::string name = "bark-" + folder.Path().substr(folder.Path().find_last_of("/\\") + 1) + ".png";
+    const ModelFiles model =
+        every_format::EmbeddedImage("Blocked", name.c_str(), "picture", true, FbxEncoding::kBinary);
+    folder.Write("Blocked.fbm", "a file in the way");
+    std::vector<std::string> used;
+    {
+        const LoadedModel loaded{model.WriteTo(folder)};
+        EXPECT_TRUE(loaded.FindFrame());
+        used = PrivateFoldersHolding(name);
+        EXPECT_EQ(used.size(), 1u);
+    }
+    for (const std::string& path : used) {
+        EXPECT_FALSE(platform::GetStatus(path, platform::Links::kDoNotFollow)) << path;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 #include <optional>
 #include <thread>
 
+#ifdef __SANITIZE_ADDRESS__
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#define ZNT_HEAP_IS_COUNTED 1
+#endif
+
 #include "tests/support/every_format.h"
 #include "tests/support/loaded_model.h"
 #include "toolkit/core/scope_exit.h"
@@ -111,6 +116,29 @@ TEST_F(Manners, ThreadThatUsedTheLibraryMayOutliveIt) {
     library.reset();
     EXPECT_FALSE(IsLibraryLoaded());
     unloaded.count_down();
+}
+
+// libxml2 handed an encoding that it doesn't know to a converter of the system's Unicode library, whose cache
+// lived in that library's globals and went with the plug-in: about 3 KB on every cycle. The system's loader
+// keeps a few hundred bytes of its own.
+TEST_F(Manners, UnloadingAfterAnUnknownEncodingLeavesNoMemoryBehind) {
+#ifdef ZNT_HEAP_IS_COUNTED
+    const std::string path =
+        ModelFiles{"Unknown", "dae", "<?xml version='1.0' encoding='nonsense'?><COLLADA/>"}.WriteTo(folder);
+    const auto cycle = [&] {
+        const Plugin library;
+        EXPECT_FALSE(LoadedModel(path, {}, library).FindFrame());
+    };
+    constexpr int kCycles = 10;
+    for (int i = 0; i < 3; ++i)
+        cycle();
+    const std::size_t before = __sanitizer_get_current_allocated_bytes();
+    for (int i = 0; i < kCycles; ++i)
+        cycle();
+    EXPECT_LT(__sanitizer_get_current_allocated_bytes(), before + kCycles * 1024);
+#else
+    GTEST_SKIP() << "The heap isn't counted in this build.";
+#endif
 }
 
 }  // namespace

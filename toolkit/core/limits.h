@@ -11,6 +11,9 @@ namespace zntkit::limits {
 // Levels of blocks, chunks or elements that are read by recursion.
 inline constexpr int kMaxNestingDepth = 256;
 
+// Attributes and namespace declarations of one XML element. libxml2 takes time quadratic in their number.
+inline constexpr int kMaxXmlAttributes = 256;
+
 // Groups inside one another in an IFF file, and the bytes of a text there whose size the file doesn't give.
 inline constexpr int kMaxIffGroupDepth = 32;
 inline constexpr std::size_t kMaxUnsizedIffTextLength = 4096;
@@ -73,6 +76,13 @@ inline constexpr long long kMinInflatedBytes = 16LL << 20;
 constexpr long long MaxInflatedBytes(long long file_bytes) {
     constexpr long long kLargestFile = std::numeric_limits<long long>::max() / kInflatedBytesPerFileByte;
     return std::max(std::min(file_bytes, kLargestFile) * kInflatedBytesPerFileByte, kMinInflatedBytes);
+}
+
+// What the images that an FBX file embeds as TIFF may take when they are decoded and written back
+// uncompressed, all together: by the measure of the compressed arrays, since a compressed image is one such
+// array.
+constexpr long long MaxConvertedImageBytes(long long file_bytes) {
+    return MaxInflatedBytes(file_bytes);
 }
 
 // Pixels of a thumbnail of custom size.

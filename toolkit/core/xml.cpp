@@ -6,12 +6,14 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <new>
 
 #include "platform/file_system.h"
 #include "toolkit/core/exhaustion.h"
 #include "toolkit/core/limits.h"
+#include "toolkit/core/xml_guard.h"
 
 namespace zntkit {
 namespace {
@@ -85,13 +87,68 @@ void Restrict(xmlSAXHandler& sax) {
     sax.processingInstruction = nullptr;
 }
 
+// The bytes of a document on their way to libxml2, which gets none that the guard hasn't admitted. After a
+// fatal error libxml2 reads on, only to refuse the document in the end, and the guard's view of the markup
+// may then differ from its own; so it gets no more, and never much at a time.
+class GuardedInput {
+public:
+    GuardedInput(const xmlParserCtxt& parser, xmlInputReadCallback read, void* source)
+        : parser_(parser), read_(read), source_(source) {}
+
+    static int Read(void* input, char* buffer, int size) {
+        return static_cast<GuardedInput*>(input)->Read(buffer, std::min(size, kMaxReadBytes));
+    }
+
+private:
+    static constexpr int kRefused = -1;
+    // What the markup in this much may cost libxml2 is small even when the guard misjudges it.
+    static constexpr int kMaxReadBytes = 16 << 10;
+
+    int Read(char* buffer, int size) {
+        if (!parser_.wellFormed) return kRefused;
+        if (!head_read_ && !ReadHead()) return kRefused;
+        if (head_sent_ < head_length_) {
+            const std::size_t count = std::min(head_length_ - head_sent_, static_cast<std::size_t>(size));
+            std::copy_n(head_.data() + head_sent_, count, buffer);
+            head_sent_ += count;
+            return static_cast<int>(count);
+        }
+        const int count = read_(source_, buffer, size);
+        if (count > 0 && !guard_.Admit({buffer, static_cast<std::size_t>(count)})) return kRefused;
+        return count;
+    }
+
+    bool ReadHead() {
+        head_read_ = true;
+        while (head_length_ < head_.size()) {
+            const int count =
+                read_(source_, head_.data() + head_length_, static_cast<int>(head_.size() - head_length_));
+            if (count < 0) return false;
+            if (count == 0) break;
+            head_length_ += static_cast<std::size_t>(count);
+        }
+        return guard_.AdmitHead({head_.data(), head_length_});
+    }
+
+    const xmlParserCtxt& parser_;
+    xmlInputReadCallback read_;
+    void* source_;
+    XmlGuard guard_;
+    std::array<char, XmlGuard::kHeadBytes> head_;
+    std::size_t head_length_ = 0;
+    std::size_t head_sent_ = 0;
+    bool head_read_ = false;
+};
+
 // The bytes come through a callback so that libxml2 never sees a name that it could take for a URL.
 xmlDoc* ReadDocument(xmlInputReadCallback read, void* source) {
     const QuietScope quiet;
     xmlParserCtxt* parser = NoteIfNull(xmlNewParserCtxt());
     if (!parser) return nullptr;
     Restrict(*parser->sax);
-    xmlDoc* document = xmlCtxtReadIO(parser, read, nullptr, source, nullptr, nullptr, kParseOptions);
+    GuardedInput input{*parser, read, source};
+    xmlDoc* document =
+        xmlCtxtReadIO(parser, GuardedInput::Read, nullptr, &input, nullptr, nullptr, kParseOptions);
     xmlFreeParserCtxt(parser);
     if (!quiet.RanOutOfMemory() && xmlDocGetRootElement(document)) return document;
     xmlFreeDoc(document);

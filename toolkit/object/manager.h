@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "toolkit/core/error.h"
 #include "toolkit/object/object.h"
@@ -162,6 +163,11 @@ public:
     void AddPlugin(std::unique_ptr<KFbxPlugin> plugin);
     bool BroadcastEvent(const kfbxevents::KFbxEventBase& event);
     KError& GetError() { return error_; }
+    // Holds what a read leaves that must last as long as the objects it made, such as a folder of extracted
+    // media, until the manager goes.
+    void KeepUntilDestroyed(std::shared_ptr<const void> resource) {
+        if (resource) kept_.push_back(std::move(resource));
+    }
 
     // Localisation. Providers are not owned, and are asked in order of addition.
 
@@ -204,6 +210,7 @@ private:
     ClassState& GetClassState(KFbxClassId class_id);
 
     KitUse kit_use_;
+    std::vector<std::shared_ptr<const void>> kept_;  // goes after the objects
     std::unique_ptr<ClassTables> class_tables_;
     std::unique_ptr<KFbxMessageEmitter> message_emitter_;
     std::unique_ptr<ManagerService> xref_manager_;

@@ -5,6 +5,7 @@
 
 #include "tests/support/temp_folder.h"
 #include "toolkit/core/limits.h"
+#include "toolkit/core/xml_guard.h"
 
 namespace zntkit {
 namespace {
@@ -56,6 +57,78 @@ TEST(Xml, SilentlyRefusesDangerousAndBrokenDocuments) {
     EXPECT_EQ(xmlGenericError, handler);
     EXPECT_EQ(xmlStructuredError, nullptr);
     EXPECT_TRUE(XmlDocument::Parse(Nested(limits::kMaxNestingDepth)));
+}
+
+// Each "%" of the attribute becomes its number.
+std::string Element(int attributes, std::string_view attribute = " a%=\"1\"") {
+    std::string text = "<r";
+    for (int i = 0; i < attributes; ++i) {
+        for (const char c : attribute) {
+            text += c == '%' ? std::to_string(i) : std::string(1, c);
+        }
+    }
+    return text + "/>";
+}
+
+// libxml2 takes time quadratic in the attributes of an element before any hook sees them: this one element
+// took seconds.
+TEST(Xml, RefusesElementsWithMoreAttributesThanTheLimit) {
+    constexpr int kLimit = limits::kMaxXmlAttributes;
+    EXPECT_TRUE(XmlDocument::Parse(Element(kLimit)));
+    EXPECT_TRUE(XmlDocument::Parse(Element(kLimit / 2, " xmlns:p%='urn:p' p%:a='1'")));
+    // What looks like markup in values, comments, character data and declarations is not.
+    EXPECT_TRUE(XmlDocument::Parse("<!DOCTYPE r [<!ELEMENT r ANY><!-- ' -->]><r><!-- <a b='1'> ' -->" +
+                                   Element(kLimit, " a%=\"='>\"") + "<![CDATA[ = ' ]]></r>"));
+
+    const std::string refused[] = {
+        Element(kLimit + 1),
+        Element(kLimit / 2 + 1, " xmlns:p%='urn:p' p%:a='1'"),
+        Element(50'000),
+        "<!DOCTYPE r [<!-- ' -->]>" + Element(kLimit + 1),
+        "<r><!-- '\" --><![CDATA[ ' ]]><?p ' ?>" + Element(kLimit + 1) + "</r>",
+        // After the first fatal error libxml2 would read on, but refuse the document in the end.
+        "<r a='<'>" + Element(kLimit + 1) + "</r>",
+    };
+    for (const std::string& text : refused) {
+        EXPECT_FALSE(XmlDocument::Parse(text)) << text.substr(0, 60);
+    }
+}
+
+std::string Utf16LittleEndian(std::string_view ascii) {
+    std::string text;
+    for (const char c : ascii) {
+        text.append({c, '\0'});
+    }
+    return text;
+}
+
+// The names of other encodings would open a converter of another library, whose caches outlive the plug-in.
+TEST(Xml, DecodesOnlyTheEncodingsThatLibxml2KnowsItself) {
+    using namespace std::string_literals;
+    const std::string accepted[] = {
+        "<r>\xC3\xA9</r>",
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><r>\xC3\xA9</r>",
+        "<?xml version='1.0' encoding=\"iso-8859-1\" standalone='yes'?><r>\xE9</r>",
+        "<?xml version='1.0' encoding='us-ascii'?><r>e</r>",
+        "<?xml-stylesheet href='encoding=\"nonsense\"'?><r>\xC3\xA9</r>",
+        Utf16LittleEndian("<?xml version='1.0' encoding='UTF-16'?><r>x</r>"),
+        "\xFF\xFE" + Utf16LittleEndian("<r>x</r>"),
+    };
+    for (const std::string& text : accepted) {
+        EXPECT_TRUE(XmlDocument::Parse(text)) << text;
+    }
+    const std::string refused[] = {
+        "<?xml version='1.0' encoding='nonsense'?><r/>",
+        "<?xml version='1.0' encoding='windows-1252'?><r/>",
+        "<?xml version=\"1.0\"encoding = \"nonsense\"?><r/>",
+        "<?xml version='1.0'" + std::string(XmlGuard::kHeadBytes, ' ') + "encoding='nonsense'?><r/>",
+        Utf16LittleEndian("<?xml version='1.0' encoding='nonsense'?><r/>"),
+        "\0\0\0<\0\0\0r\0\0\0/\0\0\0>"s,
+        "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x96\x95\x7E"s,
+    };
+    for (const std::string& text : refused) {
+        EXPECT_FALSE(XmlDocument::Parse(text)) << text;
+    }
 }
 
 TEST(Xml, LoadsHugeTextFromAPathButNotFromAUrl) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_system.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/core/path.h"
 #include "toolkit/core/scratch_file.h"
 #include "toolkit/geometry/images/tiff_file.h"
@@ -83,12 +84,16 @@ bool WriteRows(TiffFile& file, const TiffLayout& layout, std::span<const std::ui
     return true;
 }
 
-bool Decode(TextView file_name, KFbxImageConverterBuffer& buffer) {
+bool Decode(TextView file_name, KFbxImageConverterBuffer& buffer, std::uint64_t max_pixel_bytes) {
     const TiffFile file = TiffFile::Open(file_name);
     if (!file) return false;
     const std::optional<TiffExtent> extent = file.ReadExtent();
     const std::optional<SampleLayout> layout = ReadSampleLayout(file);
     if (!extent || !layout) return false;
+    const std::uint64_t pixel_bytes = std::uint64_t{static_cast<std::uint32_t>(extent->width)} *
+                                      static_cast<std::uint32_t>(extent->height) *
+                                      static_cast<std::uint8_t>(layout->channel_count);
+    if (pixel_bytes > max_pixel_bytes) return false;
     buffer.Init(extent->width, extent->height, true, layout->model, layout->channel_count);
     return !buffer.GetPixels().empty() && ReadStrips(file, *extent, *layout, buffer.GetPixels().data());
 }
@@ -123,7 +128,12 @@ bool KFbxImageConverter::Convert(ImageConversion direction, KString* file_name,
 
 bool KFbxImageConverter::ReadTiffFile(TextView file_name, KFbxImageConverterBuffer& buffer,
                                       bool delete_file) {
-    if (!Decode(file_name, buffer)) return false;
+    return ReadTiffFile(file_name, buffer, delete_file, limits::kMaxImageBytes);
+}
+
+bool KFbxImageConverter::ReadTiffFile(TextView file_name, KFbxImageConverterBuffer& buffer, bool delete_file,
+                                      std::uint64_t max_pixel_bytes) {
+    if (!Decode(file_name, buffer, max_pixel_bytes)) return false;
     if (delete_file) platform::RemoveFile(file_name);
     return true;
 }

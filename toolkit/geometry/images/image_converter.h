@@ -70,6 +70,9 @@ class KFbxImageConverter : public KFbxObject {
     // Reads strips of contiguous 8-bit RGB or YCbCr samples, the chroma at most halved along the rows; YCbCr
     // stays YCbCr. The file is deleted only when asked, and only after it was read in full.
     static bool ReadTiffFile(TextView file_name, KFbxImageConverterBuffer& buffer, bool delete_file);
+    // Also false, before any pixel is read, for an image whose pixels take more than `max_pixel_bytes`.
+    static bool ReadTiffFile(TextView file_name, KFbxImageConverterBuffer& buffer, bool delete_file,
+                             std::uint64_t max_pixel_bytes);
     // Never writes through a link, since the names come from model files.
     static bool WriteTiffFile(TextView file_name, bool compress, const KFbxImageConverterBuffer& buffer);
 

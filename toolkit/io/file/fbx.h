@@ -19,6 +19,7 @@ namespace zntkit {
 
 class KFbxFileHeaderInfo;
 class KFbxXRefPaths;
+class PrivateFolder;
 class KFile;
 struct KFbxFormatKeys;
 struct KFbxImpl;
@@ -226,6 +227,9 @@ public:
                              const MediaInspector& inspect);
     // Says that what was extracted for the name now lies at `path`, where no other medium may go.
     void RedirectEmbeddedFile(TextView file_name, const KString& path);
+    // Where media went that no other folder would take, or null. It goes with its last share, and the file's
+    // own share goes when the file closes.
+    std::shared_ptr<const PrivateFolder> GetPrivateMediaFolder() const;
 
 private:
     friend class FieldScope;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/core/private_folder.h"
 #include "toolkit/io/file/fbx.h"
 #include "toolkit/io/file/fields/field_tree.h"
 #include "toolkit/io/file/fields/field_writer.h"
@@ -47,7 +48,7 @@ struct KFbxOpenFile {
     std::shared_ptr<InflationAllowance> inflation;  // for all the sections
 
     KString media_folder;
-    KString private_folder;
+    std::shared_ptr<const PrivateFolder> private_folder;  // made on first use
     std::unordered_map<std::string, KString> target_of_media;
     // By lower-cased path, the number of the last sub-folder that was tried for the same name.
     std::unordered_map<std::string, int> targets_taken;

@@ -43,12 +43,9 @@ KString SideFolder(KFbxImpl& impl, const char* extension, bool create) {
 }
 
 // Made on first use; empty when that fails.
-const KString& PrivateFolder(KFbxOpenFile& file) {
-    if (file.private_folder.IsEmpty()) {
-        const auto folder = platform::MakePrivateFolder(KFbxGetTempFolder(), kPrivateFolderPrefix);
-        file.private_folder = WithTrailingSeparator(folder.value_or(""));
-    }
-    return file.private_folder;
+KString PrivateMediaFolder(KFbxOpenFile& file) {
+    if (!file.private_folder) file.private_folder = PrivateFolder::Make(kPrivateFolderPrefix);
+    return file.private_folder ? file.private_folder->Path() : KString();
 }
 
 // Files of the same name from different folders are kept apart by a checksum of the whole path.
@@ -75,14 +72,15 @@ KString DecideMediaFolder(KFbxImpl& impl) {
         if (EnsureFolder(side_folder)) return side_folder;
         if (KString folder = ProjectMediaFolder(impl, kTemporaryFileProject); !folder.IsEmpty())
             return folder;
-        if (!PrivateFolder(impl.file).IsEmpty()) return impl.file.private_folder;
+        if (KString folder = PrivateMediaFolder(impl.file); !folder.IsEmpty()) return folder;
     }
-    return Is(FileKind::kLink, side_folder) ? PrivateFolder(impl.file)
+    return Is(FileKind::kLink, side_folder) ? PrivateMediaFolder(impl.file)
                                             : SideFolder(impl, fbx::kMediaFolderExtension, true);
 }
 
 KString TargetFolder(KFbx& project, KFbxOpenFile& file, TextView given) {
-    if (given.empty()) return file.full_name.IsEmpty() ? PrivateFolder(file) : project.GetMediaFolder(true);
+    if (given.empty())
+        return file.full_name.IsEmpty() ? PrivateMediaFolder(file) : project.GetMediaFolder(true);
     const KString folder = WithTrailingSeparator(given);
     if (KFbxCreateFolderRecursive(folder)) file.media_folder = folder;
     return folder;
@@ -148,7 +146,7 @@ std::optional<Placement> Extract(KFbx& project, KFbxOpenFile& file, const KStrin
     if (content.empty() || !IsPlainFileName(name)) return std::nullopt;
 
     auto placement = PlaceInFolder(file, TargetFolder(project, file, folder), name, content, inspect);
-    if (!placement) placement = PlaceInFolder(file, PrivateFolder(file), name, content, inspect);
+    if (!placement) placement = PlaceInFolder(file, PrivateMediaFolder(file), name, content, inspect);
     if (!placement) return FindOriginal(file_name, relative_name);
     file.targets_taken.emplace(TargetKey(placement->path), 0);
     file.target_of_media.emplace(key, placement->path);
@@ -188,6 +186,10 @@ bool KFbx::ExtractEmbeddedFile(KString& file_name, KString& relative_name, TextV
     file_name = placement->path;
     relative_name = GetFolderFilePath(file_name);
     return true;
+}
+
+std::shared_ptr<const PrivateFolder> KFbx::GetPrivateMediaFolder() const {
+    return impl_->file.private_folder;
 }
 
 void KFbx::RedirectEmbeddedFile(TextView file_name, const KString& path) {

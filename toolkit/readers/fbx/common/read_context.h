@@ -44,6 +44,12 @@ struct ReadContext {
         padding_bytes += std::max<std::int64_t>(bytes, 0);
         return true;
     }
+    // What the embedded images that are converted may still decode to and write, out of the allowance for the
+    // file's size.
+    std::int64_t ConvertibleImageBytes() const {
+        return std::max<std::int64_t>(
+            limits::MaxConvertedImageBytes(file.GetFileSize()) - converted_image_bytes, 0);
+    }
     bool ReadProperties(KFbxObject& object) { return dialect.read_properties(*this, object); }
     // The next value of the current field. A name is good until the current block is left.
     ObjectKey ReadKey() const {
@@ -73,6 +79,8 @@ struct ReadContext {
     std::int64_t copied_bytes = 0;
     // The samples that merging layers and time warps has generated.
     std::int64_t baked_samples = 0;
+    // The pixels of the embedded images that were decoded to be written back.
+    std::int64_t converted_image_bytes = 0;
 };
 
 }  // namespace zntkit::fbx

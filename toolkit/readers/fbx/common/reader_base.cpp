@@ -157,8 +157,11 @@ bool FbxReaderBase::FillOptions(fbx::ReadContext& context, bool parse_file) {
 
 bool FbxReaderBase::Read(KFbxDocument* document, KFbxStreamOptions* options) {
     if (!document) return Fail(Error::kInvalidDocumentHandle);
-    return (dialect_.has_documents || RequireScene(document)) &&
-           ReadDocument(*document, options, file_.get());
+    const bool read =
+        (dialect_.has_documents || RequireScene(document)) && ReadDocument(*document, options, file_.get());
+    // The objects name the media there, and the file closes before they go.
+    if (file_) GetManager().KeepUntilDestroyed(file_->GetPrivateMediaFolder());
+    return read;
 }
 
 bool FbxReaderBase::ReadNestedScene(KFbxScene& scene, KFbxStreamOptions& options, KFbx& file) {

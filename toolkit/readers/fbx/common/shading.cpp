@@ -195,7 +195,10 @@ bool ExtractMedia(ReadContext& context, MediaFile& media) {
         if (media.original_format) return;
         image.SetOriginalFormat(false);
         image.SetOriginalFileName(media.original_file_name);
-        decoded = KFbxImageConverter::ReadTiffFile(path, image, false);
+        // Past the allowance the image stays as it was embedded, as one that doesn't decode does.
+        decoded = KFbxImageConverter::ReadTiffFile(
+            path, image, false, static_cast<std::uint64_t>(context.ConvertibleImageBytes()));
+        if (decoded) context.converted_image_bytes += static_cast<std::int64_t>(image.GetPixels().size());
     };
     bool written = false;
     if (!content ||

@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 #include "tests/toolkit/readers/fbx/v6/fixture.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/geometry/binding/binding_table.h"
 #include "toolkit/geometry/images/image_converter.h"
 #include "toolkit/geometry/shading/layered_texture.h"
@@ -21,11 +22,11 @@ protected:
                       {"Content", Raw(content)}}};
     }
 
-    std::string Tiff() const {
+    std::string Tiff(int width = 2, int height = 2, bool compress = false) const {
         KFbxImageConverterBuffer image;
-        image.Init(2, 2, true, ColorModel::kRgb, 3);
+        image.Init(width, height, true, ColorModel::kRgb, 3);
         std::fill(image.GetPixels().begin(), image.GetPixels().end(), 77);
-        EXPECT_TRUE(KFbxImageConverter::WriteTiffFile(folder.Path("source.tif"), false, image));
+        EXPECT_TRUE(KFbxImageConverter::WriteTiffFile(folder.Path("source.tif"), compress, image));
         return folder.Read("source.tif");
     }
 
@@ -105,6 +106,25 @@ TEST_P(Fbx6Shading, ImageThatWasEmbeddedAsTiffGetsThatExtensionOnEveryLoad) {
         EXPECT_FALSE(Names("C", "model.fbm/bark.tif") || folder.Has("model.fbm/bark.jpg"));
         EXPECT_STREQ(Member<KFbxVideo>("A")->GetRelativeFileName(), "");
     }
+}
+
+// A few kilobytes of file once wrote a gigabyte of pixels into the media folder.
+TEST_P(Fbx6Shading, ConvertedImagesWriteNoMoreThanTheAllowanceForTheFileSize) {
+    constexpr int kWidth = 1600;
+    constexpr int kHeight = 1200;
+    constexpr long long kPixelBytes = 3LL * kWidth * kHeight;
+    static_assert(3 * kPixelBytes > limits::kMinInflatedBytes && 2 * kPixelBytes < limits::kMinInflatedBytes);
+    const std::string tiff = Tiff(kWidth, kHeight, true);
+    ASSERT_LT(tiff.size(), kPixelBytes / 100);
+    ASSERT_TRUE(Read(
+        Scene({Video("A", "a.jpg", tiff, 0), Video("B", "b.jpg", tiff, 0), Video("C", "c.jpg", tiff, 0)})));
+    EXPECT_TRUE(Names("A", "model.fbm/a.tif") && Names("B", "model.fbm/b.tif"));
+    EXPECT_EQ(folder.Read("model.fbm/b.tif").size(), folder.Read("model.fbm/a.tif").size());
+    EXPECT_GT(folder.Read("model.fbm/a.tif").size(), kPixelBytes);
+    // Left as it was embedded, as an image that doesn't decode is.
+    EXPECT_TRUE(Names("C", "model.fbm/c.jpg"));
+    EXPECT_EQ(folder.Read("model.fbm/c.jpg"), tiff);
+    EXPECT_FALSE(folder.Has("model.fbm/c.tif"));
 }
 
 TEST_P(Fbx6Shading, ConversionNeverReplacesAnotherFile) {
