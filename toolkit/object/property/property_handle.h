@@ -94,7 +94,7 @@ public:
                                            bool case_sensitive = true) const;
     KFbxPropertyHandle FindHierarchical(const char* name, const char* separators = KFbxHierarchicalSeparator,
                                         bool case_sensitive = true) const;
-    // Inside a batch every find on the page is case-sensitive. Batches don't nest.
+    // Inside a batch every find on the page is case-sensitive and takes any data type. Batches don't nest.
     void BeginCreateOrFind() const;
     void EndCreateOrFind() const;
 

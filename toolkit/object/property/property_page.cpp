@@ -244,7 +244,10 @@ void KFbxPropertyPage::Hide(int id) {
 
 int KFbxPropertyPage::FindChildByName(int parent_id, std::string_view name, KFbxTypeHandle type,
                                       bool case_sensitive) const {
-    const auto has_type = [&](int id) { return !type.IsValid() || FindEntry(id)->type == type; };
+    // An open batch finds by exact name alone, as the index that it stands for is keyed.
+    const auto has_type = [&](int id) {
+        return batch_open_ || !type.IsValid() || FindEntry(id)->type == type;
+    };
 
     if (!case_sensitive && !batch_open_) {
         int id = GetChildId(parent_id);

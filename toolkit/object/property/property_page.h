@@ -67,7 +67,8 @@ public:
     // Takes the property out of finds and walks on this page and its instances.
     void Hide(int id);
 
-    // The oldest match. An invalid type matches any.
+    // The oldest match. An invalid type matches any. While a batch is open, the name alone decides, and
+    // exactly.
     int FindChildByName(int parent_id, std::string_view name, KFbxTypeHandle type, bool case_sensitive) const;
     int FindByHierarchicalName(int parent_id, std::string_view name, KFbxTypeHandle type, bool case_sensitive,
                                std::string_view separators) const;

@@ -191,7 +191,8 @@ TEST_F(PropertyPageTest, FindAnswersTheOldestMatch) {
     root.BeginCreateOrFind();
     root.BeginCreateOrFind();
     EXPECT_FALSE(root.FindChild("intensity", false).IsValid());
-    EXPECT_EQ(root.FindChildOfDataType("Intensity", DataType::kInteger), duplicate);
+    EXPECT_EQ(root.FindChildOfDataType("Intensity", DataType::kInteger), lamp.intensity);
+    EXPECT_EQ(root.FindChildOfDataType("Shape", DataType::kColor), lamp.shape);
     root.EndCreateOrFind();
     EXPECT_EQ(root.FindChildOfDataType("intensity", DataType::kInteger, false), duplicate);
 
@@ -210,6 +211,7 @@ TEST_F(PropertyPageTest, DestroyedPropertyIsHiddenFromItsPageOnly) {
     for (const char* name : {"Own", "Gobo", "Intensity"})
         EXPECT_FALSE(root.FindChild(name).IsValid()) << name;
     EXPECT_EQ(Descendants(InstanceOf(class_template)).size(), 4u);
+    EXPECT_EQ(root.FindChildOfDataType("Intensity", DataType::kInteger), duplicate);
 
     const Handle replacement = Handle::Create(root, "Intensity", DataType::kInteger);
     EXPECT_NE(replacement, lamp.intensity);
