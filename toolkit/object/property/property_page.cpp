@@ -304,7 +304,9 @@ bool KFbxPropertyPage::SetValue(int id, const void* source, KFbxValueKind kind, 
     const KFbxPropertyValue* inherited = parent_ ? parent_->FindValue(id) : nullptr;
     if (!own && !inherited) return false;
 
-    if (check_inherited && inherited && GetTemplate() &&
+    // The inherited value is read as the source's kind, so that 3.7 is no 3. A narrower source must also
+    // store what is inherited, so that 0 is no 0.5 either.
+    if (check_inherited && inherited && GetTemplate() && inherited->ReadsAs(source, kind) &&
         (own ? own : inherited)->WouldEqual(source, kind, *inherited)) {
         if (own) info->value.reset();
         return own != nullptr;
