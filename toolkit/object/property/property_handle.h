@@ -109,8 +109,8 @@ public:
     // A child with the source's definition, first five flags and value; the user pointer is not copied.
     static KFbxPropertyHandle CreateFrom(const KFbxPropertyHandle& parent, const KFbxPropertyHandle& source,
                                          bool find_first = true);
-    // Disconnects the property and those below it, tells the owner, and hides them from finds and walks on
-    // this page; the template keeps its own. A root takes its page with it, as in DestroyPage.
+    // Disconnects the property and tells the owner. Any other property than a root stays in its page, and so
+    // do those below it, with their connections; a root takes its page with it, as in DestroyPage.
     void Destroy();
     // For a root whose page is about to go: disconnects every property below it and tells the owner of each.
     // Unlike calling Destroy on them, this needs no memory.

@@ -102,14 +102,20 @@ TEST_F(PropertyHandleTest, RefusedOrImpossibleChangeIsNeverAnnounced) {
     EXPECT_TRUE(root.IsConnectedSrcObject(&source));
 }
 
-TEST_F(PropertyHandleTest, DestroyDisconnectsAndTellsTheOwner) {
+TEST_F(PropertyHandleTest, DestroyDisconnectsOnlyThePropertyAndTellsTheOwner) {
     Handle group = Handle::CreateOnObject(&destination, "Group", DataType::kCompound);
-    Handle::Create(group, "Target", DataType::kObject).ConnectSrcObject(&source);
+    Handle target = Handle::Create(group, "Target", DataType::kObject);
+    target.ConnectSrcObject(&source);
+    group.ConnectSrcObject(&source);
     log.clear();
 
     group.Destroy();
-    EXPECT_THAT(log, ElementsAre("s3<", "d3<", "s4<", "d4<", "s5<", "d5<", "-Target", "-Group"));
+    EXPECT_THAT(TakeLog(), ElementsAre("s3<", "d3<", "s4<", "d4<", "s5<", "d5<", "-Group"));
+    EXPECT_TRUE(target.IsConnectedSrcObject(&source));
+    target.Destroy();
+    EXPECT_THAT(TakeLog(), ElementsAre("s3<", "d3<", "s4<", "d4<", "s5<", "d5<", "-Target"));
     EXPECT_EQ(source.RootProperty.GetDstCount(), 0);
+    EXPECT_EQ(destination.RootProperty.FindHierarchical("Group|Target"), target);
 }
 
 TEST_F(PropertyHandleTest, ClassSelectsTheSameObjectsInShortAndLongLists) {

@@ -211,6 +211,7 @@ TEST_F(PropertyPageTest, FindAnswersTheOldestMatch) {
     EXPECT_EQ(root.FindChildOfDataType("Intensity", DataType::kInteger), lamp.intensity);
     EXPECT_EQ(root.FindChildOfDataType("Shape", DataType::kColor), lamp.shape);
     root.EndCreateOrFind();
+    EXPECT_EQ(root.FindChildOfDataType("Intensity", DataType::kInteger), duplicate);
     EXPECT_EQ(root.FindChildOfDataType("intensity", DataType::kInteger, false), duplicate);
 
     bool found = false;
@@ -218,21 +219,16 @@ TEST_F(PropertyPageTest, FindAnswersTheOldestMatch) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(PropertyPageTest, DestroyedPropertyIsHiddenFromItsPageOnly) {
-    Handle::AddChild(root, "Own", DataType::kBool).Destroy();
+TEST_F(PropertyPageTest, DestroyedPropertyStaysInItsPage) {
+    Handle own = Handle::AddChild(root, "Own", DataType::kBool);
+    own.Set(true);
+    own.Destroy();
     lamp.gobo.Destroy();
-    lamp.intensity.Destroy();
 
-    EXPECT_THAT(Descendants(root), ElementsAre("Shape"));
-    EXPECT_EQ(root.GetChild(), lamp.shape);
-    for (const char* name : {"Own", "Gobo", "Intensity"})
-        EXPECT_FALSE(root.FindChild(name).IsValid()) << name;
-    EXPECT_EQ(Descendants(InstanceOf(class_template)).size(), 4u);
-    EXPECT_EQ(root.FindChildOfDataType("Intensity", DataType::kInteger), duplicate);
-
-    const Handle replacement = Handle::Create(root, "Intensity", DataType::kInteger);
-    EXPECT_NE(replacement, lamp.intensity);
-    EXPECT_EQ(root.FindChild("Intensity"), replacement);
+    EXPECT_THAT(Descendants(root), ElementsAre("Intensity", "Shape", "Gobo", "Gobo|File", "Own"));
+    EXPECT_EQ(root.FindChild("Own"), own);
+    EXPECT_TRUE(own.Get<bool>());
+    EXPECT_EQ(Handle::Create(root, "Gobo", DataType::kCompound), lamp.gobo);
 }
 
 TEST_F(PropertyPageTest, DefinitionIsSharedWithTheTemplate) {
