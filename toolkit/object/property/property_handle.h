@@ -25,6 +25,7 @@ inline constexpr int kNoPropertyId = -1;
 enum class PropertyEvent { kSetRequest, kSet, kGetRequest };
 
 // What KFbxObject::ConnectNotify is told, the source's owner first. Answering false to a request refuses it.
+// Once the requests are granted, the other two notices follow whether or not the change could be made.
 struct KFbxConnectionNotify {
     enum class State {
         kConnectRequest,
