@@ -90,8 +90,11 @@ KFbxClassId GetNext(KFbxClassId previous) {
     const std::lock_guard lock(registry.mutex);
     auto next = registry.by_name.begin();
     if (previous.IsValid()) {
+        // A class that isn't in the table, such as a second one under a taken name, has no place in the
+        // order.
         next = registry.by_name.find(previous.GetName());
-        if (next != registry.by_name.end()) ++next;
+        if (next == registry.by_name.end() || next->second != previous.GetRecord()) return {};
+        ++next;
     }
     return KFbxClassId(next != registry.by_name.end() ? next->second : nullptr);
 }

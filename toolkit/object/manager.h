@@ -142,7 +142,7 @@ public:
                               const char* file_type = nullptr, const char* file_sub_type = nullptr);
     KFbxClassId FindClass(const char* name) const;
     KFbxClassId FindClassByFbxTypeNames(const char* file_type, const char* file_sub_type) const;
-    // In byte order of the names, from the null id to the null id.
+    // In byte order of the names, from the null id to the null id; null after a class that isn't registered.
     KFbxClassId GetNextClass(KFbxClassId previous) const;
 
     // Data types, process-wide

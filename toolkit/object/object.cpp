@@ -141,6 +141,9 @@ bool KFbxObject::EvaluateProperty(const KFbxPropertyHandle& property, KTime time
         case eValueDouble3: SetComponents<KFbxDouble3>(property, channels); return true;
         case eValueDouble4: SetComponents<KFbxDouble4>(property, channels); return true;
         case eValueMatrix44: SetComponents<KFbxDouble44>(property, channels); return true;
+        // Curves don't drive pairs and blobs, which leaves nothing to do for them.
+        case eValueDouble2:
+        case eValueBlob: return true;
         default: return false;
     }
 }

@@ -110,6 +110,7 @@ TEST_F(Classes, FirstRegistrationKeepsItsNames) {
     EXPECT_NE(twin, BuiltInClass::KFbxNode);
     EXPECT_EQ(manager->FindClass("KFbxNode"), BuiltInClass::KFbxNode);
     EXPECT_EQ(manager->FindClassByFbxTypeNames("Model", "Twin"), twin);
+    EXPECT_FALSE(manager->GetNextClass(twin).IsValid());
 
     KFbxClassId added = manager->RegisterClass("Added", twin);
     EXPECT_EQ(manager->FindClass("Added"), added);

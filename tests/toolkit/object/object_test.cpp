@@ -178,7 +178,22 @@ TEST_F(Objects, EvaluatePropertyUsesOnlyTheChannelsThereAre) {
     vector.Set(KFbxDouble4{5, 6, 7, 8});
     EXPECT_TRUE(probe->EvaluateProperty(vector, KTime()));
     EXPECT_EQ(vector.Get<KFbxDouble4>(), (KFbxDouble4{0.1, 2, 7, 8}));
-    EXPECT_FALSE(probe->EvaluateProperty(Add(probe, "Pair", DataType::kVector2), KTime()));
+
+    // Of the kinds that curves don't drive, pairs and blobs are done at once and the others fail.
+    const struct {
+        DataType type;
+        bool done;
+    } undriven[] = {{DataType::kVector2, true}, {DataType::kBlob, true},    {DataType::kString, false},
+                    {DataType::kTime, false},   {DataType::kObject, false}, {DataType::kDistance, false}};
+    for (const auto& [type, done] : undriven) {
+        const KFbxPropertyHandle property =
+            KFbxPropertyHandle::AddChild(probe->RootProperty, "Undriven", type);
+        EXPECT_EQ(probe->EvaluateProperty(property, KTime()), done) << property.GetValueKind();
+    }
+    const KFbxPropertyHandle pair = Add(probe, "Pair", DataType::kVector2);
+    pair.Set(KFbxDouble2{5, 6});
+    EXPECT_TRUE(probe->EvaluateProperty(pair, KTime()));
+    EXPECT_EQ(pair.Get<KFbxDouble2>(), (KFbxDouble2{5, 6}));
 }
 
 TEST_F(Objects, LoadContentAsksThePeripheralOnlyWhenUnloaded) {

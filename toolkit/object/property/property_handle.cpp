@@ -149,21 +149,8 @@ KFbxPropertyHandle KFbxPropertyHandle::CreateFrom(const KFbxPropertyHandle& pare
 
 void KFbxPropertyHandle::Destroy() {
     if (!IsValid()) return;
-    if (IsRoot()) {
-        Detach(*this);
-        DestroyPage();
-        return;
-    }
-
-    // Leaves first. Hiding one makes its sibling the first child, so the walk needs no stack.
-    const KFbxPropertyHandle top = *this;
-    for (KFbxPropertyHandle property = top;; property = property.GetParent()) {
-        for (KFbxPropertyHandle child = property.GetChild(); child.IsValid(); child = child.GetChild())
-            property = child;
-        Detach(property);
-        top.page_->Hide(property.id_);
-        if (property == top) return;
-    }
+    Detach(*this);
+    DestroyPage();
 }
 
 void KFbxPropertyHandle::DestroyDescendants() const {

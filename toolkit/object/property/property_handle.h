@@ -25,6 +25,7 @@ inline constexpr int kNoPropertyId = -1;
 enum class PropertyEvent { kSetRequest, kSet, kGetRequest };
 
 // What KFbxObject::ConnectNotify is told, the source's owner first. Answering false to a request refuses it.
+// Once the requests are granted, the other two notices follow whether or not the change could be made.
 struct KFbxConnectionNotify {
     enum class State {
         kConnectRequest,
@@ -94,7 +95,7 @@ public:
                                            bool case_sensitive = true) const;
     KFbxPropertyHandle FindHierarchical(const char* name, const char* separators = KFbxHierarchicalSeparator,
                                         bool case_sensitive = true) const;
-    // Inside a batch every find on the page is case-sensitive. Batches don't nest.
+    // Inside a batch every find on the page is case-sensitive and takes any data type. Batches don't nest.
     void BeginCreateOrFind() const;
     void EndCreateOrFind() const;
 
@@ -109,8 +110,8 @@ public:
     // A child with the source's definition, first five flags and value; the user pointer is not copied.
     static KFbxPropertyHandle CreateFrom(const KFbxPropertyHandle& parent, const KFbxPropertyHandle& source,
                                          bool find_first = true);
-    // Disconnects the property and those below it, tells the owner, and hides them from finds and walks on
-    // this page; the template keeps its own. A root takes its page with it, as in DestroyPage.
+    // Disconnects the property and tells the owner. Any other property than a root stays in its page, and so
+    // do those below it, with their connections; a root takes its page with it, as in DestroyPage.
     void Destroy();
     // For a root whose page is about to go: disconnects every property below it and tells the owner of each.
     // Unlike calling Destroy on them, this needs no memory.

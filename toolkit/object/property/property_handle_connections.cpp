@@ -104,30 +104,27 @@ ConnectionType WithDefaults(int type) {
     return static_cast<ConnectionType>(type);
 }
 
+// The owners hear of the change before and after it, even when it can't be made: one that keeps track of
+// its connections asks them, rather than trusting the notice.
 bool Connect(const Change& change, int type) {
-    if (!change.source.IsValid() || !change.destination.IsValid() || change.source == change.destination)
-        return false;
-    KFbxConnectionPoint* source = change.source.GetPage()->MakeConnectionPoint(change.source.GetId());
-    KFbxConnectionPoint* destination =
-        change.destination.GetPage()->MakeConnectionPoint(change.destination.GetId());
-    if (!source || !destination || !change.Request(State::kConnectRequest)) return false;
-
+    if (!change.Request(State::kConnectRequest)) return false;
     change.Announce(State::kConnecting);
-    if (!KFbxConnectionPoint::Connect(source, destination, WithDefaults(type))) return false;
+    const auto point_of = [](const KFbxPropertyHandle& property) {
+        return property.IsValid() ? property.GetPage()->MakeConnectionPoint(property.GetId()) : nullptr;
+    };
+    const bool connected = KFbxConnectionPoint::Connect(point_of(change.source), point_of(change.destination),
+                                                        WithDefaults(type));
     change.Announce(State::kConnected);
-    return true;
+    return connected;
 }
 
 bool Disconnect(const Change& change) {
-    KFbxConnectionPoint* source = PointOf(change.source);
-    KFbxConnectionPoint* destination = PointOf(change.destination);
-    if (!destination || !destination->IsConnectedSrc(source) || !change.Request(State::kDisconnectRequest))
-        return false;
-
+    if (!change.Request(State::kDisconnectRequest)) return false;
     change.Announce(State::kDisconnecting);
-    if (!KFbxConnectionPoint::Disconnect(source, destination)) return false;
+    const bool disconnected =
+        KFbxConnectionPoint::Disconnect(PointOf(change.source), PointOf(change.destination));
     change.Announce(State::kDisconnected);
-    return true;
+    return disconnected;
 }
 
 }  // namespace
@@ -138,19 +135,19 @@ KFbxPropertyHandle KFbxPropertyHandle::FromConnectionPoint(const KFbxConnectionP
 }
 
 bool KFbxPropertyHandle::ConnectSrc(const KFbxPropertyHandle& source, int type) const {
-    return Connect({source, *this, Direction::kAskedOnDestination}, type);
+    return page_ && Connect({source, *this, Direction::kAskedOnDestination}, type);
 }
 
 bool KFbxPropertyHandle::ConnectDst(const KFbxPropertyHandle& destination, int type) const {
-    return Connect({*this, destination, Direction::kAskedOnSource}, type);
+    return page_ && Connect({*this, destination, Direction::kAskedOnSource}, type);
 }
 
 bool KFbxPropertyHandle::DisconnectSrc(const KFbxPropertyHandle& source) const {
-    return Disconnect({source, *this, Direction::kAskedOnDestination});
+    return page_ && Disconnect({source, *this, Direction::kAskedOnDestination});
 }
 
 bool KFbxPropertyHandle::DisconnectDst(const KFbxPropertyHandle& destination) const {
-    return Disconnect({*this, destination, Direction::kAskedOnSource});
+    return page_ && Disconnect({*this, destination, Direction::kAskedOnSource});
 }
 
 bool KFbxPropertyHandle::IsConnectedSrcProperty(const KFbxPropertyHandle& source) const {
@@ -201,19 +198,19 @@ void KFbxPropertyHandle::DisconnectAllDst() const {
 }
 
 bool KFbxPropertyHandle::ConnectSrcObject(const KFbxObject* object, int type) const {
-    return ConnectSrc(RootOf(object), type);
+    return object && ConnectSrc(RootOf(object), type);
 }
 
 bool KFbxPropertyHandle::ConnectDstObject(const KFbxObject* object, int type) const {
-    return ConnectDst(RootOf(object), type);
+    return object && ConnectDst(RootOf(object), type);
 }
 
 bool KFbxPropertyHandle::DisconnectSrcObject(const KFbxObject* object) const {
-    return DisconnectSrc(RootOf(object));
+    return object && DisconnectSrc(RootOf(object));
 }
 
 bool KFbxPropertyHandle::DisconnectDstObject(const KFbxObject* object) const {
-    return DisconnectDst(RootOf(object));
+    return object && DisconnectDst(RootOf(object));
 }
 
 bool KFbxPropertyHandle::IsConnectedSrcObject(const KFbxObject* object) const {

@@ -61,8 +61,6 @@ void KFbxPropertyPage::Destroy(KFbxPropertyPage* page) noexcept {
 void KFbxPropertyPage::BecomeIndependent() {
     if (!parent_) return;
     const Owned snapshot(new KFbxPropertyPage(nullptr, next_id_));
-    for (const KFbxPropertyPage* page = this; page; page = page->parent_)
-        snapshot->hides_any_ |= page->hides_any_;
 
     for (int id = kRootPropertyId; id != kNoPropertyId; id = GetNextId(id)) {
         const KFbxPropertyPage* definer = this;
@@ -74,13 +72,11 @@ void KFbxPropertyPage::BecomeIndependent() {
         info.value = *FindValue(id);
         info.own_flags = PropertyFlag::kAll;
         info.flags = GetFlags(id);
-        info.hidden = IsHidden(id);
     }
 
     // The snapshot leaves with the old contents and the hold on the template.
     std::swap(infos_, snapshot->infos_);
     std::swap(outline_, snapshot->outline_);
-    std::swap(hides_any_, snapshot->hides_any_);
     std::swap(parent_, snapshot->parent_);
 }
 
@@ -88,7 +84,6 @@ void KFbxPropertyPage::PushToParent() {
     KFbxPropertyPage* parent = GetTemplate();
     if (!parent) return;
     for (Info& info : infos_) {
-        if (info.hidden) continue;
         if (info.entry) parent->Define(info.id, info.entry);
         Info& target = parent->MakeOwnInfo(info.id);
         if (info.value) target.value = std::exchange(info.value, std::nullopt);
@@ -136,14 +131,6 @@ const KFbxPropertyValue* KFbxPropertyPage::FindValue(int id) const {
     return nullptr;
 }
 
-bool KFbxPropertyPage::IsHidden(int id) const {
-    for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
-        const Info* info = page->hides_any_ ? page->FindOwnInfo(id) : nullptr;
-        if (info && info->hidden) return true;
-    }
-    return false;
-}
-
 int KFbxPropertyPage::GetNextId(int after) const {
     int next = kNoPropertyId;
     for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
@@ -154,14 +141,11 @@ int KFbxPropertyPage::GetNextId(int after) const {
 }
 
 int KFbxPropertyPage::GetNextChildId(int parent_id, int after) const {
-    do {
-        int next = kNoPropertyId;
-        for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
-            if (page->outline_) next = Older(next, page->outline_->GetNextChild(parent_id, after));
-        }
-        after = next;
-    } while (after != kNoPropertyId && IsHidden(after));
-    return after;
+    int next = kNoPropertyId;
+    for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
+        if (page->outline_) next = Older(next, page->outline_->GetNextChild(parent_id, after));
+    }
+    return next;
 }
 
 int KFbxPropertyPage::GetParentId(int id) const {
@@ -177,7 +161,7 @@ int KFbxPropertyPage::GetFirstDescendantId(int id) const {
 int KFbxPropertyPage::GetNextDescendantId(int id, int previous) const {
     if (id == kNoPropertyId || previous == kNoPropertyId) return kNoPropertyId;
     int next = GetNextId(previous);
-    while (next != kNoPropertyId && (IsHidden(next) || !IsDescendant(next, id)))
+    while (next != kNoPropertyId && !IsDescendant(next, id))
         next = GetNextId(next);
     return next;
 }
@@ -235,16 +219,12 @@ void KFbxPropertyPage::Define(int id, const std::shared_ptr<KFbxPropertyEntry>& 
     MakeOwnInfo(id).entry = entry;
 }
 
-void KFbxPropertyPage::Hide(int id) {
-    if (id == kRootPropertyId || !FindEntry(id)) return;
-    Info& info = MakeOwnInfo(id);
-    if (info.entry && !info.hidden) outline_->Remove(id, *info.entry);
-    info.hidden = hides_any_ = true;
-}
-
 int KFbxPropertyPage::FindChildByName(int parent_id, std::string_view name, KFbxTypeHandle type,
                                       bool case_sensitive) const {
-    const auto has_type = [&](int id) { return !type.IsValid() || FindEntry(id)->type == type; };
+    // An open batch finds by exact name alone, as the index that it stands for is keyed.
+    const auto has_type = [&](int id) {
+        return batch_open_ || !type.IsValid() || FindEntry(id)->type == type;
+    };
 
     if (!case_sensitive && !batch_open_) {
         int id = GetChildId(parent_id);
@@ -257,7 +237,7 @@ int KFbxPropertyPage::FindChildByName(int parent_id, std::string_view name, KFbx
     for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
         if (!page->outline_) continue;
         page->outline_->ForEachNamed(parent_id, name, [&](int id) {
-            if (has_type(id) && !IsHidden(id)) oldest = Older(oldest, id);
+            if (has_type(id)) oldest = Older(oldest, id);
         });
     }
     return oldest;
@@ -277,7 +257,7 @@ int KFbxPropertyPage::TakeNextDeclared(int parent_id, const char* name) {
     const int id = last_declared_id_ + 1;
     const KFbxPropertyEntry* entry = FindEntry(id);
     if (!entry || !entry->declared || entry->parent_id != parent_id ||
-        std::strcmp(entry->name.c_str(), name) != 0 || IsHidden(id)) {
+        std::strcmp(entry->name.c_str(), name) != 0) {
         return kNoPropertyId;
     }
     return last_declared_id_ = id;
@@ -301,7 +281,9 @@ bool KFbxPropertyPage::SetValue(int id, const void* source, KFbxValueKind kind, 
     const KFbxPropertyValue* inherited = parent_ ? parent_->FindValue(id) : nullptr;
     if (!own && !inherited) return false;
 
-    if (check_inherited && inherited && GetTemplate() &&
+    // The inherited value is read as the source's kind, so that 3.7 is no 3. A narrower source must also
+    // store what is inherited, so that 0 is no 0.5 either.
+    if (check_inherited && inherited && GetTemplate() && inherited->ReadsAs(source, kind) &&
         (own ? own : inherited)->WouldEqual(source, kind, *inherited)) {
         if (own) info->value.reset();
         return own != nullptr;

@@ -64,10 +64,9 @@ public:
     // A compound type brings copies of its members along.
     int AddOfType(int parent_id, TextView name, KFbxTypeHandle type);
     int AddOfKind(int parent_id, TextView name, KFbxValueKind kind);
-    // Takes the property out of finds and walks on this page and its instances.
-    void Hide(int id);
 
-    // The oldest match. An invalid type matches any.
+    // The oldest match. An invalid type matches any. While a batch is open, the name alone decides, and
+    // exactly.
     int FindChildByName(int parent_id, std::string_view name, KFbxTypeHandle type, bool case_sensitive) const;
     int FindByHierarchicalName(int parent_id, std::string_view name, KFbxTypeHandle type, bool case_sensitive,
                                std::string_view separators) const;
@@ -99,12 +98,11 @@ private:
     // What the page itself holds of one property. Each missing part is inherited.
     struct Info {
         explicit Info(int property_id) : id(property_id) {}
-        bool IsEmpty() const { return !entry && !value && !connection && own_flags == 0 && !hidden; }
+        bool IsEmpty() const { return !entry && !value && !connection && own_flags == 0; }
 
         int id;
         PropertyFlags own_flags = 0;  // the flags that this page decides
         PropertyFlags flags = 0;      // those of them that are set
-        bool hidden = false;
         std::shared_ptr<KFbxPropertyEntry> entry;
         std::optional<KFbxPropertyValue> value;
         std::unique_ptr<KFbxPropertyConnection> connection;
@@ -119,7 +117,6 @@ private:
     Info* FindOwnInfo(int id) { return const_cast<Info*>(std::as_const(*this).FindOwnInfo(id)); }
     Info& MakeOwnInfo(int id);
     const KFbxPropertyValue* FindValue(int id) const;
-    bool IsHidden(int id) const;
     int GetNextId(int after) const;
     int GetNextChildId(int parent_id, int after) const;
 
@@ -143,7 +140,6 @@ private:
     int instance_count_ = 0;
     int last_declared_id_ = kRootPropertyId;
     bool destroyed_ = false;
-    bool hides_any_ = false;
     bool batch_open_ = false;
 };
 

@@ -44,4 +44,12 @@ bool KFbxPropertyValue::WouldEqual(const void* source, KFbxValueKind kind,
     });
 }
 
+bool KFbxPropertyValue::ReadsAs(const void* source, KFbxValueKind kind) const {
+    return VisitValueKind(kind, [&]<class T>(std::type_identity<T>) {
+        T read{};
+        Get(&read, kind);
+        return KFbxValueEqual(source, &read, kind);
+    });
+}
+
 }  // namespace zntkit

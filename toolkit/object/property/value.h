@@ -66,6 +66,9 @@ public:
     bool Set(const void* source, KFbxValueKind kind) { return KFbxValueConvert(data_, kind_, source, kind); }
     // Whether Set would succeed and leave this equal to another value of the same kind.
     bool WouldEqual(const void* source, KFbxValueKind kind, const KFbxPropertyValue& other) const;
+    // Whether this value, read as the source's kind, equals the source. A kind that it doesn't convert to
+    // reads as that kind's zero.
+    bool ReadsAs(const void* source, KFbxValueKind kind) const;
 
 private:
     KFbxValueKind kind_;

@@ -89,11 +89,12 @@ bool KFbxCharacter::ConnectNotify(const KFbxConnectionNotify& notify) {
         return KFbxConstraint::ConnectNotify(notify);
 
     KFbxObject* source = notify.source->IsRoot() ? notify.source->GetOwner() : nullptr;
+    // Changes that can't be made are announced too, so the connection itself is asked.
+    const bool connected = notify.destination->IsConnectedSrcProperty(*notify.source);
     if (*notify.destination == RootProperty) {
-        if (notify.state == State::kConnectRequest && RootProperty.IsConnectedSrcProperty(*notify.source))
-            return false;
-        if (notify.state == State::kConnected) AdoptInput(source);
-    } else if (KFbxNode* node = KFbxObjectCast<KFbxNode>(source)) {
+        if (notify.state == State::kConnectRequest && connected) return false;
+        if (notify.state == State::kConnected && connected) AdoptInput(source);
+    } else if (KFbxNode* node = KFbxObjectCast<KFbxNode>(source); node && connected) {
         if (notify.state == State::kConnected) FollowLinkProperty(*notify.destination, node);
         if (notify.state == State::kDisconnecting) FollowLinkProperty(*notify.destination, nullptr);
     }

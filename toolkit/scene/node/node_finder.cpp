@@ -13,25 +13,39 @@
 namespace zntkit {
 namespace {
 
-// The names of the objects of one kind.
+// The names of the objects of one kind: those seen so far, or those of a scene.
 class NameBearers {
 public:
-    // Notes the object, and answers whether another one bears its name.
+    // From then on, only the names of the scene's objects count.
+    template <class T>
+    void TakeMembers(const KFbxScene& scene) {
+        for (const T* member : scene.Sources<T>())
+            Add(*member);
+        of_scene_ = true;
+    }
+    void TakeTree(KFbxNode& root) {
+        for (DescendantWalk walk{root}; const KFbxNode* node = walk.Next();)
+            Add(*node);
+        of_scene_ = true;
+    }
+
+    // Whether another object bears the object's name. Without a scene, the object is noted too.
+    bool Clashes(const KFbxObject& object) {
+        if (!of_scene_) return Add(object);
+        const auto bearer = sole_bearers_.find(object.GetNameString());
+        return bearer != sole_bearers_.end() && bearer->second != &object;
+    }
+
+private:
     bool Add(const KFbxObject& object) {
         const KFbxObject*& sole = sole_bearers_.try_emplace(object.GetNameString(), &object).first->second;
         if (sole != &object) sole = nullptr;
         return sole == nullptr;
     }
 
-    template <class T>
-    void AddMembers(const KFbxScene& scene) {
-        for (const T* member : scene.Sources<T>())
-            Add(*member);
-    }
-
-private:
     // Null for a name that several bear.
     std::unordered_map<KString, const KFbxObject*> sole_bearers_;
+    bool of_scene_ = false;
 };
 
 bool ListsItsObjects(const KFbxLayerElement* element) {
@@ -70,13 +84,10 @@ void KFbxNodeFinder::Apply(KFbxNode& top) {
 struct KFbxNodeFinderDuplicateName::TakenNames {
     explicit TakenNames(const KFbxScene* scene) {
         if (!scene) return;
-        if (KFbxNode* root = scene->GetRootNode()) {
-            for (DescendantWalk walk{*root}; const KFbxNode* node = walk.Next();)
-                nodes.Add(*node);
-        }
-        materials.AddMembers<KFbxSurfaceMaterial>(*scene);
-        textures.AddMembers<KFbxTexture>(*scene);
-        videos.AddMembers<KFbxVideo>(*scene);
+        if (KFbxNode* root = scene->GetRootNode()) nodes.TakeTree(*root);
+        materials.TakeMembers<KFbxSurfaceMaterial>(*scene);
+        textures.TakeMembers<KFbxTexture>(*scene);
+        videos.TakeMembers<KFbxVideo>(*scene);
     }
 
     NameBearers nodes, materials, textures, videos;
@@ -103,7 +114,7 @@ bool KFbxNodeFinderDuplicateName::CheckNode(KFbxNode& node) {
 }
 
 bool KFbxNodeFinderDuplicateName::CheckNodeName(KFbxNode& node) {
-    if (!IsOn(Option::kNodeNames) || !taken_->nodes.Add(node)) return false;
+    if (!IsOn(Option::kNodeNames) || !taken_->nodes.Clashes(node)) return false;
     clashing_nodes_.push_back(&node);
     return true;
 }
@@ -115,7 +126,7 @@ bool KFbxNodeFinderDuplicateName::CheckMaterials(const KFbxNode& node) {
     for (int layer = 0; layer < geometry.GetLayerCount(); ++layer) {
         if (!ListsItsObjects(geometry.GetLayer(layer)->GetMaterials())) continue;
         for (const KFbxSurfaceMaterial* material : node.Sources<KFbxSurfaceMaterial>())
-            clashed |= taken_->materials.Add(*material);
+            clashed |= taken_->materials.Clashes(*material);
     }
     return clashed;
 }
@@ -124,9 +135,9 @@ bool KFbxNodeFinderDuplicateName::CheckTexturesAndVideos(const KFbxNode& node) {
     if (!IsOn(Option::kTextureNames) && !IsOn(Option::kVideoNames)) return false;
     bool clashed = false;
     for (const KFbxTexture* texture : ListLayerTextures(*node.GetGeometry())) {
-        if (IsOn(Option::kTextureNames)) clashed |= taken_->textures.Add(*texture);
+        if (IsOn(Option::kTextureNames)) clashed |= taken_->textures.Clashes(*texture);
         const KFbxVideo* video = texture->GetSrc<KFbxVideo>();
-        if (video && IsOn(Option::kVideoNames)) clashed |= taken_->videos.Add(*video);
+        if (video && IsOn(Option::kVideoNames)) clashed |= taken_->videos.Clashes(*video);
     }
     return clashed;
 }

@@ -31,7 +31,7 @@ class KFbxNodeFinderDuplicateName : public KFbxNodeFinder {
 public:
     enum class Option { kNodeNames = 0, kMaterialNames = 1, kTextureNames = 2, kVideoNames = 3 };
 
-    // The names that the scene has when the search starts count as taken too.
+    // With a scene, only the names that it has when the search starts count as taken, not those of the tree.
     explicit KFbxNodeFinderDuplicateName(const KFbxScene* scene = nullptr);
     ~KFbxNodeFinderDuplicateName() override;
 

@@ -84,13 +84,17 @@ TEST_F(PropertyHandleTest, ConnectionIsAnnouncedToTheSourceFirst) {
     EXPECT_THAT(TakeLog(), ElementsAre("s3>", "d3>", "s4>", "d4>", "s5>", "d5>"));
 }
 
-TEST_F(PropertyHandleTest, RefusedOrImpossibleChangeIsNeverAnnounced) {
+TEST_F(PropertyHandleTest, ImpossibleChangeIsAnnouncedAndRefusedOneStopsAtTheRequest) {
     const Handle root = destination.RootProperty;
     EXPECT_FALSE(root.ConnectSrc(root));
+    EXPECT_THAT(TakeLog(), ElementsAre("d0<", "d0<", "d1<", "d1<", "d2<", "d2<"));
     EXPECT_FALSE(root.ConnectSrc(source.RootProperty.FindChild("Missing")));
-    EXPECT_FALSE(root.ConnectSrcObject(nullptr));
-    EXPECT_FALSE(root.DisconnectSrcObject(&source));
+    EXPECT_THAT(TakeLog(), ElementsAre("s0<", "d0<", "s1<", "d1<", "s2<", "d2<"));
+    EXPECT_FALSE(source.RootProperty.DisconnectDstObject(&destination));
+    EXPECT_THAT(TakeLog(), ElementsAre("s3>", "d3>", "s4>", "d4>", "s5>", "d5>"));
+    EXPECT_FALSE(root.ConnectSrcObject(nullptr) || Handle().ConnectSrc(root) || Handle().DisconnectDst(root));
     EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_EQ(root.GetSrcCount(), 0);
 
     destination.refused = "d0<";
     EXPECT_FALSE(root.ConnectSrcObject(&source));
@@ -102,14 +106,20 @@ TEST_F(PropertyHandleTest, RefusedOrImpossibleChangeIsNeverAnnounced) {
     EXPECT_TRUE(root.IsConnectedSrcObject(&source));
 }
 
-TEST_F(PropertyHandleTest, DestroyDisconnectsAndTellsTheOwner) {
+TEST_F(PropertyHandleTest, DestroyDisconnectsOnlyThePropertyAndTellsTheOwner) {
     Handle group = Handle::CreateOnObject(&destination, "Group", DataType::kCompound);
-    Handle::Create(group, "Target", DataType::kObject).ConnectSrcObject(&source);
+    Handle target = Handle::Create(group, "Target", DataType::kObject);
+    target.ConnectSrcObject(&source);
+    group.ConnectSrcObject(&source);
     log.clear();
 
     group.Destroy();
-    EXPECT_THAT(log, ElementsAre("s3<", "d3<", "s4<", "d4<", "s5<", "d5<", "-Target", "-Group"));
+    EXPECT_THAT(TakeLog(), ElementsAre("s3<", "d3<", "s4<", "d4<", "s5<", "d5<", "-Group"));
+    EXPECT_TRUE(target.IsConnectedSrcObject(&source));
+    target.Destroy();
+    EXPECT_THAT(TakeLog(), ElementsAre("s3<", "d3<", "s4<", "d4<", "s5<", "d5<", "-Target"));
     EXPECT_EQ(source.RootProperty.GetDstCount(), 0);
+    EXPECT_EQ(destination.RootProperty.FindHierarchical("Group|Target"), target);
 }
 
 TEST_F(PropertyHandleTest, ClassSelectsTheSameObjectsInShortAndLongLists) {

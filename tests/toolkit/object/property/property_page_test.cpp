@@ -97,13 +97,30 @@ TEST_F(PropertyPageTest, WritingTheInheritedValueInheritsAgain) {
     EXPECT_EQ(lamp.intensity.GetValueInheritType(), InheritType::kOverridden);
 }
 
-TEST_F(PropertyPageTest, ValuesAreComparedInThePropertysOwnKind) {
+TEST_F(PropertyPageTest, InheritedValueIsComparedInTheSourcesKind) {
+    // 1.7 isn't the inherited 1, though it is stored as 1.
+    const Handle shape = lamp.shape;
+    EXPECT_TRUE(shape.Set(1.7));
+    EXPECT_EQ(shape.Get<int>(), 1);
+    EXPECT_EQ(shape.GetValueInheritType(), InheritType::kOverridden);
+    EXPECT_TRUE(shape.Set(1.0));
+    EXPECT_EQ(shape.GetValueInheritType(), InheritType::kInherited);
+
+    // As text, the inherited 0.5 reads 0.500000.
     class_template.FindChild("Intensity").Set(0.5);
     const Handle intensity = lamp.intensity;
-    EXPECT_TRUE(intensity.Set(0));
-    EXPECT_EQ(intensity.Get<KString>(), "0.000000");
     EXPECT_TRUE(intensity.Set("0.5"));
+    EXPECT_TRUE(intensity.IsValueModified());
+    EXPECT_TRUE(intensity.Set("0.500000"));
     EXPECT_FALSE(intensity.IsValueModified());
+    EXPECT_FALSE(intensity.Set("0.500000"));
+
+    // 0.5 reads as the integer 0, but a 0 written is 0.0, which isn't what is inherited.
+    for (const double before : {0.5, 7.0}) {
+        intensity.Set(before);
+        EXPECT_TRUE(intensity.Set(0));
+        EXPECT_EQ(intensity.Get<KString>(), "0.000000");
+    }
 
     EXPECT_FALSE(lamp.gobo.Set(1));
     EXPECT_EQ(lamp.gobo.Get(7), 7);
@@ -191,8 +208,10 @@ TEST_F(PropertyPageTest, FindAnswersTheOldestMatch) {
     root.BeginCreateOrFind();
     root.BeginCreateOrFind();
     EXPECT_FALSE(root.FindChild("intensity", false).IsValid());
-    EXPECT_EQ(root.FindChildOfDataType("Intensity", DataType::kInteger), duplicate);
+    EXPECT_EQ(root.FindChildOfDataType("Intensity", DataType::kInteger), lamp.intensity);
+    EXPECT_EQ(root.FindChildOfDataType("Shape", DataType::kColor), lamp.shape);
     root.EndCreateOrFind();
+    EXPECT_EQ(root.FindChildOfDataType("Intensity", DataType::kInteger), duplicate);
     EXPECT_EQ(root.FindChildOfDataType("intensity", DataType::kInteger, false), duplicate);
 
     bool found = false;
@@ -200,20 +219,16 @@ TEST_F(PropertyPageTest, FindAnswersTheOldestMatch) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(PropertyPageTest, DestroyedPropertyIsHiddenFromItsPageOnly) {
-    Handle::AddChild(root, "Own", DataType::kBool).Destroy();
+TEST_F(PropertyPageTest, DestroyedPropertyStaysInItsPage) {
+    Handle own = Handle::AddChild(root, "Own", DataType::kBool);
+    own.Set(true);
+    own.Destroy();
     lamp.gobo.Destroy();
-    lamp.intensity.Destroy();
 
-    EXPECT_THAT(Descendants(root), ElementsAre("Shape"));
-    EXPECT_EQ(root.GetChild(), lamp.shape);
-    for (const char* name : {"Own", "Gobo", "Intensity"})
-        EXPECT_FALSE(root.FindChild(name).IsValid()) << name;
-    EXPECT_EQ(Descendants(InstanceOf(class_template)).size(), 4u);
-
-    const Handle replacement = Handle::Create(root, "Intensity", DataType::kInteger);
-    EXPECT_NE(replacement, lamp.intensity);
-    EXPECT_EQ(root.FindChild("Intensity"), replacement);
+    EXPECT_THAT(Descendants(root), ElementsAre("Intensity", "Shape", "Gobo", "Gobo|File", "Own"));
+    EXPECT_EQ(root.FindChild("Own"), own);
+    EXPECT_TRUE(own.Get<bool>());
+    EXPECT_EQ(Handle::Create(root, "Gobo", DataType::kCompound), lamp.gobo);
 }
 
 TEST_F(PropertyPageTest, DefinitionIsSharedWithTheTemplate) {

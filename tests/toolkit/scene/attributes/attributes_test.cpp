@@ -97,7 +97,7 @@ TEST_F(Attributes, SwitcherCopyHasTheNamesButNotTheIndexOrTheContainer) {
     EXPECT_STREQ(copy->GetCameraName(-1), "");
 }
 
-TEST_F(Attributes, MarkerTypeBringsAndTakesItsProperties) {
+TEST_F(Attributes, MarkerTypeBringsItsPropertiesAndCutsOffThoseOfTheOldType) {
     KFbxMarker* marker = Make<KFbxMarker>();
     marker->SetDefaultIKReachTranslation(5);
     marker->SetType(MarkerType::kIKEffector);
@@ -111,12 +111,16 @@ TEST_F(Attributes, MarkerTypeBringsAndTakesItsProperties) {
     EXPECT_EQ(copy->GetTypeName(), "IKEffector");
     EXPECT_FALSE(Has(copy, "IK Reach Translation"));
 
+    // A destroyed property stays in its object without connections, and comes back as it was.
+    const KFbxPropertyHandle rotation = marker->RootProperty.FindChild("IK Reach Rotation");
+    rotation.ConnectSrcObject(Make<KFbxNull>());
     marker->SetType(MarkerType::kOptical);
     EXPECT_TRUE(Has(marker, "Occlusion"));
-    EXPECT_FALSE(Has(marker, "IK Reach Translation") || Has(marker, "IK Reach Rotation"));
-    marker->SetType(MarkerType::kIKEffector);
-    EXPECT_FALSE(Has(marker, "Occlusion"));
+    EXPECT_EQ(rotation.GetSrcCount(), 0);
     EXPECT_EQ(marker->GetDefaultIKReachRotation(), 0);
+    marker->SetType(MarkerType::kIKEffector);
+    EXPECT_EQ(marker->RootProperty.FindChild("IK Reach Rotation"), rotation);
+    EXPECT_EQ(marker->GetDefaultIKReachRotation(), 7);
 }
 
 TEST_F(Attributes, SkeletonTypeDecidesWhatItKeeps) {

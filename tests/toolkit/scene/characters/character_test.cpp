@@ -113,6 +113,9 @@ TEST_F(Character, LinkAndItsPropertyFollowEachOther) {
     EXPECT_EQ(Link(kLeftFoot).node, second);
     EXPECT_EQ(Property("LeftFootLink").GetSrcObject(), second);
     EXPECT_FALSE(HasEntry(first, CharacterLinkKind::kCharacter, kLeftFoot));
+    // Announced, but not made.
+    EXPECT_FALSE(Property("LeftFootLink").DisconnectSrcObject(first));
+    EXPECT_EQ(Link(kLeftFoot).node, second);
 
     Property("LeftFootLink").DisconnectSrcObject(second);
     EXPECT_EQ(Link(kLeftFoot).node, nullptr);
@@ -157,6 +160,9 @@ TEST_F(Character, InputIsACharacterOrAPlugOfTheStatedType) {
     character->SetInput(CharacterInputType::kControlSet, plug);
     EXPECT_EQ(character->GetInputObject(), plug);
     EXPECT_EQ(Property("ControlSet").GetSrcObject(), plug);
+    // Announced, but not made.
+    EXPECT_FALSE(character->ConnectSrcObject(character));
+    EXPECT_EQ(character->GetInputObject(), plug);
 }
 
 TEST_F(Character, CopySharesNodesAndInputButNoParameters) {

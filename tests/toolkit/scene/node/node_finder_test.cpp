@@ -29,12 +29,36 @@ TEST_F(NodeFinderTest, LaterBearersOfANameClashInWalkOrder) {
     EXPECT_EQ(finder(*root), Nodes{});
 }
 
-TEST_F(NodeFinderTest, NamesOfTheSceneAreTakenExceptForTheirBearers) {
+TEST_F(NodeFinderTest, WithASceneOnlyItsNamesAreTaken) {
     auto* scene = Make<KFbxScene>();
     KFbxNode* resident = MakeNode(scene->GetRootNode(), "A");
     KFbxNode* newcomer = MakeNode(nullptr, "A");
+    KFbxNode* twin = MakeNode(MakeNode(newcomer, "B"), "B");
     EXPECT_EQ(KFbxNodeFinderDuplicateName(scene)(*resident), Nodes{});
     EXPECT_EQ(KFbxNodeFinderDuplicateName(scene)(*newcomer), Nodes{newcomer});
+    EXPECT_EQ(KFbxNodeFinderDuplicateName()(*newcomer), Nodes{twin});
+}
+
+TEST_F(NodeFinderTest, WithASceneOnlyItsMaterialNamesAreTaken) {
+    auto* scene = Make<KFbxScene>();
+    scene->ConnectSrcObject(Make<KFbxSurfaceMaterial>("red"));
+    KFbxNode* root = MakeNode(nullptr, "root");
+    std::vector<KFbxNode*> nodes;
+    for (const char* material : {"blue", "blue", "red"}) {
+        KFbxNode* node = nodes.emplace_back(MakeNode(root, material));
+        auto* mesh = Make<KFbxMesh>();
+        node->SetNodeAttribute(mesh);
+        node->AddMaterial(Make<KFbxSurfaceMaterial>(material));
+        mesh->InitMaterialIndices(KFbxLayerElementMappingMode::kAllSame);
+    }
+    const auto find = [&](const KFbxScene* in) {
+        KFbxNodeFinderDuplicateName finder(in);
+        finder.SetOption(Option::kNodeNames, false);
+        finder.SetOption(Option::kMaterialNames, true);
+        return Nodes(finder(*root));
+    };
+    EXPECT_EQ(find(scene), Nodes{nodes[2]});
+    EXPECT_EQ(find(nullptr), Nodes{nodes[1]});
 }
 
 TEST_F(NodeFinderTest, SharedObjectDoesNotClashButItsNamesakeDoes) {

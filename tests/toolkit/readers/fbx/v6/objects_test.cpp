@@ -84,7 +84,8 @@ TEST_P(Fbx6Objects, TemplateGivesWhatAnObjectDoesNotSet) {
     EXPECT_EQ(Member("Own")->GetLclTranslation().x, 1);
     EXPECT_EQ(Member("Own")->RootProperty.FindChild("Team").Get<int>(), 4);
     EXPECT_EQ(Member("Plain")->GetLight()->Intensity.Get(), 30);
-    EXPECT_FALSE(Member("Plain")->RootProperty.FindChild("Intensity").IsValid());
+    // What the node got from the template and handed over is destroyed, which leaves it in the node.
+    EXPECT_TRUE(Member("Plain")->RootProperty.FindChild("Intensity").IsValid());
     EXPECT_EQ(scene->GetMaterialCount(), 0);
 }
 
