@@ -129,6 +129,11 @@ bool KFCurveNode::HasName(std::string_view name) const {
     return names_->name == name;
 }
 
+bool KFCurveNode::AnswersTo(std::string_view name) const {
+    const KDataType* type = TransformChannelType(name);
+    return HasName(name) || (type && GetDataType() == type);
+}
+
 KFCurveNodeNameRecord& KFCurveNode::OwnNames() {
     if (names_.use_count() == 0) names_ = std::make_shared<KFCurveNodeNameRecord>(*names_);
     return *names_;
@@ -200,9 +205,7 @@ int KFCurveNode::FindIndex(const KFCurveNode* node) const {
 KFCurveNode* KFCurveNode::FindRecursive(std::string_view path) const {
     const std::size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    const KDataType* type = TransformChannelType(head);
-    KFCurveNode* found = FindDescendant(
-        [&](const KFCurveNode& node) { return node.HasName(head) || (type && node.GetDataType() == type); });
+    KFCurveNode* found = FindDescendant([&](const KFCurveNode& node) { return node.AnswersTo(head); });
     if (!found || slash == std::string_view::npos) return found;
     return slash + 1 == path.size() ? found : found->FindRecursive(path.substr(slash + 1));
 }

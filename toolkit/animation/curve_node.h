@@ -71,6 +71,9 @@ public:
     const char* GetUserName() const;
     const KDataType* GetDataType() const;
     bool HasName(std::string_view name) const;
+    // The rule by which paths find a channel: the node has the name, or the name is "T", "R" or "S" and the
+    // node has that transform channel's data type, whatever it is called.
+    bool AnswersTo(std::string_view name) const;
     // From now on this node has the other's names and data type, whichever of them is renamed.
     void SetNameRecord(KFCurveNode& other);
 
@@ -98,10 +101,11 @@ public:
     KFCurveNode* FindChild(std::string_view name, const KDataType* type) const;
     // The first node below this one, depth first, that has the name.
     KFCurveNode* FindDescendantByName(std::string_view name) const;
-    // The first node below this one, depth first, that has the data type, or that has none and the name.
+    // The first node below this one, depth first, that has the data type, or that has none and the name. A
+    // property's channel is found by this rule rather than by AnswersTo, so that a channel that another
+    // property named "T" never stands in for the translation, nor the other way round.
     KFCurveNode* FindDescendantByDataType(const KDataType* type, std::string_view untyped_name) const;
-    // Each step of a path such as "T/X" is searched depth-first, at any depth. "T", "R" and "S" also match by
-    // data type.
+    // Each step of a path such as "T/X" is searched depth-first, at any depth, for a node that answers to it.
     KFCurveNode* FindRecursive(std::string_view path) const;
     KFCurveNode* FindRecursiveByDataType(const KDataType* type) const;
     template <typename Predicate>

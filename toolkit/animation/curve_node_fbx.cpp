@@ -71,10 +71,6 @@ bool NameContains(const KFCurveNode& node, std::string_view text) {
     return std::string_view(node.GetName()).find(text) != std::string_view::npos;
 }
 
-bool IsTransformChannel(const KFCurveNode& node, std::string_view letter) {
-    return node.HasName(letter) || node.GetDataType() == TransformChannelType(letter);
-}
-
 // Version 4000 layered the transform channels as such only under their one-letter names.
 bool HadPlainLayers(const KFCurveNode& node, const KFbx& file) {
     constexpr int kVersion = 4000;
@@ -172,17 +168,17 @@ void KFCurveNode::FbxRetrieveTimeWarp(KFbx& file) {
 
 // Older files don't store the layer type, so the transform channels get theirs from what they are.
 void KFCurveNode::InferLayerType(const KFbx& file) {
-    if (IsTransformChannel(*this, "R")) {
+    if (AnswersTo("R")) {
         if (GetCount() == 3) {
             layer_type_ = KFCurveNodeLayerType::kEulerRotation;
         } else if (layer_type_ == KFCurveNodeLayerType::kEulerRotation) {
             layer_type_ = KFCurveNodeLayerType::kPlain;
         }
     }
-    if (IsTransformChannel(*this, "T") || NameContains(*this, "Translation")) {
+    if (AnswersTo("T") || NameContains(*this, "Translation")) {
         layer_type_ = KFCurveNodeLayerType::kTranslation;
     }
-    if (IsTransformChannel(*this, "S") || NameContains(*this, "Scaling")) {
+    if (AnswersTo("S") || NameContains(*this, "Scaling")) {
         layer_type_ = KFCurveNodeLayerType::kScaling;
     }
     if (HadPlainLayers(*this, file)) layer_type_ = KFCurveNodeLayerType::kPlain;

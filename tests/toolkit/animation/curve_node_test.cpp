@@ -45,6 +45,21 @@ TEST(ChannelTree, PathsMatchByNameOrTransformTypeAtAnyDepth) {
     EXPECT_EQ(root->GetTransformCurves().value().translation[2], moved->Get(2)->GetCurve());
 }
 
+// A channel that a property named "T" answers to that path, but never stands in for the translation.
+TEST(ChannelTree, PathsGoByNameAndPropertiesByDataType) {
+    const auto root = KFCurveNodeCreate(kRootChannelName);
+    KFCurveNode* named = root->Get(root->Add(KFCurveNodeCreate("T", &KDataTypeNumber)));
+    KFCurveNode* transform = root->FindOrCreateChannel(kTransformChannelName, false);
+    KFCurveNode* moved = transform->Get(transform->Add(KFCurveNodeCreate("Moved", &KDataTypeLclTranslation)));
+
+    EXPECT_TRUE(named->AnswersTo("T"));
+    EXPECT_TRUE(moved->AnswersTo("T"));
+    EXPECT_FALSE(moved->AnswersTo("R"));
+    EXPECT_FALSE(transform->AnswersTo("X"));
+    EXPECT_EQ(root->FindRecursive("T"), named);
+    EXPECT_EQ(root->FindDescendantByDataType(&KDataTypeLclTranslation, "T"), moved);
+}
+
 // What the searches of a channel tree answer, found the plain way.
 struct PlainSearch {
     static KFCurveNode* Child(const KFCurveNode& parent,

@@ -6,6 +6,7 @@
 #include "toolkit/core/ascii.h"
 #include "toolkit/core/path.h"
 #include "toolkit/geometry/shading/texture.h"
+#include "toolkit/io/import/host_textures.h"
 #include "toolkit/readers/collada/dom.h"
 #include "toolkit/readers/collada/scanners.h"
 
@@ -264,12 +265,9 @@ bool ImportMaterial(Context& context, XmlNode element) {
 
     KFbxSurfaceMaterial* material = effect->prototype->TypedClone(nullptr, CloneType::kCopy);
     material->SetName(id);
-    // Hosts get the first texture of these two properties, and no other.
-    for (const auto& [channel, name] : {std::pair{Kind::kDiffuseTextures, +Names::kDiffuseColor},
-                                        std::pair{Kind::kTransparentTextures, +Names::kTransparentColor}}) {
+    for (const Kind channel : {Kind::kDiffuseTextures, Kind::kTransparentTextures}) {
         const auto binding = std::ranges::find(effect->textures, channel, &ColladaTextureBinding::channel);
-        if (binding != effect->textures.end())
-            material->RootProperty.FindChild(name).ConnectSrcObject(binding->texture);
+        if (binding != effect->textures.end()) ConnectTextureForHosts(*material, binding->texture, channel);
     }
     context.materials.try_emplace(id, Material{material, effect});
     return true;

@@ -6,6 +6,7 @@
 #include "toolkit/core/path.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
+#include "toolkit/io/import/host_textures.h"
 #include "toolkit/readers/obj/statement_reader.h"
 
 namespace zntkit::obj {
@@ -71,8 +72,7 @@ Material CreateMaterial(KFbxManager& manager, const char* name, const MaterialDe
 
     KFbxTexture* texture = KFbxTexture::Create(&manager, name);
     texture->SetFileName(*definition.diffuse_map);
-    // The loader finds textures here, not in a mesh's layers.
-    surface->GetDiffuseColor().ConnectSrcObject(texture);
+    ConnectTextureForHosts(*surface, texture);
     return {surface, texture};
 }
 

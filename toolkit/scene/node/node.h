@@ -315,7 +315,8 @@ private:
     template <class T>
     void SetPivotValue(PivotSetId set, T KFbxNodePivotSet::*field, const T& value);
     void CopyTransformData(const KFbxNode& other);
-    // The channel "T", "R" or "S" within the curves of its property, either of which may be missing.
+    // The channel "T", "R" or "S": the curves of its property when they answer to that name, else the node
+    // below them that does. Either may be missing.
     static KFCurveNode* FindTransformChannel(KFCurveNode* property_curves, TransformChannel channel);
 
     std::unique_ptr<KFbxNodeTransformData> data_;

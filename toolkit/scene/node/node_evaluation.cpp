@@ -183,7 +183,7 @@ private:
 
 KFCurveNode* KFbxNode::FindTransformChannel(KFCurveNode* property_curves, TransformChannel channel) {
     const std::string_view name = SourceOf(channel).curve_name;
-    if (!property_curves || property_curves->HasName(name)) return property_curves;
+    if (!property_curves || property_curves->AnswersTo(name)) return property_curves;
     return property_curves->FindRecursive(name);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/node_fixture.h"
+#include "toolkit/object/legacy/data_type.h"
 #include "toolkit/scene/node/transform_limits.h"
 
 namespace zntkit {
@@ -187,6 +188,17 @@ TEST_F(NodeEvaluation, ChannelWithExtraLeavesGivesThreeValues) {
     for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
         channel->FindOrCreateChannel(name, true)->GetCurve()->SetValue(99);
     }
+    EXPECT_EQ(node->EvaluateLocalTranslation(KTime::FromSeconds(5)).ToDouble4(), (KFbxDouble4{5, 0, 0, 0}));
+}
+
+// Found by data type as the property's channel, the channel is the transform channel too, as a path "T" would
+// find it.
+TEST_F(NodeEvaluation, TranslationChannelDrivesTheNodeWhateverItIsCalled) {
+    KFbxNode* node = MakeNode();
+    KFCurveNode* channel = Animate(node->LclTranslation, 0, 10);
+    const auto renamed = KFCurveNodeCreate("Moved", &KDataTypeLclTranslation);
+    channel->SetNameRecord(*renamed);
+    ASSERT_EQ(node->FindCurrentPropertyChannel(node->LclTranslation), channel);
     EXPECT_EQ(node->EvaluateLocalTranslation(KTime::FromSeconds(5)).ToDouble4(), (KFbxDouble4{5, 0, 0, 0}));
 }
 

@@ -7,6 +7,7 @@
 #include "toolkit/core/math/rotation.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
+#include "toolkit/io/import/host_textures.h"
 #include "toolkit/io/import/reader.h"
 
 namespace zntkit::studio {
@@ -103,9 +104,8 @@ bool ConvertMaterials(KFbxReader& reader, const Model& model, Materials& materia
 
         TexturedMaterial made{material};
         if (model.options.texture) textures.AddTextures(record, i, made);
-        // The loader looks for textures here rather than in a mesh's layers.
         for (const KFbxTexture* texture : {made.first_texture, made.second_texture}) {
-            if (texture) material->GetDiffuseColor().ConnectSrcObject(texture);
+            ConnectTextureForHosts(*material, texture);
         }
         materials.try_emplace(record.name, made);
     }
