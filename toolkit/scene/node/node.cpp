@@ -47,7 +47,9 @@ bool WidenByOwnAnimation(KFbxNode& node, KTime& start, KTime& stop) {
 
 }  // namespace
 
-KFbxNode::KFbxNode() : data_(std::make_unique<KFbxNodeTransformData>(*this)), error_(kErrorMessages) {}
+KFbxNode::KFbxNode() : data_(std::make_unique<KFbxNodeTransformData>(*this)), error_(kErrorMessages) {
+    rare_ids_.fill(kNoPropertyId);
+}
 
 KFbxNode::~KFbxNode() = default;
 
@@ -168,7 +170,8 @@ int KFbxNode::FindCharacterLink(CharacterLinkHolder* character, CharacterLinkKin
 int KFbxNode::RemoveCharacterLink(CharacterLinkHolder* character, CharacterLinkKind kind, int index,
                                   int sub_index) {
     const int position = FindCharacterLink(character, kind, index, sub_index);
-    if (position >= 0) data_->extras->character_links.erase(data_->extras->character_links.begin() + position);
+    if (position >= 0)
+        data_->extras->character_links.erase(data_->extras->character_links.begin() + position);
     return position;
 }
 

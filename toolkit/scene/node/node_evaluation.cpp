@@ -24,7 +24,8 @@ const ChannelSource& SourceOf(TransformChannel channel) {
     return kChannelSources[static_cast<int>(channel)];
 }
 
-KFbxVector4 ApplyLimits(const KFbxNodeTransformData& data, TransformChannel channel, const KFbxVector4& value) {
+KFbxVector4 ApplyLimits(const KFbxNodeTransformData& data, TransformChannel channel,
+                        const KFbxVector4& value) {
     if (channel == TransformChannel::kRotation &&
         data.Pivots(PivotSetId::kPrimary).Read().rotation_space_for_limits_only) {
         return data.Record().ClampInRotationSpace(value);

@@ -11,7 +11,7 @@ namespace zntkit {
 namespace {
 
 struct PivotProperty {
-    TypedProperty<KFbxDouble3> KFbxNode::*property;
+    TypedProperty<KFbxDouble3> (KFbxNode::*property)() const;
     KFbxVector4 KFbxNodePivotSet::*field;
 };
 
@@ -39,11 +39,11 @@ bool IsDefault(T KFbxNodePivotSet::*field, const T& value) {
 KFbxNodePivotSet ReadPivots(const KFbxNode& node) {
     KFbxNodePivotSet pivots;
     for (const auto& [property, field] : kPivotProperties) {
-        pivots.*field = KFbxVector4((node.*property).Get());
+        pivots.*field = KFbxVector4((node.*property)().Get());
     }
-    pivots.rotation_order = node.RotationOrder.Get();
-    pivots.rotation_space_for_limits_only = node.RotationSpaceForLimitOnly.Get();
-    pivots.quaternion_interpolation = node.QuaternionInterpolate.Get();
+    pivots.rotation_order = node.RotationOrder().Get();
+    pivots.rotation_space_for_limits_only = node.RotationSpaceForLimitOnly().Get();
+    pivots.quaternion_interpolation = node.QuaternionInterpolate().Get();
     return pivots;
 }
 
@@ -99,7 +99,8 @@ void KFbxNode::SetInheritType(TransformInheritType type) {
 }
 
 void KFbxNode::SetRotationActive(bool active) {
-    if (active != data_->Record().rotation_space.limits.active) data_->Edit().limits.SetRotationActive(active);
+    if (active != data_->Record().rotation_space.limits.active)
+        data_->Edit().limits.SetRotationActive(active);
     SetRotationActiveProperty(active);
 }
 
@@ -197,14 +198,15 @@ void KFbxNode::UpdatePivotsFromProperties() {
         LoadPivotSetIntoEvaluationRecord(PivotSetId::kPrimary);
     }
 
-    constexpr std::pair<TransformChannel, LimitProperties KFbxNode::*> kLimitSources[] = {
+    constexpr std::pair<TransformChannel, LimitProperties (KFbxNode::*)() const> kLimitSources[] = {
         {TransformChannel::kTranslation, &KFbxNode::TranslationLimits},
         {TransformChannel::kRotation, &KFbxNode::RotationLimits},
         {TransformChannel::kScaling, &KFbxNode::ScalingLimits},
     };
     for (const auto& [channel, properties] : kLimitSources) {
-        const KFbxLimitValues limits = ReadLimits(this->*properties);
-        if (!SameLimits(limits, data_->Record().Limits(channel))) data_->Edit().record.Limits(channel) = limits;
+        const KFbxLimitValues limits = ReadLimits((this->*properties)());
+        if (!SameLimits(limits, data_->Record().Limits(channel)))
+            data_->Edit().record.Limits(channel) = limits;
     }
 
     if (!pivots.quaternion_interpolation) return;
