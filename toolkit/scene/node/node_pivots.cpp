@@ -1,6 +1,7 @@
 // A node's pivot sets and limits, and how they reach its evaluation record.
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -81,11 +82,22 @@ KFbxLimitValues ReadLimits(const KFbxNode::LimitProperties& properties) {
     return limits;
 }
 
+// What a node without extras reads: the record's own defaults, or the same with the limits that properties
+// holding their defaults give, which differ in the minimum scaling alone.
+const KFbxTransformEvaluationRecord& DefaultRecord(bool default_limits_read) {
+    static const KFbxTransformEvaluationRecord kUnread;
+    static const KFbxTransformEvaluationRecord kRead = [] {
+        KFbxTransformEvaluationRecord record;
+        record.scaling_limits.min = {0.0, 0.0, 0.0};
+        return record;
+    }();
+    return default_limits_read ? kRead : kUnread;
+}
+
 }  // namespace
 
 const KFbxTransformEvaluationRecord& KFbxNodeTransformData::Record() const {
-    static const KFbxTransformEvaluationRecord kDefaultRecord;
-    return extras ? extras->record : kDefaultRecord;
+    return extras ? extras->record : DefaultRecord(default_limits_read);
 }
 
 const KFbxNodeTransformData::PivotSlot& KFbxNodeTransformData::Pivots(PivotSetId set) const {
@@ -203,10 +215,20 @@ void KFbxNode::UpdatePivotsFromProperties() {
         {TransformChannel::kRotation, &KFbxNode::RotationLimits},
         {TransformChannel::kScaling, &KFbxNode::ScalingLimits},
     };
+    KFbxLimitValues limits[std::size(kLimitSources)];
+    bool defaults = !data_->extras;
     for (const auto& [channel, properties] : kLimitSources) {
-        const KFbxLimitValues limits = ReadLimits((this->*properties)());
-        if (!SameLimits(limits, data_->Record().Limits(channel)))
-            data_->Edit().record.Limits(channel) = limits;
+        KFbxLimitValues& read = limits[static_cast<int>(channel)];
+        read = ReadLimits((this->*properties)());
+        defaults = defaults && SameLimits(read, DefaultRecord(true).Limits(channel));
+    }
+    if (defaults) {
+        data_->default_limits_read = true;
+    } else {
+        KFbxTransformEvaluationRecord& record = data_->Edit().record;
+        for (const auto& [channel, properties] : kLimitSources) {
+            record.Limits(channel) = limits[static_cast<int>(channel)];
+        }
     }
 
     if (!pivots.quaternion_interpolation) return;
@@ -230,6 +252,8 @@ void KFbxNode::CopyTransformData(const KFbxNode& other) {
         }
         data_->extras->record = other.data_->Record();
         LoadPivotSetIntoEvaluationRecord(PivotSetId::kPrimary);
+    } else {
+        data_->default_limits_read = other.data_->default_limits_read;
     }
 
     data_->timed_cache.Invalidate();

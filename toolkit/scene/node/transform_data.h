@@ -79,8 +79,13 @@ struct KFbxNodeTransformData {
 
     // Null until the first write.
     const Extras* Find() const { return extras.get(); }
+    // The extras start from the defaults that the node reads.
     Extras& Edit() {
-        if (!extras) extras = std::make_unique<Extras>(owner);
+        if (!extras) {
+            auto made = std::make_unique<Extras>(owner);
+            made->record = Record();
+            extras = std::move(made);
+        }
         return *extras;
     }
 
@@ -94,6 +99,9 @@ struct KFbxNodeTransformData {
     KFbxTransformCache timed_cache;
     std::unique_ptr<KFbxTransformCache> default_cache;  // made on first use
     std::unique_ptr<Extras> extras;
+    // Without extras: the limits were read from properties that hold their defaults, which differ from the
+    // record's own in the minimum scaling alone.
+    bool default_limits_read = false;
     ShadingMode shading_mode = ShadingMode::kLit;
     bool multi_layer = false;
     int multi_take = 1;
