@@ -116,6 +116,26 @@ Figure CloneFigure(const ModelFile& model) {
             .baseline = [=] { return CopyFloor(model.shape); }};
 }
 
+// The peak that the load of the full size reached before nodes and meshes kept what they rarely use apart.
+constexpr std::uint64_t kGroupsPeakBefore = 720'000'000;
+
+Figure GroupsFigure(const std::string& folder, int groups) {
+    const std::string path = folder + "/groups_" + std::to_string(groups) + ".obj";
+    return {.name = "groups/obj",
+            .work_text = "Peak memory of an OBJ of " + Counted(groups, "one-triangle groups"),
+            .baseline_text = "where it started",
+            .target = 0.5,
+            .write_files =
+                [=] {
+                    if (zntkit::platform::IsRegularFile(path)) return;
+                    Require((std::ofstream{path, std::ios::binary} << WriteObjGroups(groups)).flush().good(),
+                            "room for the models");
+                },
+            .work = [=] { return TimeLoadOfTriangles(path, groups); },
+            .baseline = [] { return 0.0; },
+            .reference_bytes = kGroupsPeakBefore};
+}
+
 Figure Pc2Figure(const std::string& folder, const Shape& shape) {
     const ModelFile model{folder + "/ripples.fbx", shape, WriteFbxWithPointCache};
     const ModelFile samples{folder + '/' + kPc2FileName, shape, WritePc2};
@@ -144,6 +164,7 @@ std::vector<Figure> ListFigures(const std::string& folder, const Sizes& sizes) {
     figures.push_back(CacheFigure(large));
     figures.push_back(CloneFigure(large));
     figures.push_back(Pc2Figure(folder, sizes.cached));
+    figures.push_back(GroupsFigure(folder, sizes.groups));
     return figures;
 }
 

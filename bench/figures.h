@@ -16,10 +16,12 @@ struct Sizes {
     Shape many;
     Shape few;  // a tenth of `many`
     Shape cached;
+    int groups;  // of one triangle each
 };
 
-inline constexpr Sizes kFullSizes{{16, 250, 125}, {16, 8, 4}, {30'000, 3, 2}, {3'000, 3, 2}, {1, 399, 249}};
-inline constexpr Sizes kSmallestSizes{{16, 25, 12}, {16, 2, 1}, {300, 3, 2}, {30, 3, 2}, {1, 39, 24}};
+inline constexpr Sizes kFullSizes{{16, 250, 125}, {16, 8, 4},    {30'000, 3, 2},
+                                  {3'000, 3, 2},  {1, 399, 249}, 100'000};
+inline constexpr Sizes kSmallestSizes{{16, 25, 12}, {16, 2, 1}, {300, 3, 2}, {30, 3, 2}, {1, 39, 24}, 1'000};
 
 // Times the peak memory that a load may take, over the bytes of its file and its frame.
 inline constexpr double kMemoryTarget = 2.5;
@@ -37,6 +39,8 @@ struct Figure {
     std::function<double()> baseline;
     // Only where kMemoryTarget applies.
     std::function<std::uint64_t()> file_and_frame_bytes{};
+    // For a figure of memory alone: the peak of `work` is held against this, and there is no baseline to run.
+    std::uint64_t reference_bytes = 0;
 };
 
 std::vector<Figure> ListFigures(const std::string& folder, const Sizes& sizes);

@@ -23,17 +23,20 @@ const S3DFrame& Borrow(I3DLoader& loader, std::uint32_t milliseconds) {
     return *frame;
 }
 
-void RequireShape(const S3DFrame& frame, const Shape& shape) {
-    std::uint64_t triangles = 0;
+void RequireCounts(const S3DFrame& frame, int meshes, std::uint64_t triangles) {
+    std::uint64_t found = 0;
     for (const S3DMesh& mesh : std::span{frame.meshes, frame.meshCount}) {
-        triangles += mesh.triangleCount;
+        found += mesh.triangleCount;
     }
-    Require(static_cast<int>(frame.meshCount) == shape.meshes && triangles == shape.Triangles(),
+    Require(static_cast<int>(frame.meshCount) == meshes && found == triangles,
             "every mesh and every triangle");
 }
 
-znthost::LoaderPtr Load(const std::string& path, const Shape& shape,
-                        std::optional<LoaderOption> option = {}) {
+void RequireShape(const S3DFrame& frame, const Shape& shape) {
+    RequireCounts(frame, shape.meshes, shape.Triangles());
+}
+
+znthost::LoaderPtr LoadFully(const std::string& path, std::optional<LoaderOption> option) {
     Require(static_cast<bool>(kLibrary), "the library beside this program");
     znthost::LoaderPtr loader = kLibrary.NewLoader();
     const std::uint8_t on = 1;
@@ -41,6 +44,12 @@ znthost::LoaderPtr Load(const std::string& path, const Shape& shape,
     while (loader->GetState() != LoaderStateDone) {
         loader->Load(zntkit::platform::ToUtf16(path).c_str());
     }
+    return loader;
+}
+
+znthost::LoaderPtr Load(const std::string& path, const Shape& shape,
+                        std::optional<LoaderOption> option = {}) {
+    znthost::LoaderPtr loader = LoadFully(path, option);
     RequireShape(Borrow(*loader, 0), shape);
     return loader;
 }
@@ -60,6 +69,14 @@ double TimeLoad(const std::string& path, const Shape& shape) {
     const Stopwatch watch;
     const znthost::LoaderPtr loader = Load(path, shape);
     return watch.Seconds();
+}
+
+double TimeLoadOfTriangles(const std::string& path, int meshes) {
+    const Stopwatch watch;
+    const znthost::LoaderPtr loader = LoadFully(path, {});
+    const double seconds = watch.Seconds();
+    RequireCounts(Borrow(*loader, 0), meshes, meshes);
+    return seconds;
 }
 
 double TimeLifetime(const std::string& path, const Shape& shape) {

@@ -10,6 +10,9 @@ namespace zntbench {
 // From a new loader to its first frame.
 double TimeLoad(const std::string& path, const Shape& shape);
 
+// From a new loader to its first frame, of that many meshes of one triangle each.
+double TimeLoadOfTriangles(const std::string& path, int meshes);
+
 // The load, ten frames and the release.
 double TimeLifetime(const std::string& path, const Shape& shape);
 

@@ -89,7 +89,14 @@ std::string Measure(benchmark::State& state, const Figure& figure, const std::st
         const Trial trial = RunTrialInChild(options + ' ' + figure.name + " work");
         state.SetIterationTime(trial.seconds);
         work.Merge(trial);
-        baseline.Merge(RunTrialInChild(options + ' ' + figure.name + " baseline"));
+        if (!figure.reference_bytes)
+            baseline.Merge(RunTrialInChild(options + ' ' + figure.name + " baseline"));
+    }
+    if (figure.reference_bytes) {
+        const auto reference = static_cast<double>(figure.reference_bytes);
+        const double ratio = state.counters["ratio"] = work.peak_bytes / reference;
+        return Row(WithSize(figure.work_text, work.peak_bytes), WithSize(figure.baseline_text, reference),
+                   ratio, figure.target);
     }
     const double ratio = state.counters["ratio"] = work.seconds / baseline.seconds;
     const std::string row = Row(WithTime(figure.work_text, work.seconds),

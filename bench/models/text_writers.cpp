@@ -94,6 +94,14 @@ std::string WriteObj(const Shape& shape) {
     return text;
 }
 
+std::string WriteObjGroups(int groups) {
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int group = 0; group < groups; ++group) {
+        text += "g group" + std::to_string(group) + "\nf 1 2 3\n";
+    }
+    return text;
+}
+
 std::string WriteCollada(const Shape& shape) {
     std::string geometries;
     std::string nodes;

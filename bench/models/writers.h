@@ -10,6 +10,9 @@ namespace zntbench {
 std::string WriteObj(const Shape& shape);
 std::string WriteCollada(const Shape& shape);
 
+// That many groups of one triangle each, all of it on the same three points.
+std::string WriteObjGroups(int groups);
+
 // With smoothing groups in place of normals.
 std::string Write3ds(const Shape& shape);
 

@@ -65,6 +65,9 @@ struct KFbxTransformEvaluationRecord {
     void LoadPivotSet(const KFbxNodePivotSet& pivots);
 
     KFbxLimitValues& Limits(TransformChannel channel);
+    const KFbxLimitValues& Limits(TransformChannel channel) const {
+        return const_cast<KFbxTransformEvaluationRecord&>(*this).Limits(channel);
+    }
 
     // The rotation that a node's angles stand for. Order, pre- and post-rotation count only while the
     // rotation limits are active and the rotation space isn't reserved for them.

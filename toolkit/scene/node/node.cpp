@@ -2,6 +2,7 @@
 #include "toolkit/scene/node/node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -31,6 +32,12 @@ void CopyValuesByName(const KFbxPropertyHandle& root, const KFbxPropertyHandle& 
     }
 }
 
+// Bit for bit, so that a stored negative zero still reads back as one.
+bool IsZeroBits(const KFbxVector4& v) {
+    return std::bit_cast<std::uint64_t>(v.x) == 0 && std::bit_cast<std::uint64_t>(v.y) == 0 &&
+           std::bit_cast<std::uint64_t>(v.z) == 0 && std::bit_cast<std::uint64_t>(v.w) == 0;
+}
+
 bool WidenByOwnAnimation(KFbxNode& node, KTime& start, KTime& stop) {
     const bool node_animated = node.KFbxTakeNodeContainer::GetAnimationInterval(start, stop);
     KFbxNodeAttribute* attribute = node.GetNodeAttribute();
@@ -40,7 +47,9 @@ bool WidenByOwnAnimation(KFbxNode& node, KTime& start, KTime& stop) {
 
 }  // namespace
 
-KFbxNode::KFbxNode() : data_(std::make_unique<KFbxNodeTransformData>(*this)), error_(kErrorMessages) {}
+KFbxNode::KFbxNode() : data_(std::make_unique<KFbxNodeTransformData>(*this)), error_(kErrorMessages) {
+    rare_ids_.fill(kNoPropertyId);
+}
 
 KFbxNode::~KFbxNode() = default;
 
@@ -51,13 +60,15 @@ void KFbxNode::Construct(const KFbxObject* source) {
 }
 
 void KFbxNode::Destruct(bool recursive, bool dependents) {
-    for (const KFbxNodeCharacterLink& link : std::exchange(data_->character_links, {})) {
-        if (link.character) link.character->ClearLinkedNode(link.kind, link.index, link.sub_index);
+    if (KFbxNodeTransformData::Extras* extras = data_->extras.get()) {
+        for (const KFbxNodeCharacterLink& link : std::exchange(extras->character_links, {})) {
+            if (link.character) link.character->ClearLinkedNode(link.kind, link.index, link.sub_index);
+        }
+        for (KFbxPose* pose : extras->poses) {
+            pose->DropEntry(this);
+        }
+        extras->poses.clear();
     }
-    for (KFbxPose* pose : data_->poses) {
-        pose->DropEntry(this);
-    }
-    data_->poses.clear();
     KFbxTakeNodeContainer::Destruct(recursive, dependents);
 }
 
@@ -70,19 +81,19 @@ void KFbxNode::SetTargetUp(KFbxNode* target) {
 }
 
 void KFbxNode::SetPostTargetRotation(const KFbxVector4& angles) {
-    data_->post_target_rotation = angles;
+    if (data_->extras || !IsZeroBits(angles)) data_->Edit().post_target_rotation = angles;
 }
 
 KFbxVector4 KFbxNode::GetPostTargetRotation() const {
-    return data_->post_target_rotation;
+    return data_->extras ? data_->extras->post_target_rotation : KFbxVector4();
 }
 
 void KFbxNode::SetUpTargetRotation(const KFbxVector4& angles) {
-    data_->up_target_rotation = angles;
+    if (data_->extras || !IsZeroBits(angles)) data_->Edit().up_target_rotation = angles;
 }
 
 KFbxVector4 KFbxNode::GetUpTargetRotation() const {
-    return data_->up_target_rotation;
+    return data_->extras ? data_->extras->up_target_rotation : KFbxVector4();
 }
 
 void KFbxNode::SetVisibility(bool visible) {
@@ -131,26 +142,26 @@ bool KFbxNode::GetNodeAnimationInterval(KTime& start, KTime& stop) {
 }
 
 void KFbxNode::AddChildName(TextView name) {
-    data_->child_names.emplace_back(name);
+    data_->Edit().child_names.emplace_back(name);
 }
 
 int KFbxNode::GetChildNameCount() const {
-    return static_cast<int>(data_->child_names.size());
+    return data_->extras ? static_cast<int>(data_->extras->child_names.size()) : 0;
 }
 
 const char* KFbxNode::GetChildName(int index) const {
-    return index >= 0 && index < GetChildNameCount() ? data_->child_names[index].CStr() : "";
+    return index >= 0 && index < GetChildNameCount() ? data_->extras->child_names[index].CStr() : "";
 }
 
 void KFbxNode::AddCharacterLink(CharacterLinkHolder* character, CharacterLinkKind kind, int index,
                                 int sub_index) {
-    data_->character_links.push_back({character, kind, index, sub_index});
+    data_->Edit().character_links.push_back({character, kind, index, sub_index});
 }
 
 int KFbxNode::FindCharacterLink(CharacterLinkHolder* character, CharacterLinkKind kind, int index,
                                 int sub_index) const {
-    if (!character) return -1;
-    const auto& links = data_->character_links;
+    if (!character || !data_->extras) return -1;
+    const auto& links = data_->extras->character_links;
     const auto found =
         std::find(links.begin(), links.end(), KFbxNodeCharacterLink{character, kind, index, sub_index});
     return found == links.end() ? -1 : static_cast<int>(found - links.begin());
@@ -159,7 +170,8 @@ int KFbxNode::FindCharacterLink(CharacterLinkHolder* character, CharacterLinkKin
 int KFbxNode::RemoveCharacterLink(CharacterLinkHolder* character, CharacterLinkKind kind, int index,
                                   int sub_index) {
     const int position = FindCharacterLink(character, kind, index, sub_index);
-    if (position >= 0) data_->character_links.erase(data_->character_links.begin() + position);
+    if (position >= 0)
+        data_->extras->character_links.erase(data_->extras->character_links.begin() + position);
     return position;
 }
 

@@ -5,6 +5,7 @@
 
 #include "toolkit/core/error.h"
 #include "toolkit/core/time.h"
+#include "toolkit/object/property/property_setup.h"
 #include "toolkit/scene/attributes/node_attribute.h"
 #include "toolkit/scene/node/character_link.h"
 #include "toolkit/scene/node/evaluation_record.h"
@@ -40,6 +41,8 @@ enum class UpdateIdKind { kOwn = 0, kWithAncestors = 1 };
 class KFbxNode : public KFbxTakeNodeContainer {
     ZNT_OBJECT(KFbxNode)
 
+    static constexpr int kLimitPropertyCount = 9;
+
     // The limits of one channel: "TranslationActive", "TranslationMinX" and so on.
     struct LimitProperties {
         TypedProperty<bool> active;
@@ -56,13 +59,41 @@ class KFbxNode : public KFbxTakeNodeContainer {
     TypedProperty<int> DefaultAttributeIndex;
     KFbxPropertyHandle LookAtProperty, UpVectorProperty;
 
-    // Evaluation sees these only after UpdatePivotsFromProperties.
-    TypedProperty<KFbxDouble3> RotationOffset, RotationPivot, PreRotation, PostRotation;
-    TypedProperty<KFbxDouble3> ScalingOffset, ScalingPivot;
-    TypedProperty<KFbxDouble3> GeometricTranslation, GeometricRotation, GeometricScaling;
-    TypedProperty<NodeRotationOrder> RotationOrder;
-    TypedProperty<bool> RotationSpaceForLimitOnly, QuaternionInterpolate;
-    LimitProperties TranslationLimits, RotationLimits, ScalingLimits;
+    // Evaluation sees these only after UpdatePivotsFromProperties. Few nodes set them, so a node keeps only
+    // their ids and makes the handles when asked.
+    TypedProperty<KFbxDouble3> RotationOffset() const {
+        return Rare<KFbxDouble3>(RareProperty::kRotationOffset);
+    }
+    TypedProperty<KFbxDouble3> RotationPivot() const {
+        return Rare<KFbxDouble3>(RareProperty::kRotationPivot);
+    }
+    TypedProperty<KFbxDouble3> PreRotation() const { return Rare<KFbxDouble3>(RareProperty::kPreRotation); }
+    TypedProperty<KFbxDouble3> PostRotation() const { return Rare<KFbxDouble3>(RareProperty::kPostRotation); }
+    TypedProperty<KFbxDouble3> ScalingOffset() const {
+        return Rare<KFbxDouble3>(RareProperty::kScalingOffset);
+    }
+    TypedProperty<KFbxDouble3> ScalingPivot() const { return Rare<KFbxDouble3>(RareProperty::kScalingPivot); }
+    TypedProperty<KFbxDouble3> GeometricTranslation() const {
+        return Rare<KFbxDouble3>(RareProperty::kGeometricTranslation);
+    }
+    TypedProperty<KFbxDouble3> GeometricRotation() const {
+        return Rare<KFbxDouble3>(RareProperty::kGeometricRotation);
+    }
+    TypedProperty<KFbxDouble3> GeometricScaling() const {
+        return Rare<KFbxDouble3>(RareProperty::kGeometricScaling);
+    }
+    TypedProperty<NodeRotationOrder> RotationOrder() const {
+        return Rare<NodeRotationOrder>(RareProperty::kRotationOrder);
+    }
+    TypedProperty<bool> RotationSpaceForLimitOnly() const {
+        return Rare<bool>(RareProperty::kRotationSpaceForLimitOnly);
+    }
+    TypedProperty<bool> QuaternionInterpolate() const {
+        return Rare<bool>(RareProperty::kQuaternionInterpolate);
+    }
+    LimitProperties TranslationLimits() const { return Limits(RareProperty::kTranslationLimits); }
+    LimitProperties RotationLimits() const { return Limits(RareProperty::kRotationLimits); }
+    LimitProperties ScalingLimits() const { return Limits(RareProperty::kScalingLimits); }
 
     // Hierarchy. For whole subtrees, see DescendantWalk.
 
@@ -179,8 +210,8 @@ class KFbxNode : public KFbxTakeNodeContainer {
     // Rotation order, pre- and post-rotation act only while this is on.
     void SetRotationActive(bool active);
     // The property alone.
-    void SetRotationActiveProperty(bool active) { RotationLimits.active.Set(active); }
-    bool GetRotationActive() const { return RotationLimits.active.Get(); }
+    void SetRotationActiveProperty(bool active) { RotationLimits().active.Set(active); }
+    bool GetRotationActive() const { return RotationLimits().active.Get(); }
     KFbxTransformLimits& GetLimits();
 
     // Pivot sets. Setting them changes no property.
@@ -304,6 +335,38 @@ private:
         kAttributeNotConnected,
     };
 
+    // The properties whose ids are kept in place of handles. Each limit block holds, in this order: active,
+    // min, max, three min_active and three max_active.
+    enum RareProperty : int {
+        kQuaternionInterpolate,
+        kRotationOffset,
+        kRotationPivot,
+        kScalingOffset,
+        kScalingPivot,
+        kPreRotation,
+        kPostRotation,
+        kGeometricTranslation,
+        kGeometricRotation,
+        kGeometricScaling,
+        kRotationOrder,
+        kRotationSpaceForLimitOnly,
+        kTranslationLimits,
+        kRotationLimits = kTranslationLimits + kLimitPropertyCount,
+        kScalingLimits = kRotationLimits + kLimitPropertyCount,
+        kRarePropertyCount = kScalingLimits + kLimitPropertyCount,
+    };
+
+    template <class T>
+    TypedProperty<T> Rare(int which) const {
+        return TypedProperty<T>(KFbxPropertyHandle(RootProperty.GetPage(), rare_ids_[which]));
+    }
+    LimitProperties Limits(int first) const;
+    template <class T>
+    PropertySetup::Declared DeclareRare(const PropertySetup& setup, int which, const char* name,
+                                        DataType type, const T& value);
+    void DeclareLimits(const PropertySetup& setup, int first, const char* const (&names)[kLimitPropertyCount],
+                       const KFbxDouble3& default_max);
+
     // Whether the nodes would still form a tree, the child's present parent aside.
     bool CanAdopt(const KFbxNode& child) const;
 
@@ -319,6 +382,7 @@ private:
     // below them that does. Either may be missing.
     static KFCurveNode* FindTransformChannel(KFCurveNode* property_curves, TransformChannel channel);
 
+    std::array<int, kRarePropertyCount> rare_ids_;
     std::unique_ptr<KFbxNodeTransformData> data_;
     CullingMode culling_mode_ = CullingMode::kOff;
     bool legacy_inherit_ = false;

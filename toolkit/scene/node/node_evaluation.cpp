@@ -24,12 +24,13 @@ const ChannelSource& SourceOf(TransformChannel channel) {
     return kChannelSources[static_cast<int>(channel)];
 }
 
-KFbxVector4 ApplyLimits(KFbxNodeTransformData& data, TransformChannel channel, const KFbxVector4& value) {
+KFbxVector4 ApplyLimits(const KFbxNodeTransformData& data, TransformChannel channel,
+                        const KFbxVector4& value) {
     if (channel == TransformChannel::kRotation &&
         data.Pivots(PivotSetId::kPrimary).Read().rotation_space_for_limits_only) {
-        return data.record.ClampInRotationSpace(value);
+        return data.Record().ClampInRotationSpace(value);
     }
-    return data.record.Limits(channel).Clamp(value);
+    return data.Record().Limits(channel).Clamp(value);
 }
 
 // Points X along `forward` and Y as near to `up` as it can. An axis that the two don't determine is zero.
@@ -125,8 +126,8 @@ private:
         const KFbxVector4& translation = Local(node, TransformChannel::kTranslation, true);
         const KFbxVector4& angles = Local(node, TransformChannel::kRotation, true);
         const KFbxVector4& scaling = Local(node, TransformChannel::kScaling, true);
-        KFbxTransformEvaluationRecord& record = node.data_->record;
-        if (timed_) record.inherit_type = node.InheritType.Get();
+        if (timed_) RefreshInheritType(node);
+        const KFbxTransformEvaluationRecord& record = node.data_->Record();
 
         const KFbxAffineMatrix rotation = record.LocalRotation(angles);
         KFbxVector4 position = KgeComputePivotOffset(record, rotation, scaling) + translation;
@@ -151,6 +152,11 @@ private:
         cache.global_valid = true;
     }
 
+    static void RefreshInheritType(KFbxNode& node) {
+        const TransformInheritType type = node.InheritType.Get();
+        if (type != node.data_->Record().inherit_type) node.data_->Edit().record.inherit_type = type;
+    }
+
     const KFbxVector4& ScalingToDivideOut(TransformInheritType type, KFbxNode& parent) const {
         return type == TransformInheritType::kRrs ? Local(parent, TransformChannel::kScaling, true)
                                                   : kUnitScaling;
@@ -169,10 +175,11 @@ private:
         const KFbxVector4 up =
             up_target ? Global(*up_target, false).GetT() - position : KFbxVector4(0.0, 1.0, 0.0);
 
-        const KFbxVector4& post = node.data_->post_target_rotation;
+        const KFbxNodeTransformData::Extras* extras = node.data_->Find();
+        const KFbxVector4 post = extras ? extras->post_target_rotation : KFbxVector4();
         KFbxGeneralMatrixSetEulerXYZ(cache.global_rotation, post.x, post.y, post.z);
         KgeAffineMultiply3x3(cache.global_rotation, AimFrame(forward, up), cache.global_rotation);
-        cache.global_matrix = KgeComposeTransformByMode(node.data_->record.inherit_type, position,
+        cache.global_matrix = KgeComposeTransformByMode(node.data_->Record().inherit_type, position,
                                                         cache.global_rotation, cache.global_scaling);
     }
 

@@ -1,5 +1,9 @@
 // A node's pivot sets and limits, and how they reach its evaluation record.
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "toolkit/animation/curve_node.h"
 #include "toolkit/scene/node/transform_data.h"
@@ -8,7 +12,7 @@ namespace zntkit {
 namespace {
 
 struct PivotProperty {
-    TypedProperty<KFbxDouble3> KFbxNode::*property;
+    TypedProperty<KFbxDouble3> (KFbxNode::*property)() const;
     KFbxVector4 KFbxNodePivotSet::*field;
 };
 
@@ -36,11 +40,11 @@ bool IsDefault(T KFbxNodePivotSet::*field, const T& value) {
 KFbxNodePivotSet ReadPivots(const KFbxNode& node) {
     KFbxNodePivotSet pivots;
     for (const auto& [property, field] : kPivotProperties) {
-        pivots.*field = KFbxVector4((node.*property).Get());
+        pivots.*field = KFbxVector4((node.*property)().Get());
     }
-    pivots.rotation_order = node.RotationOrder.Get();
-    pivots.rotation_space_for_limits_only = node.RotationSpaceForLimitOnly.Get();
-    pivots.quaternion_interpolation = node.QuaternionInterpolate.Get();
+    pivots.rotation_order = node.RotationOrder().Get();
+    pivots.rotation_space_for_limits_only = node.RotationSpaceForLimitOnly().Get();
+    pivots.quaternion_interpolation = node.QuaternionInterpolate().Get();
     return pivots;
 }
 
@@ -50,6 +54,20 @@ bool HasAnyPivot(const KFbxNodePivotSet& pivots) {
         if (!IsDefault(field, pivots.*field)) return true;
     }
     return pivots.rotation_order != NodeRotationOrder::kEulerXYZ || pivots.quaternion_interpolation;
+}
+
+bool SameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool SameBits(const KFbxDouble3& a, const KFbxDouble3& b) {
+    return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
+}
+
+// Exactly equal, down to the sign of a zero, so that leaving the record alone can't change what it reads.
+bool SameLimits(const KFbxLimitValues& a, const KFbxLimitValues& b) {
+    return a.active == b.active && a.min_active == b.min_active && a.max_active == b.max_active &&
+           SameBits(a.min, b.min) && SameBits(a.max, b.max);
 }
 
 KFbxLimitValues ReadLimits(const KFbxNode::LimitProperties& properties) {
@@ -64,20 +82,43 @@ KFbxLimitValues ReadLimits(const KFbxNode::LimitProperties& properties) {
     return limits;
 }
 
+// What a node without extras reads: the record's own defaults, or the same with the limits that properties
+// holding their defaults give, which differ in the minimum scaling alone.
+const KFbxTransformEvaluationRecord& DefaultRecord(bool default_limits_read) {
+    static const KFbxTransformEvaluationRecord kUnread;
+    static const KFbxTransformEvaluationRecord kRead = [] {
+        KFbxTransformEvaluationRecord record;
+        record.scaling_limits.min = {0.0, 0.0, 0.0};
+        return record;
+    }();
+    return default_limits_read ? kRead : kUnread;
+}
+
 }  // namespace
+
+const KFbxTransformEvaluationRecord& KFbxNodeTransformData::Record() const {
+    return extras ? extras->record : DefaultRecord(default_limits_read);
+}
+
+const KFbxNodeTransformData::PivotSlot& KFbxNodeTransformData::Pivots(PivotSetId set) const {
+    static const PivotSlot kDefaultSlot;
+    return extras ? extras->pivot_sets[set == PivotSetId::kSecondary ? 1 : 0] : kDefaultSlot;
+}
 
 void KFbxNode::SetInheritType(TransformInheritType type) {
     InheritType.Set(type);
-    data_->record.inherit_type = type;
+    if (type != data_->Record().inherit_type) data_->Edit().record.inherit_type = type;
 }
 
 void KFbxNode::SetRotationActive(bool active) {
-    data_->limits.SetRotationActive(active);
+    if (active != data_->Record().rotation_space.limits.active)
+        data_->Edit().limits.SetRotationActive(active);
     SetRotationActiveProperty(active);
 }
 
+// Callers may write through the answer, so it makes the extras.
 KFbxTransformLimits& KFbxNode::GetLimits() {
-    return data_->limits;
+    return data_->Edit().limits;
 }
 
 const KFbxNodePivotSet& KFbxNode::Pivots(PivotSetId set) const {
@@ -86,9 +127,8 @@ const KFbxNodePivotSet& KFbxNode::Pivots(PivotSetId set) const {
 
 template <class T>
 void KFbxNode::SetPivotValue(PivotSetId set, T KFbxNodePivotSet::*field, const T& value) {
-    KFbxNodeTransformData::PivotSlot& slot = data_->Pivots(set);
-    if (!slot.storage && IsDefault(field, value)) return;
-    slot.Write().*field = value;
+    if (!data_->Pivots(set).storage && IsDefault(field, value)) return;
+    data_->EditPivots(set).Write().*field = value;
     if (set == PivotSetId::kPrimary) LoadPivotSetIntoEvaluationRecord(set);
 }
 
@@ -141,19 +181,21 @@ void KFbxNode::SetQuaternionInterpolation(PivotSetId set, bool interpolate) {
 }
 
 void KFbxNode::SetPivotState(PivotSetId set, PivotState state) {
-    data_->Pivots(set).state = state;
+    if (state != GetPivotState(set)) data_->EditPivots(set).state = state;
 }
 
 PivotState KFbxNode::GetPivotState(PivotSetId set) const {
     return data_->Pivots(set).state;
 }
 
+// Without extras the record mirrors the defaults of both sets already.
 void KFbxNode::LoadPivotSetIntoEvaluationRecord(PivotSetId set) {
-    data_->record.LoadPivotSet(Pivots(set));
+    if (data_->extras) data_->extras->record.LoadPivotSet(Pivots(set));
 }
 
 void KFbxNode::ResetTransformData() {
-    for (KFbxNodeTransformData::PivotSlot& slot : data_->pivot_sets) {
+    if (!data_->extras) return;
+    for (KFbxNodeTransformData::PivotSlot& slot : data_->extras->pivot_sets) {
         slot.ResetValues();
         slot.state = PivotState::kDisabled;
     }
@@ -163,14 +205,31 @@ void KFbxNode::ResetTransformData() {
 void KFbxNode::UpdatePivotsFromProperties() {
     const KFbxNodePivotSet pivots = ReadPivots(*this);
     if (HasAnyPivot(pivots)) {
-        data_->Pivots(PivotSetId::kPrimary).Write() = pivots;
-        data_->Pivots(PivotSetId::kSecondary).ResetValues();
+        data_->EditPivots(PivotSetId::kPrimary).Write() = pivots;
+        data_->EditPivots(PivotSetId::kSecondary).ResetValues();
         LoadPivotSetIntoEvaluationRecord(PivotSetId::kPrimary);
     }
 
-    data_->record.Limits(TransformChannel::kTranslation) = ReadLimits(TranslationLimits);
-    data_->record.Limits(TransformChannel::kRotation) = ReadLimits(RotationLimits);
-    data_->record.Limits(TransformChannel::kScaling) = ReadLimits(ScalingLimits);
+    constexpr std::pair<TransformChannel, LimitProperties (KFbxNode::*)() const> kLimitSources[] = {
+        {TransformChannel::kTranslation, &KFbxNode::TranslationLimits},
+        {TransformChannel::kRotation, &KFbxNode::RotationLimits},
+        {TransformChannel::kScaling, &KFbxNode::ScalingLimits},
+    };
+    KFbxLimitValues limits[std::size(kLimitSources)];
+    bool defaults = !data_->extras;
+    for (const auto& [channel, properties] : kLimitSources) {
+        KFbxLimitValues& read = limits[static_cast<int>(channel)];
+        read = ReadLimits((this->*properties)());
+        defaults = defaults && SameLimits(read, DefaultRecord(true).Limits(channel));
+    }
+    if (defaults) {
+        data_->default_limits_read = true;
+    } else {
+        KFbxTransformEvaluationRecord& record = data_->Edit().record;
+        for (const auto& [channel, properties] : kLimitSources) {
+            record.Limits(channel) = limits[static_cast<int>(channel)];
+        }
+    }
 
     if (!pivots.quaternion_interpolation) return;
     for (int take = 0; take < GetTakeNodeCount(); ++take) {
@@ -184,14 +243,18 @@ void KFbxNode::UpdatePivotsFromProperties() {
 // Both sets are copied whole. A copy of only some of their vectors would lose the geometric offset that
 // places a mesh, and the next setter would reload the record without scaling offset and rotation order.
 void KFbxNode::CopyTransformData(const KFbxNode& other) {
-    for (const PivotSetId set : {PivotSetId::kPrimary, PivotSetId::kSecondary}) {
-        const KFbxNodeTransformData::PivotSlot& source = other.data_->Pivots(set);
-        KFbxNodeTransformData::PivotSlot& slot = data_->Pivots(set);
-        if (source.storage || slot.storage) slot.Write() = source.Read();
-        slot.state = source.state;
+    if (data_->extras || other.data_->extras) {
+        for (const PivotSetId set : {PivotSetId::kPrimary, PivotSetId::kSecondary}) {
+            const KFbxNodeTransformData::PivotSlot& source = other.data_->Pivots(set);
+            KFbxNodeTransformData::PivotSlot& slot = data_->EditPivots(set);
+            if (source.storage || slot.storage) slot.Write() = source.Read();
+            slot.state = source.state;
+        }
+        data_->extras->record = other.data_->Record();
+        LoadPivotSetIntoEvaluationRecord(PivotSetId::kPrimary);
+    } else {
+        data_->default_limits_read = other.data_->default_limits_read;
     }
-    data_->limits.CopyFrom(other.data_->limits);
-    LoadPivotSetIntoEvaluationRecord(PivotSetId::kPrimary);
 
     data_->timed_cache.Invalidate();
     if (data_->default_cache) data_->default_cache->Invalidate();

@@ -8,29 +8,18 @@ namespace {
 constexpr KFbxDouble3 kZero{0.0, 0.0, 0.0};
 constexpr KFbxDouble3 kOne{1.0, 1.0, 1.0};
 
-struct LimitNames {
-    const char* active;
-    const char* min;
-    const char* max;
-    const char* min_active[3];
-    const char* max_active[3];
-};
+// In the order of the limit blocks of KFbxNode's ids.
+using LimitNames = const char* const[9];
 
-constexpr LimitNames kTranslationLimitNames{"TranslationActive",
-                                            "TranslationMin",
-                                            "TranslationMax",
-                                            {"TranslationMinX", "TranslationMinY", "TranslationMinZ"},
-                                            {"TranslationMaxX", "TranslationMaxY", "TranslationMaxZ"}};
-constexpr LimitNames kRotationLimitNames{"RotationActive",
-                                         "RotationMin",
-                                         "RotationMax",
-                                         {"RotationMinX", "RotationMinY", "RotationMinZ"},
-                                         {"RotationMaxX", "RotationMaxY", "RotationMaxZ"}};
-constexpr LimitNames kScalingLimitNames{"ScalingActive",
-                                        "ScalingMin",
-                                        "ScalingMax",
-                                        {"ScalingMinX", "ScalingMinY", "ScalingMinZ"},
-                                        {"ScalingMaxX", "ScalingMaxY", "ScalingMaxZ"}};
+constexpr LimitNames kTranslationLimitNames{"TranslationActive", "TranslationMin",  "TranslationMax",
+                                            "TranslationMinX",   "TranslationMinY", "TranslationMinZ",
+                                            "TranslationMaxX",   "TranslationMaxY", "TranslationMaxZ"};
+constexpr LimitNames kRotationLimitNames{"RotationActive", "RotationMin",  "RotationMax",
+                                         "RotationMinX",   "RotationMinY", "RotationMinZ",
+                                         "RotationMaxX",   "RotationMaxY", "RotationMaxZ"};
+constexpr LimitNames kScalingLimitNames{"ScalingActive", "ScalingMin",  "ScalingMax",
+                                        "ScalingMinX",   "ScalingMinY", "ScalingMinZ",
+                                        "ScalingMaxX",   "ScalingMaxY", "ScalingMaxZ"};
 
 // Settings for inverse-kinematics solvers. Files carry them, but nothing here reads them.
 constexpr const char* kStiffnessNames[] = {"RotationStiffnessX", "RotationStiffnessY", "RotationStiffnessZ"};
@@ -40,19 +29,6 @@ constexpr const char* kDampingNames[] = {
     "MaxDampStrengthY", "MaxDampStrengthZ", "PreferedAngleX",   "PreferedAngleY",   "PreferedAngleZ",
 };
 
-void DeclareLimits(const PropertySetup& setup, KFbxNode::LimitProperties& limits, const LimitNames& names,
-                   const KFbxDouble3& default_max) {
-    setup.Declare(limits.active, names.active, DataType::kBool, false);
-    setup.Declare(limits.min, names.min, DataType::kVector, kZero);
-    setup.Declare(limits.max, names.max, DataType::kVector, default_max);
-    for (int axis = 0; axis < 3; ++axis) {
-        setup.Declare(limits.min_active[axis], names.min_active[axis], DataType::kBool, false);
-    }
-    for (int axis = 0; axis < 3; ++axis) {
-        setup.Declare(limits.max_active[axis], names.max_active[axis], DataType::kBool, false);
-    }
-}
-
 void DeclareNumbers(const PropertySetup& setup, std::span<const char* const> names) {
     for (const char* name : names) {
         setup.Declare(name, DataType::kNumber).Default(0.0);
@@ -61,33 +37,64 @@ void DeclareNumbers(const PropertySetup& setup, std::span<const char* const> nam
 
 }  // namespace
 
+KFbxNode::LimitProperties KFbxNode::Limits(int first) const {
+    LimitProperties limits;
+    limits.active = Rare<bool>(first);
+    limits.min = Rare<KFbxDouble3>(first + 1);
+    limits.max = Rare<KFbxDouble3>(first + 2);
+    for (int axis = 0; axis < 3; ++axis) {
+        limits.min_active[axis] = Rare<bool>(first + 3 + axis);
+        limits.max_active[axis] = Rare<bool>(first + 6 + axis);
+    }
+    return limits;
+}
+
+template <class T>
+PropertySetup::Declared KFbxNode::DeclareRare(const PropertySetup& setup, int which, const char* name,
+                                              DataType type, const T& value) {
+    TypedProperty<T> property;
+    const PropertySetup::Declared declared = setup.Declare(property, name, type, value);
+    rare_ids_[which] = property.GetId();
+    return declared;
+}
+
+void KFbxNode::DeclareLimits(const PropertySetup& setup, int first, const LimitNames& names,
+                             const KFbxDouble3& default_max) {
+    DeclareRare(setup, first, names[0], DataType::kBool, false);
+    DeclareRare(setup, first + 1, names[1], DataType::kVector, kZero);
+    DeclareRare(setup, first + 2, names[2], DataType::kVector, default_max);
+    for (int flag = 3; flag < kLimitPropertyCount; ++flag) {
+        DeclareRare(setup, first + flag, names[flag], DataType::kBool, false);
+    }
+}
+
 bool KFbxNode::ConstructProperties(bool force) {
     KFbxTakeNodeContainer::ConstructProperties(force);
     const PropertySetup setup(*this, force);
 
-    setup.Declare(QuaternionInterpolate, "QuaternionInterpolate", DataType::kBool, false);
-    setup.Declare(RotationOffset, "RotationOffset", DataType::kVector, kZero);
-    setup.Declare(RotationPivot, "RotationPivot", DataType::kVector, kZero);
-    setup.Declare(ScalingOffset, "ScalingOffset", DataType::kVector, kZero);
-    setup.Declare(ScalingPivot, "ScalingPivot", DataType::kVector, kZero);
-    DeclareLimits(setup, TranslationLimits, kTranslationLimitNames, kZero);
+    DeclareRare(setup, kQuaternionInterpolate, "QuaternionInterpolate", DataType::kBool, false);
+    DeclareRare(setup, kRotationOffset, "RotationOffset", DataType::kVector, kZero);
+    DeclareRare(setup, kRotationPivot, "RotationPivot", DataType::kVector, kZero);
+    DeclareRare(setup, kScalingOffset, "ScalingOffset", DataType::kVector, kZero);
+    DeclareRare(setup, kScalingPivot, "ScalingPivot", DataType::kVector, kZero);
+    DeclareLimits(setup, kTranslationLimits, kTranslationLimitNames, kZero);
 
-    setup.Declare(RotationOrder, "RotationOrder", DataType::kEnum, NodeRotationOrder::kEulerXYZ)
+    DeclareRare(setup, kRotationOrder, "RotationOrder", DataType::kEnum, NodeRotationOrder::kEulerXYZ)
         .Items({"Euler XYZ", "Euler XZY", "Euler YZX", "Euler YXZ", "Euler ZXY", "Euler ZYX", "Spheric XYZ"});
-    setup.Declare(RotationSpaceForLimitOnly, "RotationSpaceForLimitOnly", DataType::kBool, false);
+    DeclareRare(setup, kRotationSpaceForLimitOnly, "RotationSpaceForLimitOnly", DataType::kBool, false);
     DeclareNumbers(setup, kStiffnessNames);
     setup.Declare("AxisLen", DataType::kNumber).Default(10.0);
-    setup.Declare(PreRotation, "PreRotation", DataType::kVector, kZero);
-    setup.Declare(PostRotation, "PostRotation", DataType::kVector, kZero);
-    DeclareLimits(setup, RotationLimits, kRotationLimitNames, kZero);
+    DeclareRare(setup, kPreRotation, "PreRotation", DataType::kVector, kZero);
+    DeclareRare(setup, kPostRotation, "PostRotation", DataType::kVector, kZero);
+    DeclareLimits(setup, kRotationLimits, kRotationLimitNames, kZero);
 
     setup.Declare(InheritType, "InheritType", DataType::kEnum, TransformInheritType::kRrSs)
         .Items({"RrSs", "RSrs", "Rrs"});
-    DeclareLimits(setup, ScalingLimits, kScalingLimitNames, kOne);
+    DeclareLimits(setup, kScalingLimits, kScalingLimitNames, kOne);
 
-    setup.Declare(GeometricTranslation, "GeometricTranslation", DataType::kVector, kZero);
-    setup.Declare(GeometricRotation, "GeometricRotation", DataType::kVector, kZero);
-    setup.Declare(GeometricScaling, "GeometricScaling", DataType::kVector, kOne);
+    DeclareRare(setup, kGeometricTranslation, "GeometricTranslation", DataType::kVector, kZero);
+    DeclareRare(setup, kGeometricRotation, "GeometricRotation", DataType::kVector, kZero);
+    DeclareRare(setup, kGeometricScaling, "GeometricScaling", DataType::kVector, kOne);
     DeclareNumbers(setup, kDampingNames);
 
     setup.Declare(LookAtProperty, "LookAtProperty", DataType::kObject);

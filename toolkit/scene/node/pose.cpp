@@ -31,7 +31,7 @@ KFbxPose::KFbxPose() : error_(kErrorMessages) {}
 
 void KFbxPose::Destruct(bool recursive, bool dependents) {
     for (const KFbxPoseInfo& entry : entries_) {
-        if (entry.node) entry.node->data_->poses.erase(this);
+        if (entry.node) entry.node->data_->extras->poses.erase(this);
     }
     entries_.clear();
     index_of_.clear();
@@ -49,7 +49,8 @@ int KFbxPose::Add(KFbxNode* node, const KFbxGeneralMatrix& matrix, bool local_ma
     entries_.push_back({matrix, local_matrix, nullptr});
     index_of_.emplace(node, index);
     ScopeExit undo([&] { DropEntry(node); });
-    node->data_->poses.insert(this);
+    // A node in a pose has its extras, which hold the way back.
+    node->data_->Edit().poses.insert(this);
     undo.Dismiss();
     entries_.back().node = node;
     return index;
@@ -57,7 +58,7 @@ int KFbxPose::Add(KFbxNode* node, const KFbxGeneralMatrix& matrix, bool local_ma
 
 void KFbxPose::Remove(int index) {
     if (KFbxNode* node = GetNode(index)) {
-        node->data_->poses.erase(this);
+        node->data_->extras->poses.erase(this);
         DropEntry(node);
     }
 }
@@ -119,7 +120,9 @@ bool KFbxPose::IsValidEntry(const KFbxNode* node, const KFbxGeneralMatrix& matri
 bool KFbxPose::IsValidBindPoseEntry(const KFbxNode* node, const KFbxGeneralMatrix& matrix, int& index) const {
     if (!IsValidEntry(node, matrix, index)) return false;
     if (!bind_pose_ || !node) return true;
-    for (const KFbxPose* other : node->data_->poses) {
+    const KFbxNodeTransformData::Extras* extras = node->data_->Find();
+    if (!extras) return true;
+    for (const KFbxPose* other : extras->poses) {
         int other_index = -1;
         const bool binding = other->IsBindPose() && other->GetScene();
         if (binding && !other->IsValidEntry(node, matrix, other_index)) return false;

@@ -41,6 +41,8 @@ struct KFbxTransformCache {
     }
 };
 
+// Every node has one. What few nodes use, pivots and limits above all, waits in the extras until its first
+// write; until then every read answers the defaults.
 struct KFbxNodeTransformData {
     struct PivotSlot {
         std::unique_ptr<KFbxNodePivotSet> storage;  // null while the set has held nothing but defaults
@@ -57,27 +59,52 @@ struct KFbxNodeTransformData {
         }
     };
 
-    explicit KFbxNodeTransformData(KFbxNode& node) : limits(node, record) {}
+    struct Extras {
+        explicit Extras(KFbxNode& node) : limits(node, record) {}
+        Extras(const Extras&) = delete;
+        Extras& operator=(const Extras&) = delete;
 
-    PivotSlot& Pivots(PivotSetId set) { return pivot_sets[set == PivotSetId::kSecondary ? 1 : 0]; }
+        // Mirrors the primary pivot set, except while the secondary one is being evaluated.
+        KFbxTransformEvaluationRecord record;
+        std::array<PivotSlot, 2> pivot_sets;
+        KFbxTransformLimits limits;
+        KFbxVector4 post_target_rotation;
+        KFbxVector4 up_target_rotation;
+        std::vector<KString> child_names;
+        std::vector<KFbxNodeCharacterLink> character_links;
+        std::unordered_set<KFbxPose*> poses;
+    };
 
+    explicit KFbxNodeTransformData(KFbxNode& node) : owner(node) {}
+
+    // Null until the first write.
+    const Extras* Find() const { return extras.get(); }
+    // The extras start from the defaults that the node reads.
+    Extras& Edit() {
+        if (!extras) {
+            auto made = std::make_unique<Extras>(owner);
+            made->record = Record();
+            extras = std::move(made);
+        }
+        return *extras;
+    }
+
+    const KFbxTransformEvaluationRecord& Record() const;
+    const PivotSlot& Pivots(PivotSetId set) const;
+    PivotSlot& EditPivots(PivotSetId set) { return Edit().pivot_sets[set == PivotSetId::kSecondary ? 1 : 0]; }
+
+    KFbxNode& owner;
     // Links a run of ancestors top-down while they are evaluated, in place of a stack.
     KFbxNode* next_to_evaluate = nullptr;
     KFbxTransformCache timed_cache;
-    // Mirrors the primary pivot set, except while the secondary one is being evaluated.
-    KFbxTransformEvaluationRecord record;
     std::unique_ptr<KFbxTransformCache> default_cache;  // made on first use
-    std::array<PivotSlot, 2> pivot_sets;
-    KFbxTransformLimits limits;
-
-    KFbxVector4 post_target_rotation;
-    KFbxVector4 up_target_rotation;
+    std::unique_ptr<Extras> extras;
+    // Without extras: the limits were read from properties that hold their defaults, which differ from the
+    // record's own in the minimum scaling alone.
+    bool default_limits_read = false;
     ShadingMode shading_mode = ShadingMode::kLit;
     bool multi_layer = false;
     int multi_take = 1;
-    std::vector<KString> child_names;
-    std::vector<KFbxNodeCharacterLink> character_links;
-    std::unordered_set<KFbxPose*> poses;
 };
 
 }  // namespace zntkit

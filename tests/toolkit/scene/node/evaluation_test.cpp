@@ -77,7 +77,7 @@ TEST_F(NodeEvaluation, CollapsedParentScaleIsNotDividedBy) {
 
 TEST_F(NodeEvaluation, RotationPivotMovesTheNode) {
     KFbxNode* node = MakeNode(nullptr, {}, {0, 0, 90});
-    node->RotationPivot.Set({1, 0, 0});
+    node->RotationPivot().Set({1, 0, 0});
     EXPECT_TRUE(IsNear(Global(node).GetT(), {0, 0, 0}));
     node->UpdatePivotsFromProperties();
     EXPECT_TRUE(IsNear(Global(node).GetT(), {1, -1, 0}));
@@ -88,13 +88,13 @@ TEST_F(NodeEvaluation, AllPivotsTogetherEqualTheirMatrixProduct) {
     const KFbxVector4 r_offset{-1, 4, 2}, s_offset{3, 1, -2}, s_pivot{7, -3, 5};
     for (const KFbxVector4& r_pivot : {KFbxVector4(2, 6, -4), KFbxVector4(0, 0, 0)}) {
         KFbxNode* node = MakeNode(nullptr, t, r, s);
-        node->RotationOffset.Set(r_offset.ToDouble3());
-        node->RotationPivot.Set(r_pivot.ToDouble3());
-        node->PreRotation.Set(pre.ToDouble3());
-        node->PostRotation.Set(post.ToDouble3());
-        node->ScalingOffset.Set(s_offset.ToDouble3());
-        node->ScalingPivot.Set(s_pivot.ToDouble3());
-        node->GeometricTranslation.Set({9, 9, 9});
+        node->RotationOffset().Set(r_offset.ToDouble3());
+        node->RotationPivot().Set(r_pivot.ToDouble3());
+        node->PreRotation().Set(pre.ToDouble3());
+        node->PostRotation().Set(post.ToDouble3());
+        node->ScalingOffset().Set(s_offset.ToDouble3());
+        node->ScalingPivot().Set(s_pivot.ToDouble3());
+        node->GeometricTranslation().Set({9, 9, 9});
         node->SetRotationActiveProperty(true);
         node->UpdatePivotsFromProperties();
 
@@ -143,7 +143,7 @@ TEST_F(NodeEvaluation, PivotPropertiesReplaceBothSetsUnlessAllAreDefault) {
     EXPECT_TRUE(IsNear(node->GetPreRotation(kPrimary), {1, 2, 3}));
     EXPECT_TRUE(IsNear(node->GetPreRotation(kSecondary), {4, 5, 6}));
 
-    node->GeometricScaling.Set({2, 2, 2});
+    node->GeometricScaling().Set({2, 2, 2});
     node->UpdatePivotsFromProperties();
     EXPECT_TRUE(IsNear(node->GetPreRotation(kPrimary), {}));
     EXPECT_TRUE(IsNear(node->GetPreRotation(kSecondary), {}));
@@ -208,7 +208,7 @@ TEST_F(NodeEvaluation, QuaternionInterpolationReachesTheRotationCurves) {
     node->SetCurrentTakeNode(0);
     node->UpdatePivotsFromProperties();
     EXPECT_FALSE(rotation->GetQuaternionInterpolation());
-    node->QuaternionInterpolate.Set(true);
+    node->QuaternionInterpolate().Set(true);
     node->UpdatePivotsFromProperties();
     EXPECT_TRUE(rotation->GetQuaternionInterpolation());
 }

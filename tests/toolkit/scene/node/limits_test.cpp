@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "tests/support/node_fixture.h"
 #include "toolkit/scene/node/legacy_limits.h"
 
@@ -91,6 +93,30 @@ TEST_F(TransformLimits, StandAloneLimitsKeepTheirCopyAfterTheNodeIsGone) {
     own.GetMinActive(x, y, z);
     EXPECT_TRUE(!x && y && !z);
     EXPECT_EQ(own.GetMin().ToDouble4(), (KFbxDouble4{1, 2, 3, 0}));
+}
+
+// Limits and pivots are stored only once a node writes something other than their defaults. A default node
+// still reads what its properties say, and copying it takes everything away from a node that had more.
+TEST_F(TransformLimits, NodeWithoutStoredLimitsReadsAndPassesOnTheDefaults) {
+    KFbxNode* plain = MakeNode();
+    plain->UpdatePivotsFromProperties();
+    // The properties' minimum scaling is 0, unlike that of limits that no property has reached yet.
+    EXPECT_EQ(plain->GetLimits().scaling.GetMin().ToDouble4(), (KFbxDouble4{0, 0, 0, 0}));
+    EXPECT_EQ(MakeNode()->GetLimits().scaling.GetMin().ToDouble4(), (KFbxDouble4{1, 1, 1, 0}));
+
+    KFbxNode* rich = MakeNode(nullptr, {5, 5, 5}, {}, {1, 1, 1});
+    rich->SetInheritType(TransformInheritType::kRSrs);
+    rich->SetRotationOffset(PivotSetId::kPrimary, {0, 3, 0});
+    rich->GetLimits().translation.SetMaxActive(true, true, true);
+    rich->Copy(*MakeNode(), false);
+    EXPECT_EQ(rich->GetLimits().translation.GetAnyLimitActive(), false);
+    EXPECT_TRUE(IsNear(rich->GetRotationOffset(PivotSetId::kPrimary), {0, 0, 0}));
+    EXPECT_TRUE(IsNear(rich->EvaluateGlobalTransform(KTime()).GetT(), {5, 5, 5}));
+
+    KFbxNode* aimed = MakeNode();
+    aimed->SetPostTargetRotation({-0.0, 0.0, 0.0, 0.0});
+    EXPECT_TRUE(std::signbit(aimed->GetPostTargetRotation().x));
+    EXPECT_EQ(MakeNode()->GetPivotState(PivotSetId::kSecondary), PivotState::kDisabled);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(Node, FirstAndLaterNodesStartWithTheSameDefaults) {
         EXPECT_EQ(names.front(), "QuaternionInterpolate");
         EXPECT_EQ(names.back(), "Visibility");
         EXPECT_EQ(node->RootProperty.FindChild("AxisLen").Get<double>(), 10.0);
-        EXPECT_EQ(node->RotationOrder.GetEnumCount(), 7);
+        EXPECT_EQ(node->RotationOrder().GetEnumCount(), 7);
         EXPECT_EQ(node->LclRotation.GetFlags(), PropertyFlag::kAnimatableChannel);
         EXPECT_TRUE(IsNear(node->GetLclScaling(), {1, 1, 1}));
         EXPECT_TRUE(node->GetVisibility());
