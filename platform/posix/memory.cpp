@@ -33,7 +33,8 @@ void* Map(std::size_t length) noexcept {
     void* const pages = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) return nullptr;
     auto* const first = static_cast<std::byte*>(pages);
-    auto* const base = first + (kAlignment - reinterpret_cast<std::uintptr_t>(first) % kAlignment) % kAlignment;
+    auto* const base =
+        first + (kAlignment - reinterpret_cast<std::uintptr_t>(first) % kAlignment) % kAlignment;
     if (base > first) munmap(first, base - first);
     if (base + length < first + span) munmap(base + length, first + span - (base + length));
 #ifdef MADV_HUGEPAGE

@@ -133,7 +133,8 @@ std::string GridObj(int side) {
     return text;
 }
 
-// The mappings of this process that their owners advised to take huge pages; empty where the system shows none.
+// The mappings of this process that their owners advised to take huge pages; empty where the system shows
+// none.
 std::vector<std::string> RangesAdvisedForHugePages() {
     std::ifstream mappings{"/proc/self/smaps"};
     std::vector<std::string> advised;
@@ -149,8 +150,8 @@ std::vector<std::string> RangesAdvisedForHugePages() {
     return advised;
 }
 
-// Huge pages go only to what the library mapped itself, which a released loader has given back: the C library's
-// heap, and every other mapping, is the host's.
+// Huge pages go only to what the library mapped itself, which a released loader has given back: the C
+// library's heap, and every other mapping, is the host's.
 TEST_F(Manners, LoadAdvisesNoMemoryThatOutlivesIt) {
     constexpr int kSide = 320;
     const std::string path = folder.Write("grid.obj", GridObj(kSide));

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zntkit::platform {
 namespace {
 
-constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+constexpr std::size_t kKibibyte = 1024;
+constexpr std::size_t kMebibyte = kKibibyte * kKibibyte;
 
 struct BlockDeleter {
     void operator()(void* block) const noexcept { FreeBlock(block); }
@@ -35,15 +37,16 @@ std::size_t CountWrongBytes(const std::uint8_t* block, std::size_t size) {
     return wrong;
 }
 
-// The sizes cross the line between the C library's blocks and mapped ones both ways, grow a mapping in place
-// and, by far, past its neighbours, and shrink one that keeps its pages.
+// The sizes go from the C library's blocks to pooled ones and to those mapped alone and back, between classes
+// of the pool and within one, grow a mapping in place and, by far, past its neighbours, and shrink one.
 TEST(Memory, BlockKeepsItsBytesThroughEveryChangeOfSize) {
     BlockPtr block{static_cast<std::uint8_t*>(AllocateBlock(16))};
     ASSERT_NE(block, nullptr);
     Fill(block.get(), 0, 16);
     std::size_t kept = 16;
-    for (const std::size_t size : {3 * kMebibyte, 3 * kMebibyte + 5, 2 * kMebibyte - 1, 9 * kMebibyte,
-                                   200 * kMebibyte, std::size_t{100}, 5 * kMebibyte / 2, 2 * kMebibyte}) {
+    for (const std::size_t size : {100 * kKibibyte, 120 * kKibibyte, 300 * kKibibyte, 3 * kMebibyte,
+                                   3 * kMebibyte + 5, 2 * kMebibyte - 1, 9 * kMebibyte, 200 * kMebibyte,
+                                   700 * kKibibyte, std::size_t{100}, 5 * kMebibyte / 2, 2 * kMebibyte}) {
         SCOPED_TRACE(size);
         auto* const resized = static_cast<std::uint8_t*>(ResizeBlock(block.get(), size));
         ASSERT_NE(resized, nullptr);
@@ -55,8 +58,41 @@ TEST(Memory, BlockKeepsItsBytesThroughEveryChangeOfSize) {
     }
 }
 
+// Blocks of a class share pages, and every one keeps its bytes while those around it come and go.
+TEST(Memory, PooledBlocksNeverOverlap) {
+    constexpr std::size_t kSizes[] = {64 * kKibibyte, 100 * kKibibyte, 200 * kKibibyte, kMebibyte};
+    std::vector<BlockPtr> blocks;
+    std::vector<std::size_t> sizes;
+    const auto add = [&](std::size_t size) {
+        blocks.emplace_back(static_cast<std::uint8_t*>(AllocateBlock(size)));
+        sizes.push_back(size);
+        ASSERT_NE(blocks.back(), nullptr);
+        std::fill_n(blocks.back().get(), size, static_cast<std::uint8_t>(blocks.size()));
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (const std::size_t size : kSizes) {
+            add(size);
+        }
+    }
+    for (std::size_t i = 1; i < blocks.size(); i += 2) {
+        blocks[i].reset();
+    }
+    for (int round = 0; round < 20; ++round) {
+        add(kSizes[round % 4]);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!blocks[i]) continue;
+        const auto expected = static_cast<std::uint8_t>(i + 1);
+        EXPECT_EQ(std::count(blocks[i].get(), blocks[i].get() + sizes[i], expected), sizes[i])
+            << "block " << i;
+    }
+}
+
+// A pooled block may have been used before.
 TEST(Memory, ZeroedBlockIsZeroAtAnySizeAndAnOverflowingOneIsRefused) {
-    for (const std::size_t count : {std::size_t{3}, 3 * kMebibyte}) {
+    std::fill_n(BlockPtr{static_cast<std::uint8_t*>(AllocateBlock(100 * kKibibyte))}.get(), 100 * kKibibyte,
+                1);
+    for (const std::size_t count : {std::size_t{3}, 50 * kKibibyte, 3 * kMebibyte}) {
         const BlockPtr block{static_cast<std::uint8_t*>(AllocateZeroedBlock(count, 2))};
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(std::count(block.get(), block.get() + 2 * count, 0), 2 * count);
@@ -71,12 +107,14 @@ TEST(Memory, FreeingNullOrResizingToNothingLeavesNoBlock) {
     }
 }
 
-TEST(Memory, OnlyLargeBlocksAreMappedAndTheyStartOnAHugePage) {
-    const BlockPtr small{static_cast<std::uint8_t*>(AllocateBlock(100))};
+TEST(Memory, OnlySmallBlocksAreTheCLibrarysAndLargeOnesStartOnAHugePage) {
+    const BlockPtr small{static_cast<std::uint8_t*>(AllocateBlock(64 * kKibibyte - 1))};
+    const BlockPtr pooled{static_cast<std::uint8_t*>(AllocateBlock(64 * kKibibyte))};
     const BlockPtr large{static_cast<std::uint8_t*>(AllocateBlock(4 * kMebibyte))};
     EXPECT_FALSE(IsMappedBlock(small.get()));
     EXPECT_FALSE(IsMappedBlock(nullptr));
     if (!IsMappedBlock(large.get())) GTEST_SKIP() << "This system maps no blocks apart.";
+    EXPECT_TRUE(IsMappedBlock(pooled.get()));
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.get()) % (2 * kMebibyte), 0u);
 }
 
