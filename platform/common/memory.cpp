@@ -35,6 +35,23 @@ std::uintptr_t Address(const void* block) {
     return reinterpret_cast<std::uintptr_t>(block);
 }
 
+// Needs no construction at run time on any system, unlike some std::mutex. It guards little work at a time.
+class Lock {
+public:
+    void lock() noexcept {
+        while (locked_.test_and_set(std::memory_order_acquire)) {
+            locked_.wait(true, std::memory_order_relaxed);
+        }
+    }
+    void unlock() noexcept {
+        locked_.clear(std::memory_order_release);
+        locked_.notify_one();
+    }
+
+private:
+    std::atomic_flag locked_;
+};
+
 // Where a block of the library's own memory lies.
 struct Place {
     void* base = nullptr;
@@ -209,7 +226,7 @@ private:
         --count_;
     }
 
-    std::mutex lock_;
+    Lock lock_;
     std::size_t count_ = 0;
     Entry entries_[kCapacity] = {};
     Slab slabs_[kMostSlabs] = {};
