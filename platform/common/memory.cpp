@@ -113,11 +113,21 @@ public:
         return place;
     }
 
-    // For a mapping that moved or changed its length; there is room, since it takes the place of one.
-    void Replace(const void* base, const void* new_base, std::size_t new_length) noexcept {
+    // For a mapping that kept its start and gives up pages at its end.
+    void Shorten(const void* base, std::size_t new_length) noexcept {
         const std::lock_guard lock{lock_};
+        entries_[Find(Address(base))].length = new_length;
+    }
+
+    // Moves the pages of a mapping into a longer one without copying them; null when the system can't. The
+    // table changes with the mapping, since the old start may be mapped anew as soon as it is free.
+    void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept {
+        const std::lock_guard lock{lock_};
+        void* const moved = pages::Extend(base, length, new_length);
+        if (!moved) return nullptr;
         Take(Address(base));
-        Add(Address(new_base), new_length, -1);
+        Add(Address(moved), new_length, -1);
+        return moved;
     }
 
 private:
@@ -259,16 +269,12 @@ void* ResizeMappedBlock(const Place& place, std::size_t size) {
     // The pages past the new end of a block mapped alone go back to the system.
     const std::size_t new_length = size > kLargestPooled ? pages::MappedLength(size) : 0;
     if (new_length == 0 || new_length > place.length) {
-        if (void* const moved =
-                new_length == 0 ? nullptr : pages::Extend(place.base, place.length, new_length)) {
-            mappings.Replace(place.base, moved, new_length);
-            return moved;
-        }
-        return MoveBlock(place.base, place.length, size);
+        void* const moved = new_length == 0 ? nullptr : mappings.Extend(place.base, place.length, new_length);
+        return moved ? moved : MoveBlock(place.base, place.length, size);
     }
     if (new_length < place.length) {
+        mappings.Shorten(place.base, new_length);
         pages::Unmap(static_cast<std::byte*>(place.base) + new_length, place.length - new_length);
-        mappings.Replace(place.base, place.base, new_length);
     }
     return place.base;
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace zntkit::platform {
@@ -86,6 +88,29 @@ TEST(Memory, PooledBlocksNeverOverlap) {
         EXPECT_EQ(std::count(blocks[i].get(), blocks[i].get() + sizes[i], expected), sizes[i])
             << "block " << i;
     }
+}
+
+// Threads share the pool and the table of mappings, which moves blocks as they grow.
+TEST(Memory, ThreadsThatGrowAndFreeBlocksSideBySideKeepTheirBytes) {
+    constexpr std::size_t kSizes[] = {100, 70 * kKibibyte, 900 * kKibibyte, 3 * kMebibyte};
+    std::atomic<std::size_t> wrong = 0;
+    const auto work = [&](std::size_t first) {
+        for (std::size_t round = 0; round < 40; ++round) {
+            const std::size_t size = kSizes[(first + round) % std::size(kSizes)];
+            auto* block = static_cast<std::uint8_t*>(AllocateBlock(size));
+            Fill(block, 0, size);
+            block = static_cast<std::uint8_t*>(ResizeBlock(block, 2 * size + 1));
+            wrong += CountWrongBytes(block, size);
+            FreeBlock(block);
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t first = 0; first < 4; ++first) {
+            threads.emplace_back(work, first);
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 // A pooled block may have been used before.
