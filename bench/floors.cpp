@@ -12,7 +12,6 @@
 #include "bench/measuring.h"
 #include "bench/models/writers.h"
 #include "platform/file_system.h"
-#include "platform/memory.h"
 #include "toolkit/core/ascii.h"
 #include "toolkit/core/memory.h"
 #include "toolkit/io/file/byte_order.h"
@@ -25,9 +24,7 @@ namespace {
 
 using namespace zntkit;
 
-// Ample, so that all of libxml2's tree gets huge pages.
-constexpr std::uint64_t kTreeBytesPerFileByte = 16;
-
+// From the kit's hooks, so that a large one is mapped as the library's own blocks are.
 class FreshBlock {
 public:
     explicit FreshBlock(std::size_t size) : bytes_{HookAllocator<char>{}.allocate(size)}, size_{size} {
@@ -136,7 +133,6 @@ double TextFloor(const std::string& path, const Shape& shape) {
 
 double XmlFloor(const std::string& path, const Shape& shape) {
     const Stopwatch watch;
-    const platform::HeapForecast forecast{kTreeBytesPerFileByte * platform::GetStatus(path).value().size};
     const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document{
         xmlReadFile(path.c_str(), nullptr, XML_PARSE_HUGE), xmlFreeDoc};
     Require(document != nullptr, "XML");

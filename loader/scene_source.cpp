@@ -4,7 +4,6 @@
 
 #include "loader/scene_preparation.h"
 #include "platform/file_system.h"
-#include "platform/memory.h"
 #include "toolkit/core/critical_section.h"
 #include "toolkit/core/exhaustion.h"
 #include "toolkit/io/import/importer.h"
@@ -16,9 +15,6 @@ namespace zntkit::loader {
 namespace {
 
 KCriticalSection KitLock;
-
-// A generous guess at the memory that an import takes for each byte of its file.
-constexpr std::uint64_t kImportBytesPerFileByte = 16;
 
 int ChooseReader(const KFbxIOPluginRegistry& registry, const std::string& path) {
     int reader = 0;
@@ -45,7 +41,6 @@ SceneSource::~SceneSource() {
     const ScopedLock lock{KitLock};
     Discard();
     manager_.reset();
-    platform::SettleHeap(forecast_bytes_);
 }
 
 bool SceneSource::Open(const std::string& path) {
@@ -54,7 +49,6 @@ bool SceneSource::Open(const std::string& path) {
     importer->SetFileFormat(ChooseReader(*manager_->GetIOPluginRegistry(), path));
     if (!importer->Initialize(path)) return false;
     file_bytes_ = platform::GetStatus(path).value_or(platform::FileStatus{}).size;
-    forecast_bytes_ = kImportBytesPerFileByte * file_bytes_;
     scene_.reset(KFbxScene::Create(manager_.get(), ""));
     importer_ = std::move(importer);
     return true;
@@ -62,7 +56,6 @@ bool SceneSource::Open(const std::string& path) {
 
 void SceneSource::Import() {
     const ScopedLock lock{KitLock};
-    const platform::HeapForecast forecast{forecast_bytes_};
     if (!importer_->Import(scene_.get())) Discard();
     importer_.reset();
 }

@@ -39,7 +39,6 @@ private:
     Owned<KFbxImporter> importer_;
     Owned<KFbxScene> scene_;
     std::uint64_t file_bytes_ = 0;
-    std::uint64_t forecast_bytes_ = 0;
 };
 
 }  // namespace zntkit::loader

@@ -1,29 +1,27 @@
-// Faulting memory in page by page can take longer than decoding the file that fills it, so these ask for huge
-// pages where the system grants them. Pages that are never touched cost nothing.
+// Raw blocks as std::malloc, std::calloc, std::realloc and std::free give them, except that those of 64 KiB
+// and more lie in pages that the library maps itself, apart from the C library's heap. Faulting memory in
+// page by page can take longer than decoding the file that fills it, so those pages are huge where the system
+// grants them: a middling block shares one with others of about its size, and a large one has its own. The
+// library lives in its host's process, so nothing here advises, trims or tunes memory that the C library
+// owns.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 namespace zntkit::platform {
 
-// As std::malloc, and for std::realloc and std::free.
+// Each answers null when there is no memory. A block goes back only through ResizeBlock or FreeBlock, never
+// to the C library, however small it was when it was made.
 void* AllocateBlock(std::size_t size) noexcept;
+// Zero-filled; null too when count times item_size overflows.
+void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept;
+// As std::realloc: null allocates, and a failure leaves the block as it was. Null for size 0, having freed
+// it.
+void* ResizeBlock(void* block, std::size_t size) noexcept;
+// Accepts null.
+void FreeBlock(void* block) noexcept;
 
-// A hint that about so many bytes will be allocated, in blocks of any size, while this lives.
-class HeapForecast {
-public:
-    explicit HeapForecast(std::uint64_t bytes) noexcept;
-    HeapForecast(const HeapForecast&) = delete;
-    HeapForecast& operator=(const HeapForecast&) = delete;
-    ~HeapForecast();
-
-private:
-    void* fence_ = nullptr;
-};
-
-// Hands the heap's free pages back to the system, once what a forecast of so many bytes was for has been
-// freed.
-void SettleHeap(std::uint64_t forecast_bytes) noexcept;
+// Whether the block lies in pages that the library mapped itself; for tests.
+bool IsMappedBlock(const void* block) noexcept;
 
 }  // namespace zntkit::platform

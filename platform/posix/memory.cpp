@@ -1,82 +1,68 @@
-#include "platform/memory.h"
-
-#include <sys/mman.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-
-#ifdef __GLIBC__
 #include <malloc.h>
-#endif
+#include <sys/mman.h>
+#include <unistd.h>
 
-namespace zntkit::platform {
+#include <cstdint>
+
+#include "platform/common/page_mapping.h"
+
+namespace zntkit::platform::pages {
 namespace {
 
-constexpr std::size_t kHugePageSize = 2 << 20;
-
-// Just below the largest block that the C library ever takes from its heap, rather than mapping it apart.
-constexpr std::size_t kStretchSize = 31 << 20;
-constexpr std::size_t kMaxStretches = 32;
-
-// Only for the huge pages that lie wholly inside the block: its neighbours may be the host's.
-void Advise(void* block, std::size_t size, int advice) {
-    if (block && std::align(kHugePageSize, kHugePageSize, block, size))
-        madvise(block, size - size % kHugePageSize, advice);
+std::size_t PageSize() {
+    static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return size;
 }
 
-// Answers the block, which may be null.
-void* PreferHugePages(void* block, [[maybe_unused]] std::size_t size) {
-#ifdef MADV_HUGEPAGE
-    Advise(block, size, MADV_HUGEPAGE);
-#endif
-    return block;
-}
-
-void* AllocateStretch() {
-    return PreferHugePages(std::malloc(kStretchSize), kStretchSize);
+std::size_t RoundUp(std::size_t size, std::size_t unit) {
+    return (size + unit - 1) / unit * unit;
 }
 
 }  // namespace
 
-void* AllocateBlock(std::size_t size) noexcept {
-    if (size < kHugePageSize || size > PTRDIFF_MAX) return std::malloc(size);
-
-    // The end takes a huge page of its own if it fills half of one.
-    size = std::max(size, (size + kHugePageSize / 2) / kHugePageSize * kHugePageSize);
-    void* block = nullptr;
-    return posix_memalign(&block, kHugePageSize, size) == 0 ? PreferHugePages(block, size) : nullptr;
+// The end takes a huge page of its own if it fills half of one; a shorter end stays in small pages.
+std::size_t MappedLength(std::size_t size) noexcept {
+    if (size == 0 || size > PTRDIFF_MAX / 2) return 0;
+    const std::size_t end = size % kAlignment;
+    return end >= kAlignment / 2 ? RoundUp(size, kAlignment) : RoundUp(size, PageSize());
 }
 
-// Small blocks can only share a huge page. So stretches of the heap are marked and freed again untouched, for
-// the allocator to carve the coming blocks from. With an allocator that works otherwise this does nothing.
-HeapForecast::HeapForecast(std::uint64_t bytes) noexcept {
-    if (bytes < 2 * kHugePageSize) return;
-    // The C library maps blocks of this size apart until it has seen one freed.
-    std::free(AllocateStretch());
-
-    void* stretches[kMaxStretches] = {};
-    const std::size_t count = std::min<std::uint64_t>(bytes / kStretchSize + 1, kMaxStretches);
-    std::generate_n(stretches, count, AllocateStretch);
-    // Keeps the others from being handed back to the system at once.
-    fence_ = AllocateStretch();
-    std::ranges::for_each(stretches, std::free);
-
-    // Where two stretches met, the allocator's own notes have left a small page in the way of a huge one.
-    void* const joined = PreferHugePages(std::malloc(count * kStretchSize), count * kStretchSize);
-    Advise(joined, count * kStretchSize, MADV_DONTNEED);
-    std::free(joined);
-}
-
-HeapForecast::~HeapForecast() {
-    std::free(fence_);
-}
-
-// This visits all of the host's heap, so it isn't done for as little as the C library would keep anyway.
-void SettleHeap([[maybe_unused]] std::uint64_t forecast_bytes) noexcept {
-#ifdef __GLIBC__
-    if (forecast_bytes > 2 * kStretchSize) malloc_trim(0);
+// Maps an alignment's worth more, and hands back what lies before and after the aligned start.
+void* Map(std::size_t length) noexcept {
+    const std::size_t span = length + kAlignment;
+    void* const pages = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) return nullptr;
+    auto* const first = static_cast<std::byte*>(pages);
+    auto* const base =
+        first + (kAlignment - reinterpret_cast<std::uintptr_t>(first) % kAlignment) % kAlignment;
+    if (base > first) munmap(first, base - first);
+    if (base + length < first + span) munmap(base + length, first + span - (base + length));
+#ifdef MADV_HUGEPAGE
+    madvise(base, length, MADV_HUGEPAGE);
 #endif
+    return base;
 }
 
-}  // namespace zntkit::platform
+void Unmap(void* base, std::size_t length) noexcept {
+    munmap(base, length);
+}
+
+void* Extend([[maybe_unused]] void* base, [[maybe_unused]] std::size_t length,
+             [[maybe_unused]] std::size_t new_length) noexcept {
+#ifdef MREMAP_FIXED
+    // Where the pages after the mapping are free, it just grows; its advice goes with it either way.
+    if (void* const grown = mremap(base, length, new_length, 0); grown != MAP_FAILED) return grown;
+    void* const target = Map(new_length);
+    if (!target) return nullptr;
+    void* const moved = mremap(base, length, new_length, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+    if (moved != MAP_FAILED) return moved;
+    Unmap(target, new_length);
+#endif
+    return nullptr;
+}
+
+std::size_t HeapBlockSize(void* block) noexcept {
+    return malloc_usable_size(block);
+}
+
+}  // namespace zntkit::platform::pages

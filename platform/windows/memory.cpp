@@ -1,18 +1,28 @@
-// Large pages need a privilege that hosts don't hold.
-#include "platform/memory.h"
+// Large pages need a privilege that hosts don't hold, and the C runtime already takes large blocks from the
+// system apart and hands them back when they are freed. So nothing is mapped here, and every block is the
+// runtime's.
+#include <malloc.h>
 
-#include <cstdlib>
+#include "platform/common/page_mapping.h"
 
-namespace zntkit::platform {
+namespace zntkit::platform::pages {
 
-void* AllocateBlock(std::size_t size) noexcept {
-    return std::malloc(size);
+std::size_t MappedLength(std::size_t) noexcept {
+    return 0;
 }
 
-HeapForecast::HeapForecast(std::uint64_t) noexcept {}
+void* Map(std::size_t) noexcept {
+    return nullptr;
+}
 
-HeapForecast::~HeapForecast() = default;
+void Unmap(void*, std::size_t) noexcept {}
 
-void SettleHeap(std::uint64_t) noexcept {}
+void* Extend(void*, std::size_t, std::size_t) noexcept {
+    return nullptr;
+}
 
-}  // namespace zntkit::platform
+std::size_t HeapBlockSize(void* block) noexcept {
+    return _msize(block);
+}
+
+}  // namespace zntkit::platform::pages

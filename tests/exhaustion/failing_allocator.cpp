@@ -1,6 +1,9 @@
 #include "tests/exhaustion/failing_allocator.h"
 
 #include <libxml/xmlmemory.h>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -41,6 +44,16 @@ void* __wrap_calloc(std::size_t count, std::size_t size) {
 void* __wrap_realloc(void* block, std::size_t size) {
     return Refused() ? nullptr : __real_realloc(block, size);
 }
+
+#if __has_include(<sys/mman.h>)
+// The pages that the library maps for its own blocks; a mapped file is no allocation.
+void* __real_mmap(void* address, std::size_t length, int protection, int flags, int file, off_t offset);
+
+void* __wrap_mmap(void* address, std::size_t length, int protection, int flags, int file, off_t offset) {
+    if ((flags & MAP_ANONYMOUS) && Refused()) return MAP_FAILED;
+    return __real_mmap(address, length, protection, flags, file, offset);
+}
+#endif
 }
 
 FailingAllocator::FailingAllocator(std::int64_t first, std::int64_t last) : first_{first}, last_{last} {

@@ -108,7 +108,7 @@ TEST_F(Meshes, PolygonThatIsNotConvexIsCutIntoTrianglesThatStayInsideAndFaceAsIt
     };
     for (const Case& polygon : cases) {
         KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
-        mesh->AdoptControlPoints(polygon.corners);
+        mesh->AdoptControlPoints({polygon.corners.begin(), polygon.corners.end()});
         mesh->BeginPolygon();
         for (int corner = 0; corner < static_cast<int>(polygon.corners.size()); ++corner)
             mesh->AddPolygon(corner);
@@ -140,7 +140,7 @@ TEST_F(Meshes, PolygonThatIsNotConvexKeepsTheFanWhereTheFanStaysInside) {
                                               {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}}};
     for (const std::vector<KFbxVector4>& corners : darts) {
         KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
-        mesh->AdoptControlPoints(corners);
+        mesh->AdoptControlPoints({corners.begin(), corners.end()});
         mesh->BeginPolygon();
         for (const int corner : {0, 1, 2, 3})
             mesh->AddPolygon(corner);
@@ -169,7 +169,7 @@ TEST_F(Meshes, DegenerateOrHugePolygonGivesATriangleForEachCornerPastTheSecond) 
     };
     for (const std::vector<KFbxVector4>& corners : cases) {
         KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
-        mesh->AdoptControlPoints(corners);
+        mesh->AdoptControlPoints({corners.begin(), corners.end()});
         mesh->BeginPolygon();
         for (int corner = 0; corner < static_cast<int>(corners.size()); ++corner)
             mesh->AddPolygon(corner);

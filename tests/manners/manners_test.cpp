@@ -1,6 +1,8 @@
 // The library as a guest in another's process. Each test loads it anew, and nothing else here holds it.
 #include <algorithm>
+#include <cctype>
 #include <clocale>
+#include <fstream>
 #include <iterator>
 #include <latch>
 #include <optional>
@@ -139,6 +141,54 @@ TEST_F(Manners, UnloadingAfterAnUnknownEncodingLeavesNoMemoryBehind) {
 #else
     GTEST_SKIP() << "The heap isn't counted in this build.";
 #endif
+}
+
+// A square of side by side cells, two triangles each.
+std::string GridObj(int side) {
+    std::string text;
+    for (int y = 0; y <= side; ++y) {
+        for (int x = 0; x <= side; ++x) {
+            text += "v " + std::to_string(x) + ' ' + std::to_string(y) + " 0\n";
+        }
+    }
+    for (int y = 0; y < side; ++y) {
+        for (int x = 1; x <= side; ++x) {
+            const int corner = y * (side + 1) + x;
+            text += "f " + std::to_string(corner) + ' ' + std::to_string(corner + 1) + ' ' +
+                    std::to_string(corner + side + 2) + ' ' + std::to_string(corner + side + 1) + '\n';
+        }
+    }
+    return text;
+}
+
+// The mappings of this process that their owners advised to take huge pages; empty where the system shows
+// none.
+std::vector<std::string> RangesAdvisedForHugePages() {
+    std::ifstream mappings{"/proc/self/smaps"};
+    std::vector<std::string> advised;
+    std::string range;
+    for (std::string line; std::getline(mappings, line);) {
+        if (line.starts_with("VmFlags:")) {
+            if ((line + ' ').find(" hg ") != std::string::npos) advised.push_back(range);
+        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                   line.find(':') > line.find(' ')) {
+            range = line;
+        }
+    }
+    return advised;
+}
+
+// Huge pages go only to what the library mapped itself, which a released loader has given back: the C
+// library's heap, and every other mapping, is the host's.
+TEST_F(Manners, LoadAdvisesNoMemoryThatOutlivesIt) {
+    constexpr int kSide = 320;
+    const std::string path = folder.Write("grid.obj", GridObj(kSide));
+    {
+        const Plugin library;
+        const LoadedModel model{path, {}, library};
+        ASSERT_EQ(model.Frame().meshes[0].triangleCount, 2u * kSide * kSide);
+    }
+    EXPECT_THAT(RangesAdvisedForHugePages(), testing::IsEmpty());
 }
 
 }  // namespace

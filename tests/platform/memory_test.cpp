@@ -2,29 +2,145 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace zntkit::platform {
 namespace {
 
-constexpr std::size_t kMebibyte = 1 << 20;
+constexpr std::size_t kKibibyte = 1024;
+constexpr std::size_t kMebibyte = kKibibyte * kKibibyte;
 
-// The sizes lie around those at which a block starts to take huge pages, and is rounded up to a whole one.
-TEST(Memory, BlockOfAnySizeIsWholeAndKeepsItsBytesWhenItGrowsOrTheHeapSettles) {
-    const HeapForecast forecast{100 * kMebibyte};
-    for (const std::size_t size :
-         {std::size_t{2}, 2 * kMebibyte - 1, 2 * kMebibyte, 3 * kMebibyte - 1, 3 * kMebibyte}) {
-        auto* block = static_cast<char*>(AllocateBlock(size));
-        ASSERT_NE(block, nullptr);
-        block[0] = 'a';
-        block[size - 1] = 'z';
-        SettleHeap(100 * kMebibyte);
-        block = static_cast<char*>(std::realloc(block, 2 * size));
-        ASSERT_NE(block, nullptr);
-        EXPECT_EQ(block[0], 'a');
-        EXPECT_EQ(block[size - 1], 'z');
-        std::free(block);
+struct BlockDeleter {
+    void operator()(void* block) const noexcept { FreeBlock(block); }
+};
+using BlockPtr = std::unique_ptr<std::uint8_t, BlockDeleter>;
+
+// Each byte tells where it lies, so a byte that moved to the wrong place shows.
+std::uint8_t Pattern(std::size_t offset) {
+    return static_cast<std::uint8_t>(offset * 7 + offset / 4099);
+}
+
+void Fill(std::uint8_t* block, std::size_t from, std::size_t to) {
+    for (std::size_t offset = from; offset < to; ++offset) {
+        block[offset] = Pattern(offset);
     }
+}
+
+std::size_t CountWrongBytes(const std::uint8_t* block, std::size_t size) {
+    std::size_t wrong = 0;
+    for (std::size_t offset = 0; offset < size; ++offset) {
+        wrong += block[offset] != Pattern(offset);
+    }
+    return wrong;
+}
+
+// The sizes go from the C library's blocks to pooled ones and to those mapped alone and back, between classes
+// of the pool and within one, grow a mapping in place and, by far, past its neighbours, and shrink one.
+TEST(Memory, BlockKeepsItsBytesThroughEveryChangeOfSize) {
+    BlockPtr block{static_cast<std::uint8_t*>(AllocateBlock(16))};
+    ASSERT_NE(block, nullptr);
+    Fill(block.get(), 0, 16);
+    std::size_t kept = 16;
+    for (const std::size_t size : {100 * kKibibyte, 120 * kKibibyte, 300 * kKibibyte, 3 * kMebibyte,
+                                   3 * kMebibyte + 5, 2 * kMebibyte - 1, 9 * kMebibyte, 200 * kMebibyte,
+                                   700 * kKibibyte, std::size_t{100}, 5 * kMebibyte / 2, 2 * kMebibyte}) {
+        SCOPED_TRACE(size);
+        auto* const resized = static_cast<std::uint8_t*>(ResizeBlock(block.get(), size));
+        ASSERT_NE(resized, nullptr);
+        static_cast<void>(block.release());
+        block.reset(resized);
+        ASSERT_EQ(CountWrongBytes(block.get(), std::min(kept, size)), 0u);
+        Fill(block.get(), std::min(kept, size), size);
+        kept = size;
+    }
+}
+
+// Blocks of a class share pages, and every one keeps its bytes while those around it come and go.
+TEST(Memory, PooledBlocksNeverOverlap) {
+    constexpr std::size_t kSizes[] = {64 * kKibibyte, 100 * kKibibyte, 200 * kKibibyte, kMebibyte};
+    std::vector<BlockPtr> blocks;
+    std::vector<std::size_t> sizes;
+    const auto add = [&](std::size_t size) {
+        blocks.emplace_back(static_cast<std::uint8_t*>(AllocateBlock(size)));
+        sizes.push_back(size);
+        ASSERT_NE(blocks.back(), nullptr);
+        std::fill_n(blocks.back().get(), size, static_cast<std::uint8_t>(blocks.size()));
+    };
+    for (int round = 0; round < 40; ++round) {
+        for (const std::size_t size : kSizes) {
+            add(size);
+        }
+    }
+    for (std::size_t i = 1; i < blocks.size(); i += 2) {
+        blocks[i].reset();
+    }
+    for (int round = 0; round < 20; ++round) {
+        add(kSizes[round % 4]);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!blocks[i]) continue;
+        const auto expected = static_cast<std::uint8_t>(i + 1);
+        EXPECT_EQ(std::count(blocks[i].get(), blocks[i].get() + sizes[i], expected), sizes[i])
+            << "block " << i;
+    }
+}
+
+// Threads share the pool and the table of mappings, which moves blocks as they grow.
+TEST(Memory, ThreadsThatGrowAndFreeBlocksSideBySideKeepTheirBytes) {
+    constexpr std::size_t kSizes[] = {100, 70 * kKibibyte, 900 * kKibibyte, 3 * kMebibyte};
+    std::atomic<std::size_t> wrong = 0;
+    const auto work = [&](std::size_t first) {
+        for (std::size_t round = 0; round < 40; ++round) {
+            const std::size_t size = kSizes[(first + round) % std::size(kSizes)];
+            auto* block = static_cast<std::uint8_t*>(AllocateBlock(size));
+            Fill(block, 0, size);
+            block = static_cast<std::uint8_t*>(ResizeBlock(block, 2 * size + 1));
+            wrong += CountWrongBytes(block, size);
+            FreeBlock(block);
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t first = 0; first < 4; ++first) {
+            threads.emplace_back(work, first);
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
+// A pooled block may have been used before.
+TEST(Memory, ZeroedBlockIsZeroAtAnySizeAndAnOverflowingOneIsRefused) {
+    std::fill_n(BlockPtr{static_cast<std::uint8_t*>(AllocateBlock(100 * kKibibyte))}.get(), 100 * kKibibyte,
+                1);
+    for (const std::size_t count : {std::size_t{3}, 50 * kKibibyte, 3 * kMebibyte}) {
+        const BlockPtr block{static_cast<std::uint8_t*>(AllocateZeroedBlock(count, 2))};
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(std::count(block.get(), block.get() + 2 * count, 0), 2 * count);
+    }
+    EXPECT_EQ(AllocateZeroedBlock(SIZE_MAX / 2, 4), nullptr);
+}
+
+TEST(Memory, FreeingNullOrResizingToNothingLeavesNoBlock) {
+    FreeBlock(nullptr);
+    for (const std::size_t size : {std::size_t{8}, 4 * kMebibyte}) {
+        EXPECT_EQ(ResizeBlock(AllocateBlock(size), 0), nullptr);
+    }
+}
+
+TEST(Memory, OnlySmallBlocksAreTheCLibrarysAndLargeOnesStartOnAHugePage) {
+    const BlockPtr small{static_cast<std::uint8_t*>(AllocateBlock(64 * kKibibyte - 1))};
+    const BlockPtr pooled{static_cast<std::uint8_t*>(AllocateBlock(64 * kKibibyte))};
+    const BlockPtr large{static_cast<std::uint8_t*>(AllocateBlock(4 * kMebibyte))};
+    EXPECT_FALSE(IsMappedBlock(small.get()));
+    EXPECT_FALSE(IsMappedBlock(nullptr));
+    if (!IsMappedBlock(large.get())) GTEST_SKIP() << "This system maps no blocks apart.";
+    EXPECT_TRUE(IsMappedBlock(pooled.get()));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.get()) % (2 * kMebibyte), 0u);
 }
 
 }  // namespace

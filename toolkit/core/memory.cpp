@@ -1,7 +1,6 @@
 #include "toolkit/core/memory.h"
 
 #include <atomic>
-#include <cstdlib>
 
 #include "platform/memory.h"
 #include "toolkit/core/exhaustion.h"
@@ -20,16 +19,16 @@ void* KMallocHook(std::size_t size) noexcept {
     return NoteIfNull(platform::AllocateBlock(size));
 }
 void* KCallocHook(std::size_t count, std::size_t item_size) noexcept {
-    return NoteIfNull(std::calloc(count, item_size));
+    return NoteIfNull(platform::AllocateZeroedBlock(count, item_size));
 }
 void* KReallocHook(void* block, std::size_t size) noexcept {
     if (!block) return KMallocHook(size);
-    // Shrinking to nothing may answer null without having failed.
-    void* const moved = std::realloc(block, size);
+    // Shrinking to nothing answers null without having failed.
+    void* const moved = platform::ResizeBlock(block, size);
     return size == 0 ? moved : NoteIfNull(moved);
 }
 void KFreeHook(void* block) noexcept {
-    std::free(block);
+    platform::FreeBlock(block);
 }
 
 void* KMemoryAllocator::Malloc(std::size_t size) noexcept {

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace zntkit {
 
 // The one place that decides where the raw storage of strings, containers and buffers comes from.
-// Exhaustion is a null result. A block goes back through the family that gave it.
+// Exhaustion is a null result. A block goes back through the family that gave it, and never to std::free:
+// large ones are pages that the library mapped itself.
 void* KMallocHook(std::size_t size) noexcept;
 void* KCallocHook(std::size_t count, std::size_t item_size) noexcept;
 void* KReallocHook(void* block, std::size_t size) noexcept;
@@ -55,5 +57,9 @@ struct HookAllocator {
     void deallocate(T* block, std::size_t) noexcept { KFreeHook(block); }
     bool operator==(const HookAllocator&) const = default;
 };
+
+// For the large arrays that a reader builds and throws away: through the hooks, their pages come whole.
+template <class T>
+using HookVector = std::vector<T, HookAllocator<T>>;
 
 }  // namespace zntkit

@@ -45,11 +45,11 @@ KFbxGeometryBase& KFbxGeometryBase::Copy(const KFbxGeometryBase& other) {
 
 bool KFbxGeometryBase::InitControlPoints(int count) {
     if (count > kMaxVectorCount) return false;
-    control_points_ = std::vector<KFbxVector4>(static_cast<std::size_t>(std::max(count, 0)));
+    control_points_ = HookVector<KFbxVector4>(static_cast<std::size_t>(std::max(count, 0)));
     return true;
 }
 
-bool KFbxGeometryBase::AdoptControlPoints(std::vector<KFbxVector4> points) {
+bool KFbxGeometryBase::AdoptControlPoints(HookVector<KFbxVector4> points) {
     if (std::ssize(points) > kMaxVectorCount) return false;
     control_points_ = std::move(points);
     return true;
@@ -131,7 +131,7 @@ std::uint32_t KFbxGeometryBase::MemoryUsage() const {
 }
 
 void KFbxGeometryBase::ContentClear() {
-    control_points_ = std::vector<KFbxVector4>();
+    control_points_ = HookVector<KFbxVector4>();
     ClearLayers();
 }
 

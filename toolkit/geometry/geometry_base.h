@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/geometry/layers/layer_container.h"
 
 namespace zntkit {
@@ -23,7 +24,7 @@ class KFbxGeometryBase : public KFbxLayerContainer {
     // changed, for more than an array can hold.
     virtual bool InitControlPoints(int count);
     // Takes the points over without copying them; false as above.
-    bool AdoptControlPoints(std::vector<KFbxVector4> points);
+    bool AdoptControlPoints(HookVector<KFbxVector4> points);
 
     virtual int GetControlPointsCount() const { return static_cast<int>(control_points_.size()); }
     // Null when there is none.
@@ -63,7 +64,7 @@ protected:
     KFbxLayerElementNormal* FindNormalElement() const;
 
 private:
-    std::vector<KFbxVector4> control_points_;
+    HookVector<KFbxVector4> control_points_;
 };
 
 }  // namespace zntkit

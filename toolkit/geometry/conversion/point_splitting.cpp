@@ -40,7 +40,7 @@ bool CanSplit(const KFbxMesh& mesh) {
 }
 
 void ExpandPointsPerPolygonVertex(KFbxGeometryBase& geometry, std::span<const int> vertices) {
-    std::vector<KFbxVector4> points;
+    HookVector<KFbxVector4> points;
     points.reserve(vertices.size());
     for (const int point : vertices)
         points.push_back(geometry.ControlPoints()[point]);

@@ -102,11 +102,11 @@ void ConvertElementToTriangles(KFbxLayerElement& element, Kind kind, const Trian
 }
 
 bool ConvertPolygons(KFbxMesh& mesh, const Triangulation& triangles) {
-    std::vector<int> vertices;
+    HookVector<int> vertices;
     vertices.reserve(triangles.corner_sources.size());
     for (const int source : triangles.corner_sources)
         vertices.push_back(mesh.GetPolygonVertices()[source]);
-    std::vector<KFbxMeshPolygon> polygons(triangles.triangle_sources.size());
+    HookVector<KFbxMeshPolygon> polygons(triangles.triangle_sources.size());
     for (std::size_t index = 0; index < polygons.size(); ++index)
         polygons[index] = {kTriangleSize * static_cast<int>(index), kTriangleSize};
     return mesh.AdoptPolygons(std::move(polygons), std::move(vertices));

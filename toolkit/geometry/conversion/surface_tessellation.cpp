@@ -44,7 +44,7 @@ constexpr CellLayout kSeamCell{{{{0, 0}, {1, 1}, {0, 1}, {1, 0}}}, {0, 2, 3, 3, 
 // Replaces the target's points and normals.
 bool EvaluateInto(KFbxGeometryBase& target, KFBXSurfaceEvaluator& evaluator, int point_count,
                   KFbxWeightedLinkTable* table) {
-    if (!target.AdoptControlPoints(std::vector<KFbxVector4>(point_count, kOriginPoint)) ||
+    if (!target.AdoptControlPoints(HookVector<KFbxVector4>(point_count, kOriginPoint)) ||
         !target.InitNormals())
         return false;
     const std::span<KFbxVector4> normals = target.GetNormals()->EditItems();

@@ -36,8 +36,8 @@ bool WriteItems(KFbxStream& stream, std::span<const T> items) {
     return WriteValue(stream, static_cast<int>(items.size())) && WriteBytes(stream, std::as_bytes(items));
 }
 
-template <class T>
-bool ReadItems(KFbxStream& stream, std::vector<T>& items) {
+template <class T, class Allocator>
+bool ReadItems(KFbxStream& stream, std::vector<T, Allocator>& items) {
     int count = 0;
     if (!ReadCount(stream, sizeof(T), count)) return false;
     items.resize(static_cast<std::size_t>(count));

@@ -26,12 +26,12 @@ void SetLastIndex(KFbxLayerElement& element, int count, int index) {
 }
 
 template <class T>
-bool FitsAnArray(const std::vector<T>& items) {
+bool FitsAnArray(const HookVector<T>& items) {
     return items.size() <= limits::kMaxArrayBytes / sizeof(T);
 }
 
 template <class T>
-void ReserveAtMostAnArray(std::vector<T>& items, int count) {
+void ReserveAtMostAnArray(HookVector<T>& items, int count) {
     if (count > 0)
         items.reserve(std::min(static_cast<std::size_t>(count), limits::kMaxArrayBytes / sizeof(T)));
 }
@@ -85,12 +85,12 @@ void KFbxMesh::Clear() {
     ContentClear();
 }
 
-void KFbxMesh::AdoptRuns(std::vector<KFbxMeshPolygon> polygons, std::vector<int> polygon_vertices) {
+void KFbxMesh::AdoptRuns(HookVector<KFbxMeshPolygon> polygons, HookVector<int> polygon_vertices) {
     polygons_ = std::move(polygons);
     polygon_vertices_ = std::move(polygon_vertices);
 }
 
-bool KFbxMesh::AdoptPolygons(std::vector<KFbxMeshPolygon> polygons, std::vector<int> polygon_vertices) {
+bool KFbxMesh::AdoptPolygons(HookVector<KFbxMeshPolygon> polygons, HookVector<int> polygon_vertices) {
     if (!FitsAnArray(polygons) || !FitsAnArray(polygon_vertices) ||
         !RunsCover(polygons, static_cast<int>(polygon_vertices.size()))) {
         return false;

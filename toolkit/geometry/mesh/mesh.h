@@ -59,7 +59,7 @@ class KFbxMesh : public KFbxGeometry {
 
     // Building at once: replaces the polygons without copying, and touches no element. With any polygon,
     // layer 0 exists afterwards. False, with nothing changed, unless the runs cover the vertices in order.
-    bool AdoptPolygons(std::vector<KFbxMeshPolygon> polygons, std::vector<int> polygon_vertices);
+    bool AdoptPolygons(HookVector<KFbxMeshPolygon> polygons, HookVector<int> polygon_vertices);
 
     // Polygons
 
@@ -129,7 +129,7 @@ class KFbxMesh : public KFbxGeometry {
     void SetSmoothness(int smoothness) { smoothness_ = smoothness; }
 
 private:
-    void AdoptRuns(std::vector<KFbxMeshPolygon> polygons, std::vector<int> polygon_vertices);
+    void AdoptRuns(HookVector<KFbxMeshPolygon> polygons, HookVector<int> polygon_vertices);
     // The index in the polygon vertices, or -1.
     int FindCorner(int polygon, int position) const;
     KFbxLayerElementUV* FindUVElement(Kind channel) const;
@@ -137,8 +137,8 @@ private:
     void RecordPolygonIndex(KFbxLayerElement* element, int index) const;
     void InitIndices(KFbxLayerElement& element, MappingMode mapping) const;
 
-    std::vector<KFbxMeshPolygon> polygons_;
-    std::vector<int> polygon_vertices_;
+    HookVector<KFbxMeshPolygon> polygons_;
+    HookVector<int> polygon_vertices_;
     KBaseArray<int> edges_;
     MeshSurfaceDescription surface_description_;
     int smoothness_ = 0;

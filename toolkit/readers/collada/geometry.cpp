@@ -49,7 +49,7 @@ bool ImportVertices(Context& context, XmlNode mesh_element, DaeSources& sources,
         if (semantic == "POSITION") positions = sources.Vector4s(source);
         if (semantic == "COLOR") colors = sources.Colors(source);
     }
-    if (positions && !mesh.AdoptControlPoints(*positions)) return false;
+    if (positions && !mesh.AdoptControlPoints({positions->begin(), positions->end()})) return false;
     return !colors || colors->empty() || StoreVertexColors(mesh, *colors);
 }
 

@@ -111,8 +111,8 @@ private:
 
     Context& context_;
     KFbxMesh& mesh_;
-    std::vector<KFbxMeshPolygon> polygons_;
-    std::vector<int> corners_;
+    HookVector<KFbxMeshPolygon> polygons_;
+    HookVector<int> corners_;
     int corner_count_ = 0;  // of `polygons_`
 };
 

@@ -47,7 +47,7 @@ CornerTable::Slot& CornerTable::FindSlot(const Corner& corner) {
 
 void CornerTable::Grow() {
     const std::size_t count = std::max(kFirstSlotCount, slots_.size() * 2);
-    for (const Slot& slot : std::exchange(slots_, std::vector<Slot>(count))) {
+    for (const Slot& slot : std::exchange(slots_, HookVector<Slot>(count))) {
         if (slot.number != kAbsent) FindSlot(slot.corner) = slot;
     }
 }

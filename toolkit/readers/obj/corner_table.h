@@ -39,9 +39,9 @@ private:
     Slot& FindSlot(const Corner& corner);
     void Grow();
 
-    std::vector<Corner> corners_;
-    std::vector<int> first_at_position_;
-    std::vector<Slot> slots_;  // a power of two of them, at most half in use
+    HookVector<Corner> corners_;
+    HookVector<int> first_at_position_;
+    HookVector<Slot> slots_;  // a power of two of them, at most half in use
     std::size_t slots_in_use_ = 0;
 };
 

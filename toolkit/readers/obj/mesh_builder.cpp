@@ -26,7 +26,7 @@ KFbxTexture* TextureOf(const KFbxObjFace& face) {
     return face.material ? face.material->texture : nullptr;
 }
 
-void SortBySmoothingGroup(std::vector<KFbxObjFace>& faces) {
+void SortBySmoothingGroup(HookVector<KFbxObjFace>& faces) {
     const auto earlier = [](const KFbxObjFace& a, const KFbxObjFace& b) {
         return a.smoothing_group < b.smoothing_group;
     };
@@ -75,8 +75,8 @@ bool MeshBuilder::Build(KFbxObjGroup group, KFbxNode& node) {
 }
 
 bool MeshBuilder::StorePolygons(KFbxObjGroup& group, KFbxMesh& mesh) {
-    std::vector<KFbxMeshPolygon> polygons;
-    std::vector<int> polygon_vertices;
+    HookVector<KFbxMeshPolygon> polygons;
+    HookVector<int> polygon_vertices;
     polygons.reserve(group.faces.size());
     polygon_vertices.reserve(group.corners.size());
 
@@ -91,7 +91,7 @@ bool MeshBuilder::StorePolygons(KFbxObjGroup& group, KFbxMesh& mesh) {
 
 bool MeshBuilder::StorePointsAndNormals(KFbxMesh& mesh) const {
     const std::span<const Corner> corners = corners_.GetCorners();
-    std::vector<KFbxVector4> points;
+    HookVector<KFbxVector4> points;
     points.reserve(corners.size());
     for (const Corner& corner : corners)
         points.push_back(model_.vertices.positions[corner.position]);

@@ -10,6 +10,7 @@
 
 #include "toolkit/core/ascii.h"
 #include "toolkit/core/math/vector.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/readers/obj/material_library.h"
 
 namespace zntkit {
@@ -28,9 +29,9 @@ struct Corner {
 };
 
 struct VertexLists {
-    std::vector<KFbxVector4> positions;
-    std::vector<KFbxVector2> uvs;
-    std::vector<KFbxVector4> normals;
+    HookVector<KFbxVector4> positions;
+    HookVector<KFbxVector2> uvs;
+    HookVector<KFbxVector4> normals;
 };
 
 }  // namespace obj
@@ -50,8 +51,8 @@ struct KFbxObjGroup {
         return std::span(corners).subspan(face.first_corner, face.corner_count);
     }
 
-    std::vector<KFbxObjFace> faces;
-    std::vector<obj::Corner> corners;
+    HookVector<KFbxObjFace> faces;
+    HookVector<obj::Corner> corners;
     bool all_have_normals = true;
     bool some_have_uvs = false;
 };

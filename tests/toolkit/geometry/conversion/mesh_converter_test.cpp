@@ -73,7 +73,7 @@ protected:
 
     KFbxShape* AddShape(KFbxGeometry& geometry, const char* name, double z) {
         auto* shape = Make<KFbxShape>();
-        shape->AdoptControlPoints(ToVector(geometry.ControlPoints()));
+        shape->AdoptControlPoints({geometry.ControlPoints().begin(), geometry.ControlPoints().end()});
         for (KFbxVector4& point : shape->ControlPoints())
             point.z = z;
         geometry.AddShape(shape, name);

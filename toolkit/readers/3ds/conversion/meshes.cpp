@@ -16,7 +16,7 @@ constexpr double kSmallestDeterminant = 1e-6f;
 constexpr int kTriangle = 3;
 
 // The numbers of the faces that become polygons.
-using FaceList = std::vector<int>;
+using FaceList = HookVector<int>;
 
 FaceList ListSoundFaces(const FtkMeshObject& record) {
     FaceList faces;
@@ -29,8 +29,8 @@ FaceList ListSoundFaces(const FtkMeshObject& record) {
 }
 
 // The file's vertex at each corner.
-std::vector<int> ListCorners(const FtkMeshObject& record, const FaceList& faces) {
-    std::vector<int> corners(faces.size() * kTriangle);
+HookVector<int> ListCorners(const FtkMeshObject& record, const FaceList& faces) {
+    HookVector<int> corners(faces.size() * kTriangle);
     auto next = corners.begin();
     for (const int face : faces)
         next = std::copy_n(record.faces[face].vertices.begin(), kTriangle, next);
@@ -50,12 +50,11 @@ std::size_t SplitBySmoothing(const FtkMeshObject& record, const FaceList& faces,
     return split.GetControlPointCount();
 }
 
-void BuildShape(const FtkMeshObject& record, const FaceList& faces, const std::vector<int>& vertices,
+void BuildShape(const FtkMeshObject& record, const FaceList& faces, const HookVector<int>& vertices,
                 const KFbxAffineMatrix& placement, const Model& model, KFbxMesh& mesh) {
-    std::vector<int> corners = vertices;
+    HookVector<int> corners = vertices;
     const bool split = model.options.smooth_group && !record.smoothing_masks.empty();
-    std::vector<KFbxVector4> points(split ? SplitBySmoothing(record, faces, corners)
-                                          : record.vertices.size());
+    HookVector<KFbxVector4> points(split ? SplitBySmoothing(record, faces, corners) : record.vertices.size());
 
     const KFbxAffineMatrix to_object = placement.Inverse();
     const double scale = model.GetLengthScale();
@@ -65,7 +64,7 @@ void BuildShape(const FtkMeshObject& record, const FaceList& faces, const std::v
         if (!is_set) point.AssignPoint(to_object.MultT(ToSceneAxes(record.vertices[vertices[i]], scale)));
     }
 
-    std::vector<KFbxMeshPolygon> polygons(faces.size());
+    HookVector<KFbxMeshPolygon> polygons(faces.size());
     for (int i = 0; KFbxMeshPolygon & polygon : polygons)
         polygon = {kTriangle * i++, kTriangle};
     mesh.AdoptControlPoints(std::move(points));
@@ -73,7 +72,7 @@ void BuildShape(const FtkMeshObject& record, const FaceList& faces, const std::v
     mesh.ComputeVertexNormals();
 }
 
-void BuildUVs(const FtkMeshObject& record, const std::vector<int>& vertices, KFbxMesh& mesh) {
+void BuildUVs(const FtkMeshObject& record, const HookVector<int>& vertices, KFbxMesh& mesh) {
     mesh.InitTextureUV(MappingMode::kByPolygonVertex);
     if (vertices.empty()) return;
     KFbxLayerElementUV& element = *mesh.GetLayer(0)->GetUVs();
@@ -185,7 +184,7 @@ std::vector<KFbxSurfaceMaterial*> ConvertMesh(const FtkMeshObject& record, const
                                               KFbxMesh& mesh) {
     if (record.faces.empty()) return {};
     const FaceList faces = ListSoundFaces(record);
-    const std::vector<int> vertices = ListCorners(record, faces);
+    const HookVector<int> vertices = ListCorners(record, faces);
     BuildShape(record, faces, vertices, placement, model, mesh);
     BuildUVs(record, vertices, mesh);
 

@@ -12,8 +12,8 @@ namespace zntkit::fbx {
 namespace {
 
 // A file closes a polygon by storing the complement of its last control point; this restores those.
-std::vector<KFbxMeshPolygon> SplitIntoPolygons(std::span<int> vertices) {
-    std::vector<KFbxMeshPolygon> polygons;
+HookVector<KFbxMeshPolygon> SplitIntoPolygons(std::span<int> vertices) {
+    HookVector<KFbxMeshPolygon> polygons;
     polygons.reserve(1 +
                      std::count_if(vertices.begin(), vertices.end(), [](int vertex) { return vertex < 0; }));
     const auto count = static_cast<int>(vertices.size());
@@ -37,7 +37,7 @@ void ReadEdges(ReadContext& context, KFbxMesh& mesh) {
 }
 
 void AddOffsets(ReadContext& context, std::span<const int> indices, std::span<KFbxVector4> vectors) {
-    const std::vector<KFbxVector4> offsets = ReadVectors(context);
+    const HookVector<KFbxVector4> offsets = ReadVectors(context);
     for (std::size_t k = 0; k < std::min(indices.size(), offsets.size()); ++k) {
         if (IsValidIndex(indices[k], vectors.size())) vectors[indices[k]] += offsets[k];
     }
@@ -115,9 +115,9 @@ void ReadVertices(ReadContext& context, KFbxGeometry& geometry) {
 void ReadPolygonVertexIndex(ReadContext& context, KFbxMesh& mesh) {
     const FieldScope field{context.file, "PolygonVertexIndex"};
     if (!field) return;
-    std::vector<int> vertices = ReadInts(context);
+    HookVector<int> vertices = ReadPolygonInts(context);
     if (vertices.empty()) return;
-    std::vector<KFbxMeshPolygon> polygons = SplitIntoPolygons(vertices);
+    HookVector<KFbxMeshPolygon> polygons = SplitIntoPolygons(vertices);
     mesh.AdoptPolygons(std::move(polygons), std::move(vertices));
 }
 

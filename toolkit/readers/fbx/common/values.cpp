@@ -62,8 +62,17 @@ std::vector<double> ReadDoubles(ReadContext& context) {
     return {values.begin(), values.end()};
 }
 
-std::vector<KFbxVector4> ReadVectors(ReadContext& context) {
-    std::vector<KFbxVector4> vectors;
+HookVector<int> ReadPolygonInts(ReadContext& context) {
+    if (!HasArrays(context)) {
+        const std::vector<int> values = context.file.FieldReadRemainingInts();
+        return {values.begin(), values.end()};
+    }
+    const std::span<const int> values = context.file.FieldReadIntArray();
+    return {values.begin(), values.end()};
+}
+
+HookVector<KFbxVector4> ReadVectors(ReadContext& context) {
+    HookVector<KFbxVector4> vectors;
     ReadVectorsInto<KFbxVector4, 3>(context, [&](std::size_t count) {
         vectors.resize(count);
         return std::span(vectors);

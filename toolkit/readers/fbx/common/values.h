@@ -8,6 +8,7 @@
 
 #include "toolkit/core/math/color.h"
 #include "toolkit/core/math/matrix.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/geometry/layers/element_array.h"
 #include "toolkit/readers/fbx/common/read_context.h"
 
@@ -16,7 +17,9 @@ namespace zntkit::fbx {
 std::vector<int> ReadInts(ReadContext& context);
 std::vector<double> ReadDoubles(ReadContext& context);
 // Three numbers each, with w = 0.
-std::vector<KFbxVector4> ReadVectors(ReadContext& context);
+HookVector<KFbxVector4> ReadVectors(ReadContext& context);
+// For the polygons of a mesh, which keeps them on the hooks.
+HookVector<int> ReadPolygonInts(ReadContext& context);
 
 // These fill the whole span, with zeros when the field is short.
 void ReadDoubleArrayInto(ReadContext& context, std::span<double> values);

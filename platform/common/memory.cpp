@@ -1,0 +1,336 @@
+#include "platform/memory.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "platform/common/page_mapping.h"
+
+namespace zntkit::platform {
+namespace {
+
+constexpr std::size_t kHugePage = pages::kAlignment;
+
+// A block of a middling size shares a huge page with others of its class, each class twice the one before;
+// a larger block is mapped alone. Smaller blocks are the C library's, which serves them well.
+constexpr std::size_t kSmallestPooled = std::size_t{64} << 10;
+constexpr int kClassCount = 5;
+constexpr std::size_t kLargestPooled = kSmallestPooled << (kClassCount - 1);
+static_assert(kHugePage / kLargestPooled >= 2 && kHugePage / kSmallestPooled <= 32);
+
+std::size_t ClassSize(int size_class) {
+    return kSmallestPooled << size_class;
+}
+
+int ClassOf(std::size_t size) {
+    return std::bit_width((std::max(size, kSmallestPooled) - 1) / kSmallestPooled);
+}
+
+std::uintptr_t Address(const void* block) {
+    return reinterpret_cast<std::uintptr_t>(block);
+}
+
+// Needs no construction at run time on any system, unlike some std::mutex. It guards little work at a time.
+class Lock {
+public:
+    void lock() noexcept {
+        while (locked_.test_and_set(std::memory_order_acquire)) {
+            locked_.wait(true, std::memory_order_relaxed);
+        }
+    }
+    void unlock() noexcept {
+        locked_.clear(std::memory_order_release);
+        locked_.notify_one();
+    }
+
+private:
+    std::atomic_flag locked_;
+};
+
+// Where a block of the library's own memory lies.
+struct Place {
+    void* base = nullptr;
+    std::size_t length = 0;  // of the mapping, or of the class of a pooled block
+    int slab = -1;           // for a pooled block
+    int index = 0;           // within the slab
+};
+
+// Every live mapping, by its start: a block mapped alone, or a slab of one huge page that holds blocks of one
+// class. The table is fixed, so that it needs no memory and no destructor, and a block freed while the
+// library unloads still finds it. Past its capacity, blocks come from the C library. One lock guards it all;
+// a block of the C library that can't be one of these is told apart without it.
+class Mappings {
+public:
+    // Null when the table is full.
+    void* AddMapping(void* base, std::size_t length) noexcept {
+        const std::lock_guard lock{lock_};
+        if (count_ == kMostEntries) return nullptr;
+        Add(Address(base), length, -1);
+        return base;
+    }
+
+    // Null when the class has no room and no slab can be had.
+    void* TakePooled(int size_class) noexcept {
+        const std::lock_guard lock{lock_};
+        const int slab = FindRoom(size_class);
+        if (slab < 0) return nullptr;
+        Slab& record = slabs_[slab];
+        const int index = std::countr_one(record.used);
+        record.used |= std::uint32_t{1} << index;
+        return reinterpret_cast<std::byte*>(record.base) + index * ClassSize(size_class);
+    }
+
+    // Nothing for a block that isn't the library's own.
+    std::optional<Place> Find(const void* block) noexcept {
+        if (!MayBeOwn(block)) return std::nullopt;
+        const std::lock_guard lock{lock_};
+        return Locate(block);
+    }
+
+    // The place that the block had; nothing for a block that isn't the library's own. A mapping left to unmap
+    // is in the place's base and length.
+    std::optional<Place> Remove(const void* block) noexcept {
+        if (!MayBeOwn(block)) return std::nullopt;
+        const std::lock_guard lock{lock_};
+        std::optional<Place> place = Locate(block);
+        if (place && place->slab >= 0) {
+            Slab& record = slabs_[place->slab];
+            record.used &= ~(std::uint32_t{1} << place->index);
+            if (record.used != 0) return Place{.length = 0, .slab = place->slab};
+            place->base = reinterpret_cast<void*>(record.base);
+            place->length = kHugePage;
+            Take(record.base);
+            CountSlabRegion(record.base, -1);
+            record = {};
+        } else if (place) {
+            Take(Address(block));
+        }
+        return place;
+    }
+
+    // For a mapping that kept its start and gives up pages at its end.
+    void Shorten(const void* base, std::size_t new_length) noexcept {
+        const std::lock_guard lock{lock_};
+        entries_[Find(Address(base))].length = new_length;
+    }
+
+    // Moves the pages of a mapping into a longer one without copying them; null when the system can't. The
+    // table changes with the mapping, since the old start may be mapped anew as soon as it is free.
+    void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept {
+        const std::lock_guard lock{lock_};
+        void* const moved = pages::Extend(base, length, new_length);
+        if (!moved) return nullptr;
+        Take(Address(base));
+        Add(Address(moved), new_length, -1);
+        return moved;
+    }
+
+private:
+    static constexpr int kCapacityBits = 12;
+    static constexpr std::size_t kCapacity = std::size_t{1} << kCapacityBits;
+    static constexpr std::size_t kMostEntries = kCapacity / 4 * 3;
+    static constexpr int kMostSlabs = 1024;
+
+    struct Entry {
+        std::uintptr_t base = 0;
+        std::size_t length = 0;
+        int slab = -1;
+    };
+
+    struct Slab {
+        std::uintptr_t base = 0;
+        int size_class = 0;
+        std::uint32_t used = 0;  // a bit for each block
+    };
+
+    // Fibonacci hashing of the number of the mapping's first huge page.
+    static std::size_t Home(std::uintptr_t base) {
+        constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15u;
+        return static_cast<std::size_t>((std::uint64_t{base / kHugePage} * kGoldenRatio) >>
+                                        (64 - kCapacityBits));
+    }
+
+    static std::size_t Distance(std::size_t from, std::size_t to) { return (to - from) % kCapacity; }
+
+    static std::uintptr_t RegionOf(const void* block) { return Address(block) / kHugePage * kHugePage; }
+
+    // A mapping alone starts on a huge page, and a pooled block lies in a region that holds a slab. Nearly no
+    // block of the C library does either.
+    bool MayBeOwn(const void* block) const {
+        return block && (Address(block) % kHugePage == 0 ||
+                         slab_regions_[Home(RegionOf(block))].load(std::memory_order_acquire) != 0);
+    }
+
+    void CountSlabRegion(std::uintptr_t base, int change) {
+        slab_regions_[Home(base)].fetch_add(change, std::memory_order_release);
+    }
+
+    std::optional<Place> Locate(const void* block) const {
+        const Entry& entry = entries_[Find(RegionOf(block))];
+        if (entry.length == 0) return std::nullopt;
+        if (entry.slab < 0) {
+            if (entry.base != Address(block)) return std::nullopt;
+            return Place{.base = reinterpret_cast<void*>(entry.base), .length = entry.length};
+        }
+        const std::size_t size = ClassSize(slabs_[entry.slab].size_class);
+        if ((Address(block) - entry.base) % size != 0) return std::nullopt;
+        return Place{.base = reinterpret_cast<void*>(entry.base),
+                     .length = size,
+                     .slab = entry.slab,
+                     .index = static_cast<int>((Address(block) - entry.base) / size)};
+    }
+
+    // A slab of the class with a free block, made when there is none; -1 when none can be had.
+    int FindRoom(int size_class) {
+        const std::uint32_t full = ~std::uint32_t{0} >> (32 - kHugePage / ClassSize(size_class));
+        int unused = -1;
+        for (int slab = 0; slab < kMostSlabs; ++slab) {
+            const Slab& record = slabs_[slab];
+            if (record.base == 0) {
+                if (unused < 0) unused = slab;
+            } else if (record.size_class == size_class && record.used != full) {
+                return slab;
+            }
+        }
+        if (unused < 0 || count_ == kMostEntries) return -1;
+        void* const base = pages::Map(kHugePage);
+        if (!base) return -1;
+        slabs_[unused] = {Address(base), size_class, 0};
+        Add(Address(base), kHugePage, unused);
+        CountSlabRegion(Address(base), 1);
+        return unused;
+    }
+
+    // The slot that holds base, or the empty one where its run ends.
+    std::size_t Find(std::uintptr_t base) const {
+        std::size_t slot = Home(base);
+        while (entries_[slot].length != 0 && entries_[slot].base != base) {
+            slot = (slot + 1) % kCapacity;
+        }
+        return slot;
+    }
+
+    void Add(std::uintptr_t base, std::size_t length, int slab) {
+        entries_[Find(base)] = {base, length, slab};
+        ++count_;
+    }
+
+    // A removal moves the rest of its run back rather than leaving a mark.
+    void Take(std::uintptr_t base) {
+        std::size_t hole = Find(base);
+        if (entries_[hole].length == 0) return;
+        for (std::size_t next = (hole + 1) % kCapacity; entries_[next].length != 0;
+             next = (next + 1) % kCapacity) {
+            // An entry may fill the hole unless its run starts after the hole.
+            if (Distance(Home(entries_[next].base), next) >= Distance(hole, next)) {
+                entries_[hole] = entries_[next];
+                hole = next;
+            }
+        }
+        entries_[hole] = {};
+        --count_;
+    }
+
+    Lock lock_;
+    std::size_t count_ = 0;
+    Entry entries_[kCapacity] = {};
+    Slab slabs_[kMostSlabs] = {};
+    // The slabs whose huge page has each home.
+    std::atomic<std::uint16_t> slab_regions_[kCapacity] = {};
+};
+
+constinit Mappings mappings;
+
+// Null when the system maps nothing apart or has no room, and the C library is asked instead.
+void* MapBlock(std::size_t size) {
+    const std::size_t length = pages::MappedLength(size);
+    if (length == 0) return nullptr;
+    if (size <= kLargestPooled) return mappings.TakePooled(ClassOf(size));
+    void* const base = pages::Map(length);
+    if (!base || mappings.AddMapping(base, length)) return base;
+    pages::Unmap(base, length);
+    return nullptr;
+}
+
+void* MoveBlock(void* block, std::size_t kept, std::size_t size) {
+    void* const moved = AllocateBlock(size);
+    if (!moved) return nullptr;
+    std::memcpy(moved, block, std::min(kept, size));
+    FreeBlock(block);
+    return moved;
+}
+
+void* ResizeMappedBlock(const Place& place, std::size_t size) {
+    // The pages past the new end of a block mapped alone go back to the system.
+    const std::size_t new_length = size > kLargestPooled ? pages::MappedLength(size) : 0;
+    if (new_length == 0 || new_length > place.length) {
+        void* const moved = new_length == 0 ? nullptr : mappings.Extend(place.base, place.length, new_length);
+        return moved ? moved : MoveBlock(place.base, place.length, size);
+    }
+    if (new_length < place.length) {
+        mappings.Shorten(place.base, new_length);
+        pages::Unmap(static_cast<std::byte*>(place.base) + new_length, place.length - new_length);
+    }
+    return place.base;
+}
+
+}  // namespace
+
+void* AllocateBlock(std::size_t size) noexcept {
+    if (size >= kSmallestPooled) {
+        if (void* const block = MapBlock(size)) return block;
+    }
+    return std::malloc(size);
+}
+
+void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept {
+    if (item_size != 0 && count > SIZE_MAX / item_size) return nullptr;
+    const std::size_t size = count * item_size;
+    if (size > kLargestPooled) {
+        // Fresh pages are zero already.
+        if (void* const block = MapBlock(size)) return block;
+    } else if (size >= kSmallestPooled) {
+        // A pooled block may have been used before.
+        if (void* const block = MapBlock(size)) return std::memset(block, 0, size);
+    }
+    return std::calloc(count, item_size);
+}
+
+void* ResizeBlock(void* block, std::size_t size) noexcept {
+    if (!block) return AllocateBlock(size);
+    if (size == 0) {
+        FreeBlock(block);
+        return nullptr;
+    }
+    if (const std::optional<Place> place = mappings.Find(block)) {
+        if (place->slab < 0) return ResizeMappedBlock(*place, size);
+        // A pooled block stays while the size keeps to its class.
+        return ClassOf(size) == ClassOf(place->length) ? block : MoveBlock(block, place->length, size);
+    }
+    if (size < kSmallestPooled) return std::realloc(block, size);
+
+    void* const mapped = MapBlock(size);
+    if (!mapped) return std::realloc(block, size);
+    std::memcpy(mapped, block, std::min(size, pages::HeapBlockSize(block)));
+    std::free(block);
+    return mapped;
+}
+
+void FreeBlock(void* block) noexcept {
+    if (const std::optional<Place> place = mappings.Remove(block)) {
+        if (place->length != 0) pages::Unmap(place->base, place->length);
+    } else {
+        std::free(block);
+    }
+}
+
+bool IsMappedBlock(const void* block) noexcept {
+    return mappings.Find(block).has_value();
+}
+
+}  // namespace zntkit::platform

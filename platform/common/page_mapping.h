@@ -1,0 +1,26 @@
+// What each system gives the block allocator of memory.h: whole pages of its own, apart from any heap.
+#pragma once
+
+#include <cstddef>
+
+namespace zntkit::platform::pages {
+
+// Mappings start on this boundary, which is a huge page where the system has them.
+constexpr std::size_t kAlignment = std::size_t{2} << 20;
+
+// The length to map for a block of so many bytes, at least the size; 0 when the system maps nothing apart.
+std::size_t MappedLength(std::size_t size) noexcept;
+
+// Zero-filled pages, aligned to kAlignment, that prefer huge pages; null when there are none.
+void* Map(std::size_t length) noexcept;
+
+void Unmap(void* base, std::size_t length) noexcept;
+
+// Moves the pages of a mapping into a longer one without copying them; null when the system can't, and the
+// mapping then stands as it was.
+void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept;
+
+// The bytes that a block of the C library's allocator holds.
+std::size_t HeapBlockSize(void* block) noexcept;
+
+}  // namespace zntkit::platform::pages
