@@ -50,10 +50,10 @@ struct ReadContext {
         return std::max<std::int64_t>(
             limits::MaxConvertedImageBytes(file.GetFileSize()) - converted_image_bytes, 0);
     }
-    bool ReadProperties(KFbxObject& object) { return dialect.read_properties(*this, object); }
+    bool ReadProperties(KFbxObject& object) { return dialect.blocks.read_properties(*this, object); }
     // The next value of the current field. A name is good until the current block is left.
     ObjectKey ReadKey() const {
-        return dialect.object_keys == ObjectKeys::kIds ? ObjectKey(file.FieldReadInt64())
+        return dialect.syntax.object_keys == ObjectKeys::kIds ? ObjectKey(file.FieldReadInt64())
                                                        : ObjectKey(file.FieldReadString());
     }
 

@@ -232,7 +232,7 @@ bool ReadBindingOperator(ReadContext& context, KFbxBindingTableBase& table) {
 bool ReadBindingTable(ReadContext& context, KFbxBindingTable& table) {
     KFbx& file = context.file;
     const bool has_properties = ReadBindingOperator(context, table);
-    if (!context.dialect.binding_tables_embed_files) return has_properties;
+    if (!context.dialect.objects.binding_tables_read_files) return has_properties;
     KString absolute_urls;
     KString relative_urls;
     while (const FieldScope field{file, "File"}) {

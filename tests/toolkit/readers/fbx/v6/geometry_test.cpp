@@ -35,8 +35,7 @@ protected:
         OpenedFbx file(fields, {.encoding = GetParam()});
         KFbxImporter& driver = *Make<KFbxImporter>();
         KFbxReaderFbx6 reader(*manager, driver);
-        const fbx::Dialect dialect;
-        fbx::ReadContext context(dialect, reader, driver, file);
+        fbx::ReadContext context(zntkit::fbx6::kDialect, reader, driver, file);
         section(context, geometry);
         return file.GetLastErrorString();
     }
