@@ -61,7 +61,8 @@ struct Dialect {
 
     struct Objects {
         bool poses_read_properties;
-        // A cluster's "AssociateModel" without a "Transform" stands for the identity, instead of being ignored.
+        // A cluster's "AssociateModel" without a "Transform" stands for the identity, instead of being
+        // ignored.
         bool associate_model_defaults_to_identity;
         bool binding_tables_read_files;
     };

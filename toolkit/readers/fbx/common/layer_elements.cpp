@@ -73,7 +73,8 @@ void ReadData(ReadContext& context, KFbxLayerElementMaterial& element, int /*ver
 
 void ReadData(ReadContext& context, KFbxLayerElementNormal& element, int /*version*/) {
     ReadNamedItems(context, "Normals", element.GetDirectArray());
-    if (context.dialect.geometry.reads_later_layer_elements && element.GetReferenceMode() != ReferenceMode::kDirect) {
+    if (context.dialect.geometry.reads_later_layer_elements &&
+        element.GetReferenceMode() != ReferenceMode::kDirect) {
         ReadNamedItems(context, "NormalsIndex", element.GetIndexArray());
     }
 }
@@ -178,7 +179,8 @@ std::optional<KFbxLayerElement*> ReadElementFor(ReadContext& context, KFbxGeomet
         }
         default: {
             KFbxLayerElement* const textures = ReadElement<KFbxLayerElementTexture>(context, owner);
-            if (context.dialect.geometry.keeps_textures_without_ids || textures->GetIndexArray().GetCount() > 0)
+            if (context.dialect.geometry.keeps_textures_without_ids ||
+                textures->GetIndexArray().GetCount() > 0)
                 return textures;
             textures->Destroy();
             return std::nullopt;

@@ -72,7 +72,8 @@ KFbxObject* MakeOldGeometry(ReadContext& context, const ObjectHeader& header) {
 
 KFbxObject* MakeOtherGeometry(ReadContext& context, const ObjectHeader& header) {
     return ReadGenericObject(
-        context, header, context.dialect.geometry.geometries_are_objects ? ClassKind::kGeometry : ClassKind::kGeneric);
+        context, header,
+        context.dialect.geometry.geometries_are_objects ? ClassKind::kGeometry : ClassKind::kGeneric);
 }
 
 KFbxObject* MakeMaterial(ReadContext& context, const ObjectHeader& header) {

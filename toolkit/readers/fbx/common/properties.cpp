@@ -137,7 +137,8 @@ void ReadPropertyValue(ReadContext& context, const KFbxPropertyHandle& property)
             break;
         case eValueBlob:
             if (!context.dialect.blocks.read_blob) break;
-            if (const std::optional<KFbxBlob> blob = context.dialect.blocks.read_blob(context)) property.Set(*blob);
+            if (const std::optional<KFbxBlob> blob = context.dialect.blocks.read_blob(context))
+                property.Set(*blob);
             break;
         case eValueUndefined:
         case eValueReference: break;

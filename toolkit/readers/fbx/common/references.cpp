@@ -96,7 +96,8 @@ void AnnounceDocuments(ReadContext& context, const std::unordered_set<KString>& 
         event.document_name = path.last;
         event.parent_path = path.parent;
         // Files with ids list the documents that are inside them too.
-        if (context.dialect.syntax.object_keys == ObjectKeys::kNames || external_paths.contains(path.Whole())) {
+        if (context.dialect.syntax.object_keys == ObjectKeys::kNames ||
+            external_paths.contains(path.Whole())) {
             context.document->Emit(event);
         }
     }

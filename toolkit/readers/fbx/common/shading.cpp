@@ -197,8 +197,9 @@ bool ExtractMedia(ReadContext& context, MediaFile& media) {
         image.SetOriginalFileName(media.original_file_name);
         // Past the allowance the image stays as it was embedded, as one that doesn't decode does.
         decoded = KFbxImageConverter::ReadTiffFile(
-            path, image, false, static_cast<std::uint64_t>(context.ConvertibleImageBytes()));
-        if (decoded) context.converted_image_bytes += static_cast<std::int64_t>(image.GetPixels().size());
+            path, image, false, static_cast<std::uint64_t>(context.converted_image_bytes.Left()));
+        if (decoded)
+            context.converted_image_bytes.Charge(static_cast<std::int64_t>(image.GetPixels().size()));
     };
     bool written = false;
     if (!content ||

@@ -48,7 +48,6 @@ namespace {
 // Files of this very version come in both generations.
 constexpr int kFirstVersionWithDefinitions = 5800;
 
-
 // A model's geometry has no name of its own, so its deformers are connected to the model.
 KFbxObject* RedirectDeformer(const KFbxObject& source, KFbxObject& destination) {
     const KFbxNode* const node = KFbxObjectCast<KFbxNode>(&destination);
@@ -150,7 +149,8 @@ void KFbxReaderFbx::MainSectionOpened(KFbx& file) {
 }
 
 bool KFbxReaderFbx::ReadSections(fbx::ReadContext& context) {
-    return context.file.GetLegacyPropertyFlag() ? ReadLegacySections(context) : ReadConnectedSections(context);
+    return context.file.GetLegacyPropertyFlag() ? ReadLegacySections(context)
+                                                : ReadConnectedSections(context);
 }
 
 }  // namespace zntkit

@@ -39,7 +39,6 @@ constinit const fbx::Dialect fbx7::kDialect{
 
 namespace {
 
-
 constexpr fbx::ConnectionSyntax kConnectionSyntax{.field_name = "C"};
 
 // The header of version 7 describes the document too.
