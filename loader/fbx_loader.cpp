@@ -8,6 +8,7 @@
 #include "loader/texture_paths.h"
 #include "loader/times.h"
 #include "platform/unicode.h"
+#include "toolkit/core/allowance.h"
 #include "toolkit/core/exhaustion.h"
 #include "toolkit/core/limits.h"
 
@@ -122,7 +123,7 @@ void CFBXLoader::FinishLoad() {
     // Any number of nodes can carry one mesh at the cost of a reference, and each gets all its triangles.
     // A scene that repeats too much is dropped, as one that failed to import.
     const auto file_bytes = static_cast<std::int64_t>(source_.GetFileSize());
-    if (builder_->GetRepeatedRecordBytes() > limits::MaxRepeatedBytes(file_bytes)) {
+    if (!Allowance(limits::MaxRepeatedBytes(file_bytes)).Charge(builder_->GetRepeatedRecordBytes())) {
         builder_.reset();
         source_.Discard();
         return;

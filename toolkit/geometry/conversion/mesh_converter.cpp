@@ -32,10 +32,7 @@ AttributeType GetGeometryType(const KFbxNode* node) {
 }  // namespace
 
 bool KFbxMeshConverter::Spend(std::int64_t count, std::int64_t bytes_each) {
-    const std::int64_t bytes = SaturatingMultiply(count, bytes_each);
-    if (bytes > bytes_left_) return false;
-    bytes_left_ -= bytes;
-    return true;
+    return generated_bytes_.Charge(SaturatingMultiply(count, bytes_each));
 }
 
 bool KFbxMeshConverter::TriangulateInPlace(KFbxNode* node) {

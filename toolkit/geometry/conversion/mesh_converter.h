@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "toolkit/core/allowance.h"
 #include "toolkit/core/limits.h"
 
 namespace zntkit {
@@ -69,7 +70,7 @@ private:
     void ConvertSkins(const KFbxSkin& skin, KFbxMesh& mesh, KFbxWeightedLinkTable& table);
 
     KFbxManager* manager_;
-    std::int64_t bytes_left_ = limits::kMaxGeneratedGeometryBytes;
+    Allowance generated_bytes_{limits::kMaxGeneratedGeometryBytes};
 };
 
 }  // namespace zntkit

@@ -166,7 +166,8 @@ bool ReadHeader(KFbx& project, KFbxImpl& impl, const KFbxOpenOptions& options, M
     file.header = header.value_or(FileHeader{.version = kHeaderlessVersion});
     file.version_at_least_2000 = file.header.version >= 2000;
     file.size = file.stream->GetSize();
-    file.inflation = std::make_shared<InflationAllowance>(limits::MaxInflatedBytes(file.size));
+    file.inflation =
+        std::make_shared<Allowance>(limits::MaxInflatedBytes(file.size), AfterRefusal::kAllAreRefused);
 
     if (!ReadHeaderExtension(project, impl, options.header_info) || !CheckVersion(impl)) return false;
     if (file.enciphered && !StartDeciphering(impl, options.check_crc)) return false;

@@ -45,7 +45,9 @@ struct KFbxOpenFile {
     std::optional<std::string> scrambled_password;  // until the password has been given
     std::unique_ptr<FieldTree> main_fields;         // kept for the next time that the section is opened
     std::unique_ptr<FieldTree> other_fields;
-    std::shared_ptr<InflationAllowance> inflation;  // for all the sections
+    // What the compressed arrays may still inflate to, shared by the decoders of all the sections. An array
+    // that is read twice is charged twice.
+    std::shared_ptr<Allowance> inflation;
 
     KString media_folder;
     std::shared_ptr<const PrivateFolder> private_folder;  // made on first use

@@ -68,7 +68,7 @@ ByteBuffer LoadBytes(KChainedFile& stream, std::int64_t begin, std::int64_t end)
 }
 
 HeaderExtension FindBinaryExtension(KChainedFile& stream, const FileHeader& header,
-                                    const std::shared_ptr<InflationAllowance>& inflation) {
+                                    const std::shared_ptr<Allowance>& inflation) {
     const std::int64_t start = stream.Tell();
     char bytes[fbx::kRecordHeaderSize + fbx::kHeaderExtensionField.size()] = {};
     const bool complete = stream.ReadAt(start, bytes);
@@ -138,8 +138,7 @@ std::optional<FileHeader> ReadFileHeader(KChainedFile& stream) {
 }
 
 std::unique_ptr<FieldTree> LoadFields(KChainedFile& stream, const FileHeader& header, std::int64_t begin,
-                                      std::int64_t end,
-                                      const std::shared_ptr<InflationAllowance>& inflation) {
+                                      std::int64_t end, const std::shared_ptr<Allowance>& inflation) {
     ByteBuffer bytes = LoadBytes(stream, begin, end);
     if (!bytes) return nullptr;
     if (!header.binary) return std::make_unique<FieldTree>(std::make_unique<AsciiDecoder>(std::move(bytes)));
@@ -148,7 +147,7 @@ std::unique_ptr<FieldTree> LoadFields(KChainedFile& stream, const FileHeader& he
 }
 
 HeaderExtension FindHeaderExtension(KChainedFile& stream, const FileHeader& header,
-                                    const std::shared_ptr<InflationAllowance>& inflation) {
+                                    const std::shared_ptr<Allowance>& inflation) {
     return header.binary ? FindBinaryExtension(stream, header, inflation) : FindAsciiExtension(stream);
 }
 

@@ -6,10 +6,11 @@
 #include <memory>
 #include <optional>
 
+#include "toolkit/core/allowance.h"
+
 namespace zntkit {
 
 class FieldTree;
-class InflationAllowance;
 class KChainedFile;
 
 struct FileHeader {
@@ -24,7 +25,7 @@ std::optional<FileHeader> ReadFileHeader(KChainedFile& stream);
 // The fields between two offsets, not parsed yet; null when the bytes can't be read or are too many. Their
 // compressed arrays take what they inflate to from `inflation`, which the other fields of the file share.
 std::unique_ptr<FieldTree> LoadFields(KChainedFile& stream, const FileHeader& header, std::int64_t begin,
-                                      std::int64_t end, const std::shared_ptr<InflationAllowance>& inflation);
+                                      std::int64_t end, const std::shared_ptr<Allowance>& inflation);
 
 struct HeaderExtension {
     bool present = false;
@@ -33,7 +34,7 @@ struct HeaderExtension {
 
 // Reads little more than the extension, and leaves the stream where the main section begins.
 HeaderExtension FindHeaderExtension(KChainedFile& stream, const FileHeader& header,
-                                    const std::shared_ptr<InflationAllowance>& inflation);
+                                    const std::shared_ptr<Allowance>& inflation);
 
 struct SectionFooter {
     std::int64_t start;  // 0 for the main section

@@ -12,9 +12,7 @@ void Context::AddAnimationTarget(std::string_view owner_id, XmlNode element, int
 }
 
 bool Context::SpendOnCopies(std::int64_t bytes) {
-    if (bytes > copy_bytes_left) return report.AddError("The document repeats more data than can be loaded");
-    copy_bytes_left -= bytes;
-    return true;
+    return copied_bytes.Charge(bytes) || report.AddError("The document repeats more data than can be loaded");
 }
 
 }  // namespace zntkit::collada

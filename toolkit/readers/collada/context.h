@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/core/allowance.h"
 #include "toolkit/core/limits.h"
 #include "toolkit/core/time.h"
 #include "toolkit/core/xml.h"
@@ -19,7 +20,7 @@ struct Context {
         : manager(object_manager),
           scene(target),
           report(reporter),
-          copy_bytes_left(limits::MaxRepeatedBytes(file_bytes)) {}
+          copied_bytes(limits::MaxRepeatedBytes(file_bytes)) {}
 
     // The object belongs to the manager.
     template <class T>
@@ -33,7 +34,8 @@ struct Context {
     // Lets animations address `element` as "owner/sid".
     void AddAnimationTarget(std::string_view owner_id, XmlNode element, int component = 0);
 
-    // Accounts for data that the document repeats by reference instead of spelling it out.
+    // Charges data that the document repeats by reference instead of spelling it out. False, with the error
+    // reported, past the allowance.
     bool SpendOnCopies(std::int64_t bytes);
 
     KFbxManager& manager;
@@ -58,7 +60,7 @@ struct Context {
     ById<KFbxNode*> morphed_nodes;
 
     KTimeSpan animation_span = KTimeSpan::Empty();
-    std::int64_t copy_bytes_left;
+    Allowance copied_bytes;
 };
 
 }  // namespace zntkit::collada

@@ -234,7 +234,8 @@ std::span<const char> BinaryDecoder::ReadArray(ByteRange& rest, const KFbxFieldV
     const char encoding = Bytes()[header + kLengthSize];
     const bool reversed = order_ != std::endian::native;
     if (encoding == fbx::kCompressedArray) {
-        if (size > data.size() * kMaxInflationRatio || !inflation_->Take(size)) return {};
+        if (size > data.size() * kMaxInflationRatio || !inflation_->Charge(static_cast<std::int64_t>(size)))
+            return {};
         converted = InflateArray(data, size);
     } else if (encoding == fbx::kRawArray && data.size() == size) {
         if (!reversed && OffsetOf(data.data()) % element_size == 0) return data;

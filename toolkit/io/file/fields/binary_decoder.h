@@ -28,7 +28,7 @@ class BinaryDecoder final : public FieldDecoder {
 public:
     // `file_offset` is where the bytes lie in the file. Compressed arrays inflate only within `inflation`.
     BinaryDecoder(ByteBuffer bytes, std::int64_t file_offset, std::endian order,
-                  std::shared_ptr<InflationAllowance> inflation)
+                  std::shared_ptr<Allowance> inflation)
         : FieldDecoder(std::move(bytes)),
           file_offset_(file_offset),
           order_(order),
@@ -64,7 +64,7 @@ private:
 
     std::int64_t file_offset_;
     std::endian order_;
-    std::shared_ptr<InflationAllowance> inflation_;
+    std::shared_ptr<Allowance> inflation_;
 };
 
 }  // namespace zntkit

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/core/allowance.h"
 #include "toolkit/core/memory.h"
 
 namespace zntkit {
@@ -46,25 +47,6 @@ public:
 private:
     HookPtr<char> bytes_;
     std::size_t size_ = 0;
-};
-
-// What the compressed arrays of one file may still inflate to; the decoders of all its sections share it.
-// Each inflation counts, so an array that is read twice counts twice.
-class InflationAllowance {
-public:
-    explicit InflationAllowance(long long bytes) : left_(bytes) {}
-
-    // False, with nothing taken, when the bytes are more than is left; every later request is refused too.
-    bool Take(std::uint64_t bytes) {
-        exceeded_ = exceeded_ || bytes > static_cast<std::uint64_t>(left_);
-        if (!exceeded_) left_ -= static_cast<long long>(bytes);
-        return !exceeded_;
-    }
-    bool IsExceeded() const { return exceeded_; }
-
-private:
-    long long left_;
-    bool exceeded_ = false;
 };
 
 // One encoding of the field tree, over a section that is held in memory as a whole.

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include "toolkit/core/allowance.h"
 #include "toolkit/core/limits.h"
 #include "toolkit/core/numbers.h"
 
@@ -43,13 +44,13 @@ template <class Motion>
 std::vector<Actor<Motion>> FetchActors(FtkDatabase& database, int count, Getter<Motion> get) {
     std::vector<Actor<Motion>> actors;
     std::unordered_set<std::string> names;
-    [[maybe_unused]] std::size_t repeated_keys = 0;
+    [[maybe_unused]] Allowance repeated_keys(static_cast<std::int64_t>(limits::kMaxRepeated3dsKeys));
     for (int index = 0; index < count && !FtkErrorPending(database.context); ++index) {
         std::optional<Motion> motion = get(database, index);
         if (!motion) continue;
         if constexpr (!std::is_same_v<Motion, FtkObjectMotion>) {
-            if (!names.insert(motion->name).second) repeated_keys += CountKeys(*motion);
-            if (repeated_keys > limits::kMaxRepeated3dsKeys)
+            if (!names.insert(motion->name).second &&
+                !repeated_keys.Charge(SaturatingCast<std::int64_t>(CountKeys(*motion))))
                 FtkPushError(database.context, FtkError::ERR_INVALID_DATA);
         }
         actors.push_back({std::move(*motion), std::nullopt});
@@ -134,7 +135,7 @@ Cast<Record, Motion> FetchCast(FtkDatabase& database, int (*count_records)(FtkDa
 }
 
 // Roughly what an instanced vertex or face takes, in the scene and in a frame.
-constexpr std::uint64_t kInstancedItemBytes = 160;
+constexpr std::int64_t kInstancedItemBytes = 160;
 
 // The items that instances add to those of the file.
 std::uint64_t CountInstancedItems(const Cast<FtkMeshObject, FtkObjectMotion>& objects) {
@@ -182,9 +183,9 @@ std::optional<Model> FetchModel(FtkContext& context, FtkFile& file, const Option
         model.cameras = FetchCast(database, FtkGetCameraCount, FtkGetCameraByIndex, FtkGetCameraMotionCount,
                                   FtkGetCameraMotionByIndex);
     }
-    const auto allowance =
-        static_cast<std::uint64_t>(limits::MaxRepeatedBytes(SaturatingCast<long long>(file.GetSize())));
-    if (CountInstancedItems(model.objects) > allowance / kInstancedItemBytes)
+    Allowance copied_bytes(limits::MaxRepeatedBytes(SaturatingCast<long long>(file.GetSize())));
+    if (!copied_bytes.Charge(SaturatingMultiply(
+            SaturatingCast<std::int64_t>(CountInstancedItems(model.objects)), kInstancedItemBytes)))
         FtkPushError(context, FtkError::ERR_INVALID_DATA);
     if (FtkErrorPending(context)) return std::nullopt;
     return model;

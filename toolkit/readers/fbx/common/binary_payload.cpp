@@ -90,7 +90,7 @@ bool ReadBinaryData(ReadContext& context, KFbxBinaryTarget& target) {
 std::optional<KFbxBlob> ReadBlob(ReadContext& context, NegativeBlobSize negative) {
     KFbxBinaryBlobTarget target(negative);
     if (!ReadBinaryData(context, target)) return std::nullopt;
-    if (!context.AllowPaddingBytes(target.MissingBytes())) {
+    if (!context.padding_bytes.Charge(target.MissingBytes())) {
         FailCorrupted(context);
         return std::nullopt;
     }

@@ -27,7 +27,7 @@ constexpr Word<Form> kForms[] = {
 // The property that stands for one end of a connection; invalid when it doesn't exist.
 KFbxPropertyHandle ReadEnd(ReadContext& context, const ConnectionSyntax& syntax, End end) {
     if (end == End::kDocument) {
-        if (context.dialect.object_keys == ObjectKeys::kNames) context.file.FieldReadString();
+        if (context.dialect.syntax.object_keys == ObjectKeys::kNames) context.file.FieldReadString();
         return context.document->RootProperty;
     }
     const KFbxObject* const object = context.objects.Find(context.ReadKey());

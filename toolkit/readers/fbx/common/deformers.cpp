@@ -46,7 +46,7 @@ void ReadMatrices(ReadContext& context, KFbxCluster& cluster, ClusterForm form) 
         if (form == ClusterForm::kLink) cluster.SetAssociateModelName(ReadName(context.file));
         if (const BlockScope block{context.file}) {
             const std::optional<KFbxAffineMatrix> transform = ReadNamedMatrix(context, "Transform");
-            if (transform || context.dialect.associate_model_defaults_to_identity) {
+            if (transform || context.dialect.objects.associate_model_defaults_to_identity) {
                 cluster.SetTransformAssociateModelMatrix(
                     combined_with_link(transform.value_or(kIdentityMatrix)));
             }

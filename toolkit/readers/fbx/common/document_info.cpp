@@ -36,7 +36,7 @@ KFbxDocumentInfo* ReadDocumentInfo(ReadContext& context, std::string_view type) 
             (*info).*field.text = context.file.FieldReadNamedString(field.name);
         }
     }
-    if (context.dialect.descriptions_have_properties) context.ReadProperties(*info);
+    if (context.dialect.documents.descriptions_read_properties) context.ReadProperties(*info);
     return info.release();
 }
 
@@ -45,7 +45,7 @@ KFbxThumbnail* ReadThumbnail(ReadContext& context) {
     if (!block || context.file.FieldReadNamedInt("ImageEncoding") != 0) return nullptr;
     Owned<KFbxThumbnail> thumbnail(KFbxThumbnail::Create(&context.manager, ""));
     if (!thumbnail || !ReadImage(context, *thumbnail)) return nullptr;
-    if (context.dialect.descriptions_have_properties) context.ReadProperties(*thumbnail);
+    if (context.dialect.documents.descriptions_read_properties) context.ReadProperties(*thumbnail);
     return thumbnail.release();
 }
 

@@ -37,7 +37,7 @@ std::optional<Slot> FindSlot(const Dialect& dialect, std::string_view field_name
     for (const Slot slot : kEarlySlots) {
         if (slot.FieldName() == field_name) return slot;
     }
-    if (!dialect.has_later_layer_elements) return std::nullopt;
+    if (!dialect.geometry.reads_later_layer_elements) return std::nullopt;
     for (const Slot slot : kLaterSlots) {
         if (slot.FieldName() == field_name) return slot;
     }
@@ -56,7 +56,7 @@ int ReadFrame(ReadContext& context, KFbxLayerElement& element) {
     if (version >= kFirstVersionWithName)
         element.SetName(KFbxRemoveNameSpacePrefix(file.FieldReadNamedString("Name")));
     const MappingMode mapping = ParseMappingMode(file.FieldReadNamedString("MappingInformationType"));
-    const bool known = mapping != MappingMode::kByEdge || context.dialect.has_later_layer_elements;
+    const bool known = mapping != MappingMode::kByEdge || context.dialect.geometry.reads_later_layer_elements;
     element.SetMappingMode(known ? mapping : MappingMode::kNone);
     element.SetReferenceMode(ParseReferenceMode(file.FieldReadNamedString("ReferenceInformationType")));
     return version;
@@ -73,7 +73,8 @@ void ReadData(ReadContext& context, KFbxLayerElementMaterial& element, int /*ver
 
 void ReadData(ReadContext& context, KFbxLayerElementNormal& element, int /*version*/) {
     ReadNamedItems(context, "Normals", element.GetDirectArray());
-    if (context.dialect.has_later_layer_elements && element.GetReferenceMode() != ReferenceMode::kDirect) {
+    if (context.dialect.geometry.reads_later_layer_elements &&
+        element.GetReferenceMode() != ReferenceMode::kDirect) {
         ReadNamedItems(context, "NormalsIndex", element.GetIndexArray());
     }
 }
@@ -178,7 +179,8 @@ std::optional<KFbxLayerElement*> ReadElementFor(ReadContext& context, KFbxGeomet
         }
         default: {
             KFbxLayerElement* const textures = ReadElement<KFbxLayerElementTexture>(context, owner);
-            if (context.dialect.keeps_textures_without_ids || textures->GetIndexArray().GetCount() > 0)
+            if (context.dialect.geometry.keeps_textures_without_ids ||
+                textures->GetIndexArray().GetCount() > 0)
                 return textures;
             textures->Destroy();
             return std::nullopt;
@@ -215,7 +217,7 @@ void PlaceUniformElement(KFbxLayer& layer, Slot slot) {
 using Requests = std::map<int, std::vector<int>>;
 
 bool ReachLayer(const Dialect& dialect, KFbxGeometry& geometry, int index) {
-    if (dialect.layers_may_leave_gaps) return geometry.GetOrCreateLayer(index) != nullptr;
+    if (dialect.geometry.layers_may_leave_gaps) return geometry.GetOrCreateLayer(index) != nullptr;
     if (!geometry.GetLayer(index)) geometry.CreateLayer();
     return geometry.GetLayer(index) != nullptr;
 }

@@ -46,9 +46,8 @@ constexpr Word<SkeletonType> kSkeletonKinds[] = {
 constexpr Word<int> kColorChannels[] = {{"X", 0}, {"Y", 1}, {"Z", 2}};
 
 void ReadVisibilityAndShading(ReadContext& context, KFbxNode& node) {
-    const LetterCase letter_case =
-        context.dialect.hidden_ignores_case ? LetterCase::kIgnored : LetterCase::kExact;
-    node.SetVisibility(!Matches(context.file.FieldReadNamedString("Hidden"), "True", letter_case));
+    node.SetVisibility(!Matches(context.file.FieldReadNamedString("Hidden"), "True",
+                                context.dialect.syntax.hidden_flag_case));
     const char letter = context.file.FieldReadNamedChar("Shading");
     node.SetShadingMode(FindWord(kShadingLetters, {&letter, 1}).value_or(ShadingMode::kUnspecified));
 }

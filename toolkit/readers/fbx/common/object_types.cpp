@@ -65,14 +65,15 @@ void ReadWithProperties(ReadContext& context, Geometry& geometry) {
 // For the kinds that began as part of a model, and have had properties of their own only since they left it.
 template <class Geometry, auto kRead>
 KFbxObject* MakeOldGeometry(ReadContext& context, const ObjectHeader& header) {
-    return context.dialect.geometry_is_an_object
+    return context.dialect.geometry.geometries_are_objects
                ? Make<Geometry, ReadWithProperties<Geometry, kRead>>(context, header)
                : Make<Geometry, kRead>(context, header);
 }
 
 KFbxObject* MakeOtherGeometry(ReadContext& context, const ObjectHeader& header) {
     return ReadGenericObject(
-        context, header, context.dialect.geometry_is_an_object ? ClassKind::kGeometry : ClassKind::kGeneric);
+        context, header,
+        context.dialect.geometry.geometries_are_objects ? ClassKind::kGeometry : ClassKind::kGeneric);
 }
 
 KFbxObject* MakeMaterial(ReadContext& context, const ObjectHeader& header) {

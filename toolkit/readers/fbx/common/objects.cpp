@@ -27,7 +27,7 @@ void ReadPropertyTemplates(ReadContext& context) {
 // What follows the sub-type. Files that use names have room for a reference only.
 void ReadHeaderExtras(ReadContext& context, ObjectHeader& header) {
     KFbx& file = context.file;
-    const bool has_ids = context.dialect.object_keys == ObjectKeys::kIds;
+    const bool has_ids = context.dialect.syntax.object_keys == ObjectKeys::kIds;
     do {
         const std::string_view word = file.FieldReadString();
         if (word == "ReferenceTo") {

@@ -67,7 +67,7 @@ KFbxPose* ReadPose(ReadContext& context, std::string_view type, const char* name
         bind_pose || type == "RestPose" ? KFbxPose::Create(&context.manager, name) : nullptr;
     if (!pose) return nullptr;
     pose->SetIsBindPose(bind_pose);
-    if (context.dialect.poses_have_properties) context.ReadProperties(*pose);
+    if (context.dialect.objects.poses_read_properties) context.ReadProperties(*pose);
     ReadPoseEntries(context, *pose);
     return pose;
 }

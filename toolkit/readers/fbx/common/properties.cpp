@@ -136,8 +136,9 @@ void ReadPropertyValue(ReadContext& context, const KFbxPropertyHandle& property)
             if (KFbxDateTime date; date.FromString(file.FieldReadString())) property.Set(date);
             break;
         case eValueBlob:
-            if (!context.dialect.read_blob) break;
-            if (const std::optional<KFbxBlob> blob = context.dialect.read_blob(context)) property.Set(*blob);
+            if (!context.dialect.blocks.read_blob) break;
+            if (const std::optional<KFbxBlob> blob = context.dialect.blocks.read_blob(context))
+                property.Set(*blob);
             break;
         case eValueUndefined:
         case eValueReference: break;

@@ -157,8 +157,8 @@ bool FbxReaderBase::FillOptions(fbx::ReadContext& context, bool parse_file) {
 
 bool FbxReaderBase::Read(KFbxDocument* document, KFbxStreamOptions* options) {
     if (!document) return Fail(Error::kInvalidDocumentHandle);
-    const bool read =
-        (dialect_.has_documents || RequireScene(document)) && ReadDocument(*document, options, file_.get());
+    const bool read = (dialect_.documents.reads_any_document || RequireScene(document)) &&
+                      ReadDocument(*document, options, file_.get());
     // The objects name the media there, and the file closes before they go.
     if (file_) GetManager().KeepUntilDestroyed(file_->GetPrivateMediaFolder());
     return read;
@@ -169,7 +169,7 @@ bool FbxReaderBase::ReadNestedScene(KFbxScene& scene, KFbxStreamOptions& options
 }
 
 bool FbxReaderBase::ReadDocument(KFbxDocument& document, KFbxStreamOptions* options, KFbx* file) {
-    if (!dialect_.has_documents) return FillDocument(document, options, file);
+    if (!dialect_.documents.reads_any_document) return FillDocument(document, options, file);
 
     document.GetManager()->BroadcastEvent(KFbxEventPreImport(&document));
     const KFbxXRefPaths* const earlier_paths = file ? file->GetXRefManager() : nullptr;
@@ -202,7 +202,7 @@ bool FbxReaderBase::FillDocument(KFbxDocument& document, KFbxStreamOptions* opti
     context.scene = scene;
     // Copies past the allowance fail the read, even where the reader of a section carried on without them,
     // and so do arrays that weren't inflated.
-    return ReadSections(context) && context.AllowCopiedBytes(0) &&
+    return ReadSections(context) && (!context.copied_bytes.IsExceeded() || Fail(Error::kFileCorrupted)) &&
            (!file->FieldArraysExceededInflation() || Fail(Error::kFileCorrupted));
 }
 

@@ -72,7 +72,7 @@ std::unordered_set<KString> ReadEntries(ReadContext& context) {
         const BlockScope block{file};
         if (!block) continue;
         if (const FieldScope object{file, "Object"}) {
-            if (context.dialect.object_keys == ObjectKeys::kIds && !entry.external)
+            if (context.dialect.syntax.object_keys == ObjectKeys::kIds && !entry.external)
                 entry.object_id = file.FieldReadInt64();
             entry.object_name = file.FieldReadString();
         }
@@ -96,7 +96,8 @@ void AnnounceDocuments(ReadContext& context, const std::unordered_set<KString>& 
         event.document_name = path.last;
         event.parent_path = path.parent;
         // Files with ids list the documents that are inside them too.
-        if (context.dialect.object_keys == ObjectKeys::kNames || external_paths.contains(path.Whole())) {
+        if (context.dialect.syntax.object_keys == ObjectKeys::kNames ||
+            external_paths.contains(path.Whole())) {
             context.document->Emit(event);
         }
     }

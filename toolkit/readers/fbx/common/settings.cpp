@@ -35,7 +35,7 @@ void ReadFogOptions(ReadContext& context, KFbxSceneLightSettings& settings) {
     settings.SetFogDensity(file.FieldReadNamedDouble("FogDensity"));
     settings.SetFogStart(file.FieldReadNamedDouble("FogStart"));
     settings.SetFogEnd(file.FieldReadNamedDouble("FogEnd"));
-    settings.SetFogColor(ReadNamedColor(file, "FogColor", context.dialect.fog_has_alpha));
+    settings.SetFogColor(ReadNamedColor(file, "FogColor", context.dialect.settings.fog_color_reads_alpha));
 }
 
 void ReadShadowPlanes(KFbx& file, KFbxSceneLightSettings& settings) {
@@ -68,7 +68,7 @@ void ReadTimeMarkers(ReadContext& context, KFbxSceneTimeSettings& settings) {
         const KString name = ReadName(file);
         if (const BlockScope block{file}) {
             settings.AddTimeMarker({name, file.FieldReadNamedTime("Time"), ReadNamedBool(file, "Loop")});
-        } else if (context.dialect.keeps_markers_without_block) {
+        } else if (context.dialect.settings.keeps_markers_without_block) {
             settings.AddTimeMarker({name, KTime(), false});
         }
     }
@@ -126,7 +126,7 @@ void ReadTimeSettings(ReadContext& context) {
     if (const FieldScope format{file, "TimeFormat"})
         settings.SetTimeProtocol(static_cast<KTimeFormat>(file.FieldReadInt()));
     if (const FieldScope snap{file, "SnapOnFrames"}) settings.SetSnapOnFrameMode(file.FieldReadInt());
-    if (context.dialect.has_timeline_span) {
+    if (context.dialect.settings.reads_timeline_span) {
         settings.SetTimelineDefaultTimeSpan(
             {KTime(file.FieldReadNamedInt64("TimeLineStartTime")),
              KTime(file.FieldReadNamedInt64("TimeLineStopTime", KTime::kTicksPerSecond))});
@@ -141,7 +141,7 @@ void ReadRendererSetting(ReadContext& context) {
     KFbxSceneCameraSettings& settings = context.scene->GetCameraSettings();
     if (const FieldScope camera{file, "DefaultCamera"}) {
         const KString name = ReadName(file);
-        const auto convert = context.dialect.convert_camera_name;
+        const auto convert = context.dialect.settings.convert_camera_name;
         settings.SetDefaultCamera((convert ? convert(name) : name).CStr());
     }
     if (const FieldScope mode{file, "DefaultViewingMode"})

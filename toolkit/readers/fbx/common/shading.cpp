@@ -197,8 +197,9 @@ bool ExtractMedia(ReadContext& context, MediaFile& media) {
         image.SetOriginalFileName(media.original_file_name);
         // Past the allowance the image stays as it was embedded, as one that doesn't decode does.
         decoded = KFbxImageConverter::ReadTiffFile(
-            path, image, false, static_cast<std::uint64_t>(context.ConvertibleImageBytes()));
-        if (decoded) context.converted_image_bytes += static_cast<std::int64_t>(image.GetPixels().size());
+            path, image, false, static_cast<std::uint64_t>(context.converted_image_bytes.Left()));
+        if (decoded)
+            context.converted_image_bytes.Charge(static_cast<std::int64_t>(image.GetPixels().size()));
     };
     bool written = false;
     if (!content ||
@@ -232,7 +233,7 @@ bool ReadBindingOperator(ReadContext& context, KFbxBindingTableBase& table) {
 bool ReadBindingTable(ReadContext& context, KFbxBindingTable& table) {
     KFbx& file = context.file;
     const bool has_properties = ReadBindingOperator(context, table);
-    if (!context.dialect.binding_tables_embed_files) return has_properties;
+    if (!context.dialect.objects.binding_tables_read_files) return has_properties;
     KString absolute_urls;
     KString relative_urls;
     while (const FieldScope field{file, "File"}) {

@@ -24,7 +24,7 @@ void ReadSummaryBlock(ReadContext& context) {
             options.GetOption(count.option).Set(file.FieldReadNamedInt(count.field));
         }
     }
-    if (context.dialect.summary_has_scene_info &&
+    if (context.dialect.documents.summary_reads_scene_info &&
         file.FieldReadNamedInt("Version") >= kFirstSummaryWithSceneInfo) {
         options.SetDocumentInfo(ReadSceneInfo(context));
     }

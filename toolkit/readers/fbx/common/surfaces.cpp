@@ -160,8 +160,7 @@ bool ReadNurbsGrid(ReadContext& context, NurbsGrid& grid, std::string_view order
 
 KFbxPatchType ReadPatchType(ReadContext& context) {
     const std::string_view word = context.file.FieldReadString();
-    const LetterCase letter_case =
-        context.dialect.patch_types_ignore_case ? LetterCase::kIgnored : LetterCase::kExact;
+    const LetterCase letter_case = context.dialect.syntax.patch_type_case;
     for (int code = 0; const char* name : kPatchTypeNames) {
         if (Matches(word, name, letter_case)) return static_cast<KFbxPatchType>(code);
         ++code;

@@ -6,7 +6,6 @@
 #include "toolkit/animation/filters/time_shift_and_scale.h"
 #include "toolkit/animation/layers.h"
 #include "toolkit/animation/take_node_container.h"
-#include "toolkit/core/limits.h"
 #include "toolkit/scene/document/scene.h"
 
 namespace zntkit::fbx {
@@ -42,20 +41,13 @@ int CountChannels(const KFCurveNode& channel) {
     return count;
 }
 
-// Adds the samples to `baked_samples`, unless they are more than the file has left.
-bool AllowSamples(std::int64_t count, std::int64_t& baked_samples) {
-    if (count > limits::kMaxBakedFbxSamples - baked_samples) return false;
-    baked_samples += count;
-    return true;
-}
-
 // Samples the curve at the times that the warp gives. Left alone unless both have a course to follow.
-void BakeTimeWarp(KFCurve* curve, const KFCurve* warp, std::int64_t& baked_samples) {
+void BakeTimeWarp(KFCurve* curve, const KFCurve* warp, Allowance& baked_samples) {
     if (!curve || !warp || curve->KeyGetCount() < 2 || warp->KeyGetCount() < 2) return;
     const KTimeSpan span{warp->GetKeys().front().GetTime(), warp->GetKeys().back().GetTime()};
     const KTime period = KFCurveGetMergePeriod();
     const std::optional<int> periods = CountPeriods(span, period);
-    if (span.start == span.stop || !periods || !AllowSamples(*periods, baked_samples)) return;
+    if (span.start == span.stop || !periods || !baked_samples.Charge(*periods)) return;
 
     KFCurve baked;
     baked.CopyFrom(*curve, false);
@@ -68,17 +60,17 @@ void BakeTimeWarp(KFCurve* curve, const KFCurve* warp, std::int64_t& baked_sampl
 }
 
 void MergeCurveNodeLayers(KFCurveNode& channel, const std::shared_ptr<KFCurveNode>& warp,
-                          std::int64_t& baked_samples) {
+                          Allowance& baked_samples) {
     KTimeSpan span = KTimeSpan::Empty();
     (warp ? *warp : channel).GetAnimationInterval(span.start, span.stop);
     const std::int64_t periods = CountPeriods(span, KFCurveGetMergePeriod()).value_or(0);
-    if (!AllowSamples(periods * CountChannels(channel), baked_samples)) return;
+    if (!baked_samples.Charge(periods * CountChannels(channel))) return;
     channel.SetTimeWarp(warp);
     KFCurveNodeMergeLayers(channel, span.start, span.stop, KFCurveGetMergePeriod(), true);
 }
 
 void Merge(KFCurveNode& channel, const std::shared_ptr<KFCurveNode>& inherited_warp,
-           std::int64_t& baked_samples) {
+           Allowance& baked_samples) {
     const std::shared_ptr<KFCurveNode> warp =
         channel.GetTimeWarp() ? channel.ShareTimeWarp() : inherited_warp;
     const bool layered = channel.GetLayer() != nullptr;
@@ -121,7 +113,7 @@ void ApplyTakeOffset(KFbxScene& scene, KFbxTakeInfo& take) {
     take.local_time_span = {take.local_time_span.start + offset, take.local_time_span.stop + offset};
 }
 
-void MergeLayerAndTimeWarp(KFCurveNode& channel, std::int64_t& baked_samples) {
+void MergeLayerAndTimeWarp(KFCurveNode& channel, Allowance& baked_samples) {
     Merge(channel, nullptr, baked_samples);
 }
 

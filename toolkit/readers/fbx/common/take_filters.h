@@ -1,7 +1,7 @@
 // What is done to the curves of a take once they are read.
 #pragma once
 
-#include <cstdint>
+#include "toolkit/core/allowance.h"
 
 namespace zntkit {
 class KFCurveNode;
@@ -16,7 +16,7 @@ void ApplyTakeOffset(KFbxScene& scene, KFbxTakeInfo& take);
 
 // Bakes the layers and time warps of a tree of channels into plain curves. Channels with neither stay as they
 // are.
-// `baked_samples` counts what is generated over one file; a channel that would pass the limit stays unbaked.
-void MergeLayerAndTimeWarp(KFCurveNode& channel, std::int64_t& baked_samples);
+// `baked_samples` is what may still be generated for the file; a channel that would pass it stays unbaked.
+void MergeLayerAndTimeWarp(KFCurveNode& channel, Allowance& baked_samples);
 
 }  // namespace zntkit::fbx

@@ -128,7 +128,7 @@ void ReadChannels(KFbx& file, const AnimatedObject& target, bool inside_transfor
 }
 
 KFbxTakeNodeContainer* ReadTarget(const ReadContext& context, KFbx& file) {
-    const bool by_id = context.dialect.object_keys == ObjectKeys::kIds;
+    const bool by_id = context.dialect.syntax.object_keys == ObjectKeys::kIds;
     const std::int64_t id = by_id ? file.FieldReadInt64() : 0;
     const std::string_view name = file.FieldReadString();
     const ObjectKey key = by_id ? ObjectKey(id) : ObjectKey(name);

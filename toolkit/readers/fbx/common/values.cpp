@@ -8,7 +8,7 @@ namespace zntkit::fbx {
 namespace {
 
 bool HasArrays(const ReadContext& context) {
-    return context.dialect.bulk_values == BulkValues::kArrays;
+    return context.dialect.syntax.bulk_values == BulkValues::kArrays;
 }
 
 int CountLeft(const KFbx& file) {

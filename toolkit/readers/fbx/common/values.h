@@ -69,7 +69,6 @@ struct Word {
     Value value;
 };
 
-enum class LetterCase { kExact, kIgnored };
 bool Matches(std::string_view a, std::string_view b, LetterCase letter_case);
 
 template <class Value, std::size_t kCount>

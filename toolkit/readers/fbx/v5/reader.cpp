@@ -20,21 +20,33 @@
 #include "toolkit/scene/document/scene.h"
 
 namespace zntkit {
+
+constinit const fbx::Dialect fbx5::kDialect{
+    .syntax = {.bulk_values = fbx::BulkValues::kLists,
+               .object_keys = fbx::ObjectKeys::kNames,
+               .hidden_flag_case = fbx::LetterCase::kIgnored,
+               .patch_type_case = fbx::LetterCase::kIgnored},
+    .blocks = {.read_properties = fbx5::ReadProperties, .read_blob = nullptr},
+    .documents = {.reads_any_document = false,
+                  .summary_reads_scene_info = true,
+                  .descriptions_read_properties = false},
+    .settings = {.fog_color_reads_alpha = false,
+                 .reads_timeline_span = false,
+                 .keeps_markers_without_block = false,
+                 .convert_camera_name = fbx5::FixProducerCameraName},
+    .objects = {.poses_read_properties = false,
+                .associate_model_defaults_to_identity = false,
+                .binding_tables_read_files = true},
+    .geometry = {.geometries_are_objects = false,
+                 .reads_later_layer_elements = false,
+                 .keeps_textures_without_ids = false,
+                 .layers_may_leave_gaps = true},
+};
+
 namespace {
 
 // Files of this very version come in both generations.
 constexpr int kFirstVersionWithDefinitions = 5800;
-
-constexpr fbx::Dialect kDialect{
-    .read_properties = fbx5::ReadProperties,
-    .has_documents = false,
-    .descriptions_have_properties = false,
-    .has_timeline_span = false,
-    .keeps_markers_without_block = false,
-    .convert_camera_name = fbx5::FixProducerCameraName,
-    .has_later_layer_elements = false,
-    .layers_may_leave_gaps = true,
-};
 
 // A model's geometry has no name of its own, so its deformers are connected to the model.
 KFbxObject* RedirectDeformer(const KFbxObject& source, KFbxObject& destination) {
@@ -43,43 +55,57 @@ KFbxObject* RedirectDeformer(const KFbxObject& source, KFbxObject& destination) 
                                                                                  : &destination;
 }
 
-// What both generations keep beside their models.
-void ReadCommonSections(fbx::ReadContext& context) {
-    if (context.IsOn(fbx_option::kGobo)) fbx5::ReadGobos(context);
-    fbx5::ReadSceneGenericPersistence(context);
+// The last steps of both generations.
+bool MergeSharedAndReadTakes(fbx::ReadContext& context) {
+    KFbxScene& scene = *context.scene;
+    // Only now is it known who uses what. Materials go last, since their textures tell them apart.
+    fbx5::MergeDuplicateTextures(scene);
+    fbx5::ConnectTexturesToMaterials(scene);
+    fbx5::MergeDuplicateMaterials(scene);
+    if (!fbx5::ReadTakes(context)) return false;
+    fbx::ResolveCameraSwitcherIndexes(scene);
+    return true;
 }
 
-void ReadLegacyScene(fbx::ReadContext& context) {
+// The sections of a legacy file, in their order.
+bool ReadLegacySections(fbx::ReadContext& context) {
+    fbx::ReadSwitcherSection(context);
+    context.file.FieldListRewind();
     fbx5::ReadModelList(context);
     context.objects.Replace(fbx::kRootNodeName, *context.scene->GetRootNode());
     fbx5::ConnectBackgroundTextures(context);
     if (context.IsOn(fbx_option::kTexture)) fbx5::ReadMediaSection(context);
     if (context.IsOn(fbx_option::kCharacter)) fbx5::ReadCharacters(context);
-    ReadCommonSections(context);
+    if (context.IsOn(fbx_option::kGobo)) fbx5::ReadGobos(context);
+    fbx5::ReadSceneGenericPersistence(context);
     if (context.IsOn(fbx_option::kGlobalSettings)) fbx5::ReadGlobalSettings(context);
+    return MergeSharedAndReadTakes(context);
 }
 
-bool ReadConnectedScene(fbx::ReadContext& context) {
+// The sections of a file with "Definitions", in their order.
+bool ReadConnectedSections(fbx::ReadContext& context) {
     KFbxScene& scene = *context.scene;
     std::vector<KString> object_types;
-    if (!fbx::ReadDefinitions(context, object_types) || !fbx5::ReadObjects(context, object_types))
-        return false;
+    fbx::ReadSwitcherSection(context);
+    context.file.FieldListRewind();
+    if (!fbx::ReadDefinitions(context, object_types)) return false;
+    if (!fbx5::ReadObjects(context, object_types)) return false;
     context.objects.Replace(fbx::kRootNodeName, *scene.GetRootNode());
     fbx::AdoptCamerasAndSwitcher(context);
-    ReadCommonSections(context);
+    if (context.IsOn(fbx_option::kGobo)) fbx5::ReadGobos(context);
+    fbx5::ReadSceneGenericPersistence(context);
     fbx::ReadSceneSettings(context);
     if (!fbx::ReadConnections(context, {.basic = true, .redirect = RedirectDeformer})) return false;
-
     scene.ConvertMaterialElements();
     scene.FillTextureLayerElements();
     scene.FixInheritType(scene.GetRootNode());
-    return true;
+    return MergeSharedAndReadTakes(context);
 }
 
 }  // namespace
 
 KFbxReaderFbx::KFbxReaderFbx(KFbxManager& manager, KFbxImporter& importer)
-    : FbxReaderBase(manager, importer, kDialect) {}
+    : FbxReaderBase(manager, importer, fbx5::kDialect) {}
 
 bool KFbxReaderFbx::FillOptions(fbx::ReadContext& context, bool parse_file) {
     KFbx& file = context.file;
@@ -103,7 +129,7 @@ bool KFbxReaderFbx::RewriteSummary(const KFbxStreamOptionsFbxReader& options) {
     if (!file || file->ProjectGetCurrentSection() >= 0) return false;
     const Owned<KFbxStreamOptionsFbxReader> stored(KFbxStreamOptionsFbxReader::Create(&GetManager(), ""));
     if (!stored) return false;
-    fbx::ReadContext context(kDialect, *this, GetImporter(), *file);
+    fbx::ReadContext context(fbx5::kDialect, *this, GetImporter(), *file);
     context.options = stored.get();
     if (const std::optional<int> section = fbx::ReadSummary(context)) {
         std::copy_n(options.take_infos.begin(),
@@ -123,23 +149,8 @@ void KFbxReaderFbx::MainSectionOpened(KFbx& file) {
 }
 
 bool KFbxReaderFbx::ReadSections(fbx::ReadContext& context) {
-    KFbxScene& scene = *context.scene;
-    fbx::ReadSwitcherSection(context);
-    context.file.FieldListRewind();
-    if (context.file.GetLegacyPropertyFlag()) {
-        ReadLegacyScene(context);
-    } else if (!ReadConnectedScene(context)) {
-        return false;
-    }
-
-    // Only now is it known who uses what. Materials go last, since their textures tell them apart.
-    fbx5::MergeDuplicateTextures(scene);
-    fbx5::ConnectTexturesToMaterials(scene);
-    fbx5::MergeDuplicateMaterials(scene);
-
-    if (!fbx5::ReadTakes(context)) return false;
-    fbx::ResolveCameraSwitcherIndexes(scene);
-    return true;
+    return context.file.GetLegacyPropertyFlag() ? ReadLegacySections(context)
+                                                : ReadConnectedSections(context);
 }
 
 }  // namespace zntkit

@@ -4,6 +4,11 @@
 
 namespace zntkit {
 
+namespace fbx5 {
+// How version before 6 writes what other generations write too.
+extern const fbx::Dialect kDialect;
+}  // namespace fbx5
+
 class KFbxStreamOptionsFbxReader;
 
 // Reads FBX files before version 6, and the scenes of character poses in files of any version.

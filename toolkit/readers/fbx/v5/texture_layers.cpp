@@ -44,7 +44,7 @@ std::vector<int> ReadOnePerItem(fbx::ReadContext& context, std::string_view name
     if (!field) return {};
     const int listed = file.FieldGetValueCount();
     const std::int64_t missing_bytes = (std::int64_t{count} - listed) * std::int64_t{sizeof(int)};
-    const bool padded = missing_bytes <= 0 || context.AllowPaddingBytes(missing_bytes);
+    const bool padded = missing_bytes <= 0 || context.padding_bytes.Charge(missing_bytes);
     std::vector<int> values(std::max(padded ? count : std::min(count, listed), 0));
     file.FieldReadInts(values);
     return values;

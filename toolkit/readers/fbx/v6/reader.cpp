@@ -10,9 +10,30 @@
 #include "toolkit/scene/document/scene.h"
 
 namespace zntkit {
-namespace {
 
-constexpr fbx::Dialect kDialect{.read_properties = fbx6::ReadPropertiesAndFlags, .read_blob = fbx6::ReadBlob};
+constinit const fbx::Dialect fbx6::kDialect{
+    .syntax = {.bulk_values = fbx::BulkValues::kLists,
+               .object_keys = fbx::ObjectKeys::kNames,
+               .hidden_flag_case = fbx::LetterCase::kIgnored,
+               .patch_type_case = fbx::LetterCase::kIgnored},
+    .blocks = {.read_properties = fbx6::ReadPropertiesAndFlags, .read_blob = fbx6::ReadBlob},
+    .documents = {.reads_any_document = true,
+                  .summary_reads_scene_info = true,
+                  .descriptions_read_properties = true},
+    .settings = {.fog_color_reads_alpha = false,
+                 .reads_timeline_span = true,
+                 .keeps_markers_without_block = true,
+                 .convert_camera_name = nullptr},
+    .objects = {.poses_read_properties = false,
+                .associate_model_defaults_to_identity = false,
+                .binding_tables_read_files = true},
+    .geometry = {.geometries_are_objects = false,
+                 .reads_later_layer_elements = true,
+                 .keeps_textures_without_ids = false,
+                 .layers_may_leave_gaps = false},
+};
+
+namespace {
 
 // A model's attribute has no name of its own, so what is meant for it is connected to the model.
 KFbxObject* RedirectConnectionTarget(const KFbxObject& source, KFbxObject& destination) {
@@ -40,15 +61,14 @@ void CompleteScene(KFbxScene& scene) {
 }  // namespace
 
 KFbxReaderFbx6::KFbxReaderFbx6(KFbxManager& manager, KFbxImporter& importer)
-    : FbxReaderBase(manager, importer, kDialect) {}
+    : FbxReaderBase(manager, importer, fbx6::kDialect) {}
 
 bool KFbxReaderFbx6::ReadSections(fbx::ReadContext& context) {
     KFbxScene* const scene = context.scene;
+    std::vector<KString> object_types;
     ReadDocumentName(context);
     fbx::ReadReferences(context);
-    std::vector<KString> object_types;
     if (!fbx::ReadDefinitions(context, object_types)) return false;
-
     if (scene) fbx::ReadSwitcherSection(context);
     context.file.FieldListRewind();
     if (!fbx6::ReadObjects(context, object_types, last_camera_)) return false;
@@ -57,9 +77,8 @@ bool KFbxReaderFbx6::ReadSections(fbx::ReadContext& context) {
         fbx::AdoptCamerasAndSwitcher(context);
         fbx::ReadSceneSettings(context);
     }
-
-    if (!fbx::ReadConnections(context, {.redirect = RedirectConnectionTarget}) || !fbx::ReadTakes(context))
-        return false;
+    if (!fbx::ReadConnections(context, {.redirect = RedirectConnectionTarget})) return false;
+    if (!fbx::ReadTakes(context)) return false;
     if (scene) CompleteScene(*scene);
     return true;
 }

@@ -5,6 +5,11 @@
 
 namespace zntkit {
 
+namespace fbx6 {
+// How version 6 writes what other generations write too.
+extern const fbx::Dialect kDialect;
+}  // namespace fbx6
+
 // Reads FBX files of version 6, whose objects go by their full names and whose models hold their own
 // geometry.
 class KFbxReaderFbx6 : public FbxReaderBase {

@@ -14,25 +14,30 @@
 #include "toolkit/scene/document/scene.h"
 
 namespace zntkit {
-namespace {
 
-constexpr fbx::Dialect kDialect{
-    .bulk_values = fbx::BulkValues::kArrays,
-    .object_keys = fbx::ObjectKeys::kIds,
-    .read_properties = fbx7::ReadObjectProperties,
-    .read_blob = fbx7::ReadBlob,
-    .summary_has_scene_info = false,
-    .fog_has_alpha = true,
-    .keeps_markers_without_block = false,
-    .convert_camera_name = fbx::ConvertCameraName,
-    .hidden_ignores_case = false,
-    .poses_have_properties = true,
-    .associate_model_defaults_to_identity = true,
-    .binding_tables_embed_files = false,
-    .geometry_is_an_object = true,
-    .patch_types_ignore_case = false,
-    .keeps_textures_without_ids = true,
+constinit const fbx::Dialect fbx7::kDialect{
+    .syntax = {.bulk_values = fbx::BulkValues::kArrays,
+               .object_keys = fbx::ObjectKeys::kIds,
+               .hidden_flag_case = fbx::LetterCase::kExact,
+               .patch_type_case = fbx::LetterCase::kExact},
+    .blocks = {.read_properties = fbx7::ReadObjectProperties, .read_blob = fbx7::ReadBlob},
+    .documents = {.reads_any_document = true,
+                  .summary_reads_scene_info = false,
+                  .descriptions_read_properties = true},
+    .settings = {.fog_color_reads_alpha = true,
+                 .reads_timeline_span = true,
+                 .keeps_markers_without_block = false,
+                 .convert_camera_name = fbx::ConvertCameraName},
+    .objects = {.poses_read_properties = true,
+                .associate_model_defaults_to_identity = true,
+                .binding_tables_read_files = false},
+    .geometry = {.geometries_are_objects = true,
+                 .reads_later_layer_elements = true,
+                 .keeps_textures_without_ids = true,
+                 .layers_may_leave_gaps = false},
 };
+
+namespace {
 
 constexpr fbx::ConnectionSyntax kConnectionSyntax{.field_name = "C"};
 
@@ -47,7 +52,7 @@ public:
     }
 
     bool ReadExtendedHeaderInformation(KFbx& file) override {
-        fbx::ReadContext context(kDialect, reader_, importer_, file);
+        fbx::ReadContext context(fbx7::kDialect, reader_, importer_, file);
         document_info.reset(fbx::ReadSceneInfo(context));
         return true;
     }
@@ -59,18 +64,6 @@ private:
     KFbxImporter& importer_;
 };
 
-bool ReadConnectedObjects(fbx::ReadContext& context) {
-    if (!fbx7::ReadDocuments(context)) return false;
-    fbx::ReadReferences(context);
-
-    std::vector<KString> object_types;
-    if (!fbx::ReadDefinitions(context, object_types)) return false;
-    if (context.scene) fbx::ReadSwitcherSection(context);
-    if (!fbx7::ReadObjects(context, std::move(object_types))) return false;
-    if (context.scene) fbx::ReadSceneSettings(context);
-    return fbx::ReadConnections(context, kConnectionSyntax);
-}
-
 void CompleteScene(KFbxScene& scene) {
     scene.FillTextureLayerElements();
     scene.FixInheritType(scene.GetRootNode());
@@ -81,7 +74,7 @@ void CompleteScene(KFbxScene& scene) {
 }  // namespace
 
 KFbxReaderFbx7::KFbxReaderFbx7(KFbxManager& manager, KFbxImporter& importer)
-    : FbxReaderBase(manager, importer, kDialect) {}
+    : FbxReaderBase(manager, importer, fbx7::kDialect) {}
 
 KFbxReaderFbx7::~KFbxReaderFbx7() {
     KeepHeaderInfo(nullptr);
@@ -113,9 +106,15 @@ void KFbxReaderFbx7::DocumentPrepared(KFbxDocument& document) {
 
 bool KFbxReaderFbx7::ReadSections(fbx::ReadContext& context) {
     KFbxScene* const scene = context.scene;
+    std::vector<KString> object_types;
     if (scene) context.objects.Replace(fbx7::kRootNodeId, *scene->GetRootNode());
-    if (!ReadConnectedObjects(context)) return false;
-
+    if (!fbx7::ReadDocuments(context)) return false;
+    fbx::ReadReferences(context);
+    if (!fbx::ReadDefinitions(context, object_types)) return false;
+    if (scene) fbx::ReadSwitcherSection(context);
+    if (!fbx7::ReadObjects(context, std::move(object_types))) return false;
+    if (scene) fbx::ReadSceneSettings(context);
+    if (!fbx::ReadConnections(context, kConnectionSyntax)) return false;
     // Only the connections tell which models are cameras.
     if (scene) fbx::AdoptCamerasAndSwitcher(context);
     if (!fbx::ReadTakes(context)) return false;

@@ -5,6 +5,11 @@
 
 namespace zntkit {
 
+namespace fbx7 {
+// How version 7 writes what other generations write too.
+extern const fbx::Dialect kDialect;
+}  // namespace fbx7
+
 class KFbxDocumentInfo;
 
 // Reads FBX files of version 7, in which objects have ids and numbers come in typed arrays, into any

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "tests/toolkit/readers/fbx/v6/fixture.h"
-#include "toolkit/core/limits.h"
+#include "toolkit/core/allowance.h"
 #include "toolkit/geometry/deformers/cluster.h"
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/geometry/deformers/skin.h"
@@ -35,8 +35,7 @@ protected:
         OpenedFbx file(fields, {.encoding = GetParam()});
         KFbxImporter& driver = *Make<KFbxImporter>();
         KFbxReaderFbx6 reader(*manager, driver);
-        const fbx::Dialect dialect;
-        fbx::ReadContext context(dialect, reader, driver, file);
+        fbx::ReadContext context(zntkit::fbx6::kDialect, reader, driver, file);
         section(context, geometry);
         return file.GetLastErrorString();
     }
@@ -141,7 +140,7 @@ TEST_P(Fbx6Geometry, ShapeMovesThePointsAndNormalsThatExist) {
 TEST_P(Fbx6Geometry, LayersThatNameOneElementCopyNoMoreThanTheLimit) {
     const auto read = [](fbx::ReadContext& context, KFbxMesh& mesh) {
         // Room for one copy of the 16 bytes of the element.
-        context.copied_bytes = limits::MaxRepeatedBytes(context.file.GetFileSize()) - 20;
+        context.copied_bytes.Charge(context.copied_bytes.Left() - 20);
         fbx::ReadLayerElements(context, mesh);
         EXPECT_TRUE(context.reader.GetError().HasError());
     };
@@ -159,8 +158,7 @@ TEST_P(Fbx6Geometry, ShapesAndInstancesCopyNoMoreThanTheLimit) {
     const auto read = [](fbx::ReadContext& context, KFbxMesh& mesh) {
         const Owned<KFbxStreamOptions> options(KFbxStreamOptionsFbxReader::Create(&context.manager, ""));
         context.options = static_cast<KFbxStreamOptionsFbxReader*>(options.get());
-        context.copied_bytes =
-            limits::MaxRepeatedBytes(context.file.GetFileSize()) - 3 * std::int64_t{sizeof(KFbxVector4)};
+        context.copied_bytes.Charge(context.copied_bytes.Left() - 3 * std::int64_t{sizeof(KFbxVector4)});
         fbx::ReadMesh(context, mesh);
         EXPECT_EQ(mesh.GetShapeCount(), 1);
         EXPECT_TRUE(context.reader.GetError().HasError());
@@ -190,7 +188,7 @@ TEST_P(Fbx6Geometry, InstancesCountAllThatTheyCopy) {
         SCOPED_TRACE(reference->GetClassId().GetName());
         const auto read = [&](fbx::ReadContext& context, KFbxMesh&) {
             // Room for a copy of a megabyte, but not for one of the reference.
-            context.copied_bytes = limits::MaxRepeatedBytes(context.file.GetFileSize()) - (1 << 20);
+            context.copied_bytes.Charge(context.copied_bytes.Left() - (1 << 20));
             const KFbxClassId id = reference->GetClassId();
             KFbxObject* copy = fbx::CreateGenericFromReference(context, "Copy", reference, id, id);
             EXPECT_TRUE(context.reader.GetError().HasError());
@@ -202,12 +200,17 @@ TEST_P(Fbx6Geometry, InstancesCountAllThatTheyCopy) {
 
 TEST_P(Fbx6Geometry, TemplateAddsNoPropertiesPastTheLimit) {
     const auto read = [](fbx::ReadContext& context, KFbxMesh&) {
-        const std::int64_t allowance = limits::MaxRepeatedBytes(context.file.GetFileSize());
+        const Allowance allowance = context.copied_bytes;
+        // Leaves `room` of the whole allowance.
+        const auto leave = [&](std::int64_t room) {
+            context.copied_bytes = allowance;
+            context.copied_bytes.Charge(allowance.Left() - room);
+        };
         // Values of the class's own properties cost nothing.
         Owned<KFbxCamera> lens(KFbxCamera::Create(&context.manager, ""));
         lens->FieldOfView.Set(10.0);
         context.templates.Add(KFbxCamera::ClassId, Owned<KFbxObject>(lens.release()));
-        context.copied_bytes = allowance;
+        leave(0);
         KFbxCamera* camera = KFbxCamera::Create(&context.manager, "");
         fbx::ApplyTemplate(context, camera);
         EXPECT_EQ(camera->FieldOfView.Get(), 10.0);
@@ -217,7 +220,7 @@ TEST_P(Fbx6Geometry, TemplateAddsNoPropertiesPastTheLimit) {
         KFbxPropertyHandle::CreateOnObject(model.get(), "Mass", DataType::kNumber).Set(2.0);
         context.templates.Add(KFbxNode::ClassId, std::move(model));
         for (const std::int64_t room : {std::int64_t{1} << 20, std::int64_t{16}}) {
-            context.copied_bytes = allowance - room;
+            leave(room);
             KFbxNode* node = KFbxNode::Create(&context.manager, "");
             fbx::ApplyTemplate(context, node);
             EXPECT_EQ(node->RootProperty.FindChild("Mass").IsValid(), room > 16) << room;
@@ -230,7 +233,7 @@ TEST_P(Fbx6Geometry, TemplateAddsNoPropertiesPastTheLimit) {
         bulb->FileName.Set(text);
         context.templates.Add(KFbxLight::ClassId, Owned<KFbxObject>(bulb.release()));
         for (const std::int64_t room : {std::int64_t{1} << 20, std::int64_t{1024}}) {
-            context.copied_bytes = allowance - room;
+            leave(room);
             KFbxLight* light = KFbxLight::Create(&context.manager, "");
             fbx::ApplyTemplate(context, light);
             EXPECT_EQ(light->FileName.Get() == text, room > 1024) << room;

@@ -1,6 +1,6 @@
 #include "tests/toolkit/readers/fbx/v6/fixture.h"
 #include "toolkit/animation/curve_node.h"
-#include "toolkit/core/limits.h"
+#include "toolkit/core/allowance.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/readers/fbx/common/take_filters.h"
 #include "toolkit/scene/attributes/light.h"
@@ -116,9 +116,9 @@ TEST_P(Fbx6Takes, BakingStopsWhenTheFileHasUsedUpItsSamples) {
         "Walk", 1,
         {{"TimeWarps", Block{{"TW", 7, Block{Curve("Warp", {{0, 0}, {1, 2}})}}}},
          {"Model", "Model::A", Block{{"Channel", "Transform", Block{{"Channel", "T", Block{x}}}}}}})})));
-    std::int64_t baked_samples = limits::kMaxBakedFbxSamples - 1;
+    Allowance baked_samples(1);
     fbx::MergeLayerAndTimeWarp(*FindNode("A")->LclTranslation.GetKFCurveNode(), baked_samples);
-    EXPECT_EQ(baked_samples, limits::kMaxBakedFbxSamples - 1);
+    EXPECT_EQ(baked_samples.Left(), 1);
     EXPECT_NEAR(X(0.5), 2, 1e-4);
 }
 
