@@ -65,7 +65,7 @@ struct KFbxLayerTextureKey {
 class PolygonIndices {
 public:
     explicit PolygonIndices(const KFbxLayerElement& element)
-        : indices_(element.GetIndexArray().GetItems()),
+        : indices_(element.GetIndices()),
           by_polygon_(element.GetMappingMode() == MappingMode::kByPolygon) {}
 
     bool IsByPolygon() const { return by_polygon_; }
@@ -109,7 +109,7 @@ bool ShowsAnyMaterial(const KFbxGeometry& geometry) {
 template <class Exists>
 bool CheckElement(const KFbxLayerElement& element, const KFbxGeometry& geometry, Exists exists) {
     if (element.GetReferenceMode() != ReferenceMode::kIndexToDirect) return false;
-    const std::span<const int> indices = element.GetIndexArray().GetItems();
+    const std::span<const int> indices = element.GetIndices();
     if (element.GetMappingMode() != MappingMode::kAllSame) {
         const auto* mesh = KFbxObjectCast<KFbxMesh>(&geometry);
         if (element.GetMappingMode() != MappingMode::kByPolygon || !mesh ||
