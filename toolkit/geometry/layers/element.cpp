@@ -1,5 +1,7 @@
 #include "toolkit/geometry/layers/element.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "toolkit/geometry/layers/content_io.h"
@@ -13,9 +15,18 @@ KFbxLayerElement::KFbxLayerElement(KFbxTypeHandle data_type,
     : data_type_(data_type), direct_array_(std::move(direct_array)) {}
 
 KFbxLayerElement::~KFbxLayerElement() {
-    for (KFbxLayer* layer : holders_)
-        layer->Forget(this);
+    holders_.ForEach([this](KFbxLayer* layer) { layer->Forget(this); });
     if (owner_) owner_->UnregisterLayerElement(this);
+}
+
+void KFbxLayerElement::Holders::RemoveOne(const KFbxLayer* layer) noexcept {
+    const auto last = std::find(rest_.rbegin(), rest_.rend(), layer);
+    if (last != rest_.rend()) {
+        rest_.erase(std::next(last).base());
+    } else if (first_ == layer) {
+        first_ = rest_.empty() ? nullptr : rest_.front();
+        if (!rest_.empty()) rest_.erase(rest_.begin());
+    }
 }
 
 void KFbxLayerElement::Destroy() {

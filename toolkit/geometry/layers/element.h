@@ -96,8 +96,32 @@ private:
     std::unique_ptr<KFbxLayerElementArray> direct_array_;
     // Null until first asked for; until then it would be empty and untouched.
     mutable std::unique_ptr<KFbxLayerElementArrayTemplate<int>> index_array_;
-    // One entry per slot that holds the element: a file may name one element in several layers.
-    std::vector<KFbxLayer*> holders_;
+    // One entry per slot that holds the element: a file may name one element in several layers. Nearly
+    // every element sits in one slot, so the first needs no list of its own.
+    class Holders {
+    public:
+        bool empty() const { return first_ == nullptr; }
+        void Add(KFbxLayer* layer) {
+            if (first_) {
+                rest_.push_back(layer);
+            } else {
+                first_ = layer;
+            }
+        }
+        // Takes one entry of `layer` away; never allocates.
+        void RemoveOne(const KFbxLayer* layer) noexcept;
+        template <class Visit>
+        void ForEach(Visit visit) const {
+            if (first_) visit(first_);
+            for (KFbxLayer* layer : rest_)
+                visit(layer);
+        }
+
+    private:
+        KFbxLayer* first_ = nullptr;
+        std::vector<KFbxLayer*> rest_;  // empty while first_ is null
+    };
+    Holders holders_;
 };
 
 template <class T>
