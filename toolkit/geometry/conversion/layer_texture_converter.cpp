@@ -65,8 +65,7 @@ struct KFbxLayerTextureKey {
 class PolygonIndices {
 public:
     explicit PolygonIndices(const KFbxLayerElement& element)
-        : indices_(element.GetIndices()),
-          by_polygon_(element.GetMappingMode() == MappingMode::kByPolygon) {}
+        : indices_(element.GetIndices()), by_polygon_(element.GetMappingMode() == MappingMode::kByPolygon) {}
 
     bool IsByPolygon() const { return by_polygon_; }
     int operator[](int polygon) const {

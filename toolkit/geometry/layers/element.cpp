@@ -70,8 +70,8 @@ bool KFbxLayerElement::ContentWriteTo(KFbxStream& stream) const {
     const auto write_indices = [&] {
         return index_array_ ? content::WriteArray(stream, *index_array_) : content::WriteValue(stream, 0);
     };
-    return WriteDirectItems(stream) && write_indices() &&
-           content::WriteValue(stream, mapping_mode_) && content::WriteValue(stream, reference_mode_) &&
+    return WriteDirectItems(stream) && write_indices() && content::WriteValue(stream, mapping_mode_) &&
+           content::WriteValue(stream, reference_mode_) &&
            content::WriteItems(stream, std::span(name_.View()));
 }
 
