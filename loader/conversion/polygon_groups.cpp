@@ -16,7 +16,7 @@ public:
         if (!element) return;
         mapping_ = element->GetMappingMode();
         reference_ = element->GetReferenceMode();
-        indices_ = element->GetIndexArray().GetItems();
+        indices_ = element->GetIndices();
     }
 
     int operator()(int polygon) const { return std::clamp(GetMaterial(polygon), 0, last_group_); }

@@ -18,7 +18,7 @@ public:
     explicit CornerItems(const KFbxLayerElementTemplate<Item>& element)
         : mapping_{element.GetMappingMode()},
           items_{element.GetDirectArray().GetItems()},
-          indices_{element.GetIndexArray().GetItems()},
+          indices_{element.GetIndices()},
           // Some writers call their per-point data indexed, and then write no indices.
           indexed_{element.GetReferenceMode() != KFbxLayerElementReferenceMode::kDirect &&
                    !(indices_.empty() && mapping_ == KFbxLayerElementMappingMode::kByControlPoint)} {}

@@ -65,8 +65,7 @@ struct KFbxLayerTextureKey {
 class PolygonIndices {
 public:
     explicit PolygonIndices(const KFbxLayerElement& element)
-        : indices_(element.GetIndexArray().GetItems()),
-          by_polygon_(element.GetMappingMode() == MappingMode::kByPolygon) {}
+        : indices_(element.GetIndices()), by_polygon_(element.GetMappingMode() == MappingMode::kByPolygon) {}
 
     bool IsByPolygon() const { return by_polygon_; }
     int operator[](int polygon) const {
@@ -109,7 +108,7 @@ bool ShowsAnyMaterial(const KFbxGeometry& geometry) {
 template <class Exists>
 bool CheckElement(const KFbxLayerElement& element, const KFbxGeometry& geometry, Exists exists) {
     if (element.GetReferenceMode() != ReferenceMode::kIndexToDirect) return false;
-    const std::span<const int> indices = element.GetIndexArray().GetItems();
+    const std::span<const int> indices = element.GetIndices();
     if (element.GetMappingMode() != MappingMode::kAllSame) {
         const auto* mesh = KFbxObjectCast<KFbxMesh>(&geometry);
         if (element.GetMappingMode() != MappingMode::kByPolygon || !mesh ||

@@ -1,5 +1,7 @@
 #include "toolkit/geometry/layers/element.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "toolkit/geometry/layers/content_io.h"
@@ -13,9 +15,18 @@ KFbxLayerElement::KFbxLayerElement(KFbxTypeHandle data_type,
     : data_type_(data_type), direct_array_(std::move(direct_array)) {}
 
 KFbxLayerElement::~KFbxLayerElement() {
-    for (KFbxLayer* layer : holders_)
-        layer->Forget(this);
+    holders_.ForEach([this](KFbxLayer* layer) { layer->Forget(this); });
     if (owner_) owner_->UnregisterLayerElement(this);
+}
+
+void KFbxLayerElement::Holders::RemoveOne(const KFbxLayer* layer) noexcept {
+    const auto last = std::find(rest_.rbegin(), rest_.rend(), layer);
+    if (last != rest_.rend()) {
+        rest_.erase(std::next(last).base());
+    } else if (first_ == layer) {
+        first_ = rest_.empty() ? nullptr : rest_.front();
+        if (!rest_.empty()) rest_.erase(rest_.begin());
+    }
 }
 
 void KFbxLayerElement::Destroy() {
@@ -30,12 +41,18 @@ void KFbxLayerElement::SetOwner(KFbxLayerContainer* owner) {
 }
 
 std::uint32_t KFbxLayerElement::MemorySize() const {
-    return static_cast<std::uint32_t>(direct_array_->GetBytes().size() + index_array_.GetBytes().size());
+    const std::size_t index_bytes = index_array_ ? index_array_->GetBytes().size() : 0;
+    return static_cast<std::uint32_t>(direct_array_->GetBytes().size() + index_bytes);
+}
+
+KFbxLayerElementArrayTemplate<int>& KFbxLayerElement::MakeIndexArray() const {
+    if (!index_array_) index_array_ = std::make_unique<KFbxLayerElementArrayTemplate<int>>();
+    return *index_array_;
 }
 
 void KFbxLayerElement::CopyFrom(const KFbxLayerElement& other) {
     if (other.reference_mode_ != ReferenceMode::kIndex) direct_array_->CopyFrom(*other.direct_array_);
-    if (other.reference_mode_ != ReferenceMode::kDirect) index_array_ = other.index_array_;
+    if (other.reference_mode_ != ReferenceMode::kDirect) GetIndexArray() = other.GetIndexArray();
     mapping_mode_ = other.mapping_mode_;
     reference_mode_ = other.reference_mode_;
 }
@@ -49,14 +66,18 @@ bool KFbxLayerElement::ReadDirectItems(KFbxStream& stream) {
 }
 
 bool KFbxLayerElement::ContentWriteTo(KFbxStream& stream) const {
-    return WriteDirectItems(stream) && content::WriteArray(stream, index_array_) &&
-           content::WriteValue(stream, mapping_mode_) && content::WriteValue(stream, reference_mode_) &&
+    // An index array that was never made is written as the empty one that it stands for.
+    const auto write_indices = [&] {
+        return index_array_ ? content::WriteArray(stream, *index_array_) : content::WriteValue(stream, 0);
+    };
+    return WriteDirectItems(stream) && write_indices() && content::WriteValue(stream, mapping_mode_) &&
+           content::WriteValue(stream, reference_mode_) &&
            content::WriteItems(stream, std::span(name_.View()));
 }
 
 bool KFbxLayerElement::ContentReadFrom(KFbxStream& stream) {
     std::vector<char> name;
-    if (!ReadDirectItems(stream) || !content::ReadArray(stream, index_array_) ||
+    if (!ReadDirectItems(stream) || !content::ReadArray(stream, GetIndexArray()) ||
         !content::ReadValue(stream, mapping_mode_) || !content::ReadValue(stream, reference_mode_) ||
         !content::ReadItems(stream, name)) {
         return false;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "toolkit/core/string.h"
@@ -42,8 +43,13 @@ public:
     // For code that needn't know the item type.
     KFbxLayerElementArray& GetDirectArray() { return *direct_array_; }
     const KFbxLayerElementArray& GetDirectArray() const { return *direct_array_; }
-    KFbxLayerElementArrayTemplate<int>& GetIndexArray() { return index_array_; }
-    const KFbxLayerElementArrayTemplate<int>& GetIndexArray() const { return index_array_; }
+    // The index array is made on first use, since an element in direct reference never needs one.
+    KFbxLayerElementArrayTemplate<int>& GetIndexArray() { return MakeIndexArray(); }
+    const KFbxLayerElementArrayTemplate<int>& GetIndexArray() const { return MakeIndexArray(); }
+    // The indices without making the array: empty when there is none or while it is locked for writing.
+    std::span<const int> GetIndices() const {
+        return index_array_ ? index_array_->GetItems() : std::span<const int>();
+    }
 
     // The bytes that the items take.
     virtual std::uint32_t MemorySize() const;
@@ -80,15 +86,42 @@ protected:
 private:
     friend class KFbxLayer;
 
+    KFbxLayerElementArrayTemplate<int>& MakeIndexArray() const;
+
     MappingMode mapping_mode_ = MappingMode::kNone;
     ReferenceMode reference_mode_ = ReferenceMode::kDirect;
     KString name_;
     KFbxTypeHandle data_type_;
     KFbxLayerContainer* owner_ = nullptr;
     std::unique_ptr<KFbxLayerElementArray> direct_array_;
-    KFbxLayerElementArrayTemplate<int> index_array_;
-    // One entry per slot that holds the element: a file may name one element in several layers.
-    std::vector<KFbxLayer*> holders_;
+    // Null until first asked for; until then it would be empty and untouched.
+    mutable std::unique_ptr<KFbxLayerElementArrayTemplate<int>> index_array_;
+    // One entry per slot that holds the element: a file may name one element in several layers. Nearly
+    // every element sits in one slot, so the first needs no list of its own.
+    class Holders {
+    public:
+        bool empty() const { return first_ == nullptr; }
+        void Add(KFbxLayer* layer) {
+            if (first_) {
+                rest_.push_back(layer);
+            } else {
+                first_ = layer;
+            }
+        }
+        // Takes one entry of `layer` away; never allocates.
+        void RemoveOne(const KFbxLayer* layer) noexcept;
+        template <class Visit>
+        void ForEach(Visit visit) const {
+            if (first_) visit(first_);
+            for (KFbxLayer* layer : rest_)
+                visit(layer);
+        }
+
+    private:
+        KFbxLayer* first_ = nullptr;
+        std::vector<KFbxLayer*> rest_;  // empty while first_ is null
+    };
+    Holders holders_;
 };
 
 template <class T>

@@ -254,7 +254,10 @@ bool KFbxLayerElementArray::LockFor(LockMode mode) {
 
 void* KFbxLayerElementArray::GetLocked(LockMode mode, KFbxValueKind kind) {
     const bool hands_out_storage = kind == kind_ || (kind_ == eValueReference && kind == eValueUndefined);
-    if (!hands_out_storage) copies_.reserve(copies_.size() + 1);
+    if (!hands_out_storage) {
+        if (!copies_) copies_ = std::make_unique<std::vector<ConvertedCopy>>();
+        copies_->reserve(copies_->size() + 1);
+    }
     if (!LockFor(mode)) return nullptr;
     if (void* items = hands_out_storage ? implementation_->Bytes().data() : ConvertDataType(kind)) {
         access_mode_ = mode;
@@ -280,7 +283,7 @@ void* KFbxLayerElementArray::ConvertDataType(KFbxValueKind kind) {
     for (int i = 0; i < count; ++i) {
         if (!KFbxValueConvert(copy.GetItem(i), kind, implementation_->GetAt(i), kind_)) return nullptr;
     }
-    return copies_.emplace_back(std::move(copy)).items.get();
+    return copies_->emplace_back(std::move(copy)).items.get();
 }
 
 void KFbxLayerElementArray::Release(void** items, KFbxValueKind kind) {
@@ -293,15 +296,17 @@ void KFbxLayerElementArray::Release(void** items, KFbxValueKind kind) {
     }
 
     if (items && *items && *items != implementation_->Bytes().data()) {
-        const auto known = std::find_if(copies_.begin(), copies_.end(), [&](const ConvertedCopy& copy) {
+        std::vector<ConvertedCopy> none;
+        std::vector<ConvertedCopy>& copies = copies_ ? *copies_ : none;
+        const auto known = std::find_if(copies.begin(), copies.end(), [&](const ConvertedCopy& copy) {
             return copy.items.get() == *items;
         });
-        if (known == copies_.end()) {
+        if (known == copies.end()) {
             status_ = Status::kUnknownPointer;
             return;
         }
         const ConvertedCopy copy = std::move(*known);
-        copies_.erase(known);
+        copies.erase(known);
         if (was_writing) WriteBack(copy, kind);
     }
     if (items) *items = nullptr;

@@ -130,7 +130,8 @@ private:
     bool Write(Action action);
 
     std::unique_ptr<LayerElementArrayImp> implementation_;
-    std::vector<ConvertedCopy> copies_;
+    // Made by the first lock that asks for another kind; few arrays ever see one.
+    std::unique_ptr<std::vector<ConvertedCopy>> copies_;
     KFbxValueKind kind_;
     int stride_;
     mutable Status status_ = Status::kSuccess;

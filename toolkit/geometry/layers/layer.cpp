@@ -77,15 +77,14 @@ void KFbxLayer::Store(Kind kind, bool uv, KFbxLayerElement* element) {
     if (element == GetLayerElementOfType(kind, uv)) return;
     const std::size_t slot = *SlotOf(kind, uv);
     if (slot >= slots_.size()) slots_.resize(slot < kCommonSlotCount ? kCommonSlotCount : kSlotCount);
-    if (element) element->holders_.push_back(this);
+    if (element) element->holders_.Add(this);
     Vacate(slots_[slot]);
     slots_[slot] = element;
 }
 
 void KFbxLayer::Vacate(KFbxLayerElement*& slot) {
     if (!slot) return;
-    std::vector<KFbxLayer*>& holders = std::exchange(slot, nullptr)->holders_;
-    holders.erase(std::next(std::find(holders.rbegin(), holders.rend(), this)).base());
+    std::exchange(slot, nullptr)->holders_.RemoveOne(this);
 }
 
 void KFbxLayer::Forget(const KFbxLayerElement* element) {

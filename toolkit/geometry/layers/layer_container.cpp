@@ -96,7 +96,7 @@ int KFbxLayerContainer::GetLayerTextureCount(int layer, Kind channel) const {
 
     const int available = GetNode() ? GetNode()->GetSrcCount<KFbxTexture>() : 0;
     std::unordered_set<int> distinct;
-    for (const int index : element->GetIndexArray().GetItems()) {
+    for (const int index : element->GetIndices()) {
         if (std::ssize(distinct) == available) break;
         distinct.insert(index);
     }

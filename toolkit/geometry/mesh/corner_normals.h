@@ -16,7 +16,7 @@ public:
         mapping_ = element->GetMappingMode();
         indexed_ = element->GetReferenceMode() != KFbxLayerElementReferenceMode::kDirect;
         normals_ = element->GetDirectArray().GetItems();
-        indices_ = element->GetIndexArray().GetItems();
+        indices_ = element->GetIndices();
     }
 
     // `polygon_vertex` counts through the whole mesh. A normal that is missing reads as zero when mapped by

@@ -243,7 +243,7 @@ void KFbxMesh::AddTextureUV(const KFbxVector2& uv, Kind channel) {
 
 std::span<const int> KFbxMesh::GetTextureUVIndices(Kind channel) const {
     const KFbxLayerElementUV* element = FindUVElement(channel);
-    return HasCornerIndices(element) ? element->GetIndexArray().GetItems() : std::span<const int>();
+    return HasCornerIndices(element) ? element->GetIndices() : std::span<const int>();
 }
 
 int KFbxMesh::GetTextureUVIndex(int polygon, int position, Kind channel) const {

@@ -47,9 +47,7 @@ bool WidenByOwnAnimation(KFbxNode& node, KTime& start, KTime& stop) {
 
 }  // namespace
 
-KFbxNode::KFbxNode() : data_(std::make_unique<KFbxNodeTransformData>(*this)), error_(kErrorMessages) {
-    rare_ids_.fill(kNoPropertyId);
-}
+KFbxNode::KFbxNode() : data_(std::make_unique<KFbxNodeTransformData>(*this)), error_(kErrorMessages) {}
 
 KFbxNode::~KFbxNode() = default;
 

@@ -9,6 +9,7 @@
 #include "toolkit/scene/attributes/node_attribute.h"
 #include "toolkit/scene/node/character_link.h"
 #include "toolkit/scene/node/evaluation_record.h"
+#include "toolkit/scene/node/property_id_table.h"
 
 namespace zntkit {
 
@@ -358,7 +359,7 @@ private:
 
     template <class T>
     TypedProperty<T> Rare(int which) const {
-        return TypedProperty<T>(KFbxPropertyHandle(RootProperty.GetPage(), rare_ids_[which]));
+        return TypedProperty<T>(KFbxPropertyHandle(RootProperty.GetPage(), rare_ids_.Get(which)));
     }
     LimitProperties Limits(int first) const;
     template <class T>
@@ -382,7 +383,7 @@ private:
     // below them that does. Either may be missing.
     static KFCurveNode* FindTransformChannel(KFCurveNode* property_curves, TransformChannel channel);
 
-    std::array<int, kRarePropertyCount> rare_ids_;
+    PropertyIdTable<kRarePropertyCount> rare_ids_;
     std::unique_ptr<KFbxNodeTransformData> data_;
     CullingMode culling_mode_ = CullingMode::kOff;
     bool legacy_inherit_ = false;

@@ -132,22 +132,24 @@ private:
         const KFbxAffineMatrix rotation = record.LocalRotation(angles);
         KFbxVector4 position = KgeComputePivotOffset(record, rotation, scaling) + translation;
         KFbxTransformCache& cache = CacheOf(node);
+        KFbxAffineMatrix global_rotation = rotation;
+        KFbxAffineMatrix global_scaling;
         if (parent) {
             const KFbxTransformCache& above = CacheOf(*parent);
-            KgeAffineMultiply3x3(cache.global_rotation, above.global_rotation, rotation);
-            cache.global_scaling =
-                KgeComputeGlobalScaling(record.inherit_type, scaling, rotation, above.global_scaling,
-                                        ScalingToDivideOut(record.inherit_type, *parent));
+            KgeAffineMultiply3x3(global_rotation, above.global_rotation.ToAffine(), rotation);
+            global_scaling = KgeComputeGlobalScaling(record.inherit_type, scaling, rotation,
+                                                     above.global_scaling.ToAffine(),
+                                                     ScalingToDivideOut(record.inherit_type, *parent));
             position = above.global_matrix.MultT(position);
         } else {
-            cache.global_rotation = rotation;
-            cache.global_scaling = kIdentityMatrix;
             for (int axis = 0; axis < 3; ++axis) {
-                cache.global_scaling[axis][axis] = scaling[axis];
+                global_scaling[axis][axis] = scaling[axis];
             }
         }
-        cache.global_matrix = KgeComposeTransformByMode(record.inherit_type, position, cache.global_rotation,
-                                                        cache.global_scaling);
+        cache.global_matrix =
+            KgeComposeTransformByMode(record.inherit_type, position, global_rotation, global_scaling);
+        cache.global_rotation = KFbxLinearPart(global_rotation);
+        cache.global_scaling = KFbxLinearPart(global_scaling);
         cache.global_time = time_;
         cache.global_valid = true;
     }
@@ -177,10 +179,12 @@ private:
 
         const KFbxNodeTransformData::Extras* extras = node.data_->Find();
         const KFbxVector4 post = extras ? extras->post_target_rotation : KFbxVector4();
-        KFbxGeneralMatrixSetEulerXYZ(cache.global_rotation, post.x, post.y, post.z);
-        KgeAffineMultiply3x3(cache.global_rotation, AimFrame(forward, up), cache.global_rotation);
-        cache.global_matrix = KgeComposeTransformByMode(node.data_->Record().inherit_type, position,
-                                                        cache.global_rotation, cache.global_scaling);
+        KFbxAffineMatrix rotation;
+        KFbxGeneralMatrixSetEulerXYZ(rotation, post.x, post.y, post.z);
+        KgeAffineMultiply3x3(rotation, AimFrame(forward, up), rotation);
+        cache.global_matrix = KgeComposeTransformByMode(node.data_->Record().inherit_type, position, rotation,
+                                                        cache.global_scaling.ToAffine());
+        cache.global_rotation = KFbxLinearPart(rotation);
     }
 
     bool timed_;

@@ -54,7 +54,7 @@ PropertySetup::Declared KFbxNode::DeclareRare(const PropertySetup& setup, int wh
                                               DataType type, const T& value) {
     TypedProperty<T> property;
     const PropertySetup::Declared declared = setup.Declare(property, name, type, value);
-    rare_ids_[which] = property.GetId();
+    rare_ids_.Set(which, property.GetId());
     return declared;
 }
 

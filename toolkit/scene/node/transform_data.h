@@ -13,6 +13,33 @@
 
 namespace zntkit {
 
+// A global rotation or scaling. Evaluation only ever changes the upper 3x3 of these, so that is all a cache
+// keeps; the rest is the identity's.
+class KFbxLinearPart {
+public:
+    KFbxLinearPart() = default;
+    explicit KFbxLinearPart(const KFbxAffineMatrix& matrix) {
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                rows_[r][c] = matrix[r][c];
+            }
+        }
+    }
+
+    KFbxAffineMatrix ToAffine() const {
+        KFbxAffineMatrix matrix;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                matrix[r][c] = rows_[r][c];
+            }
+        }
+        return matrix;
+    }
+
+private:
+    std::array<std::array<double, 3>, 3> rows_{{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}}};
+};
+
 // A node's last results. Time is the only key: limits, pivot set and target aim are not part of it.
 struct KFbxTransformCache {
     struct Channel {
@@ -27,8 +54,8 @@ struct KFbxTransformCache {
     KTime global_time;
     KFbxAffineMatrix global_matrix;
     // Children build on these two, which can't be read back out of a sheared or collapsed matrix.
-    KFbxAffineMatrix global_rotation;
-    KFbxAffineMatrix global_scaling;
+    KFbxLinearPart global_rotation;
+    KFbxLinearPart global_scaling;
 
     Channel& operator[](TransformChannel channel) { return channels[static_cast<int>(channel)]; }
 

@@ -10,6 +10,7 @@
 #include "toolkit/scene/attributes/marker.h"
 #include "toolkit/scene/attributes/null.h"
 #include "toolkit/scene/node/generic_node.h"
+#include "toolkit/scene/node/property_id_table.h"
 #include "toolkit/scene/node/transform_limits.h"
 
 namespace zntkit {
@@ -242,6 +243,29 @@ TEST_F(Node, GenericNodeCopyTakesTakesAndError) {
     EXPECT_EQ(copy->GetTakeNodeCount(), 2);
     EXPECT_STREQ(copy->GetError().GetLastErrorString(), "Take node already exists");
     EXPECT_EQ(generic->TypedClone(nullptr, CloneType::kInstance)->GetTakeNodeCount(), 1);
+}
+
+// Ids past 16 bits must not wrap into another property's, nor cost the ids set before them.
+TEST(PropertyIdTable, KeepsEveryIdWhetherOrNotItFitsInSixteenBits) {
+    PropertyIdTable<4> ids;
+    EXPECT_EQ(ids.Get(3), kNoPropertyId);
+    ids.Set(0, 0);
+    ids.Set(1, 0xFFFE);
+    EXPECT_EQ(ids.Get(0), 0);
+    EXPECT_EQ(ids.Get(1), 0xFFFE);
+    EXPECT_EQ(ids.Get(2), kNoPropertyId);
+
+    for (const int wide : {0xFFFF, 0x10000, 0x7FFFFFFF}) {
+        PropertyIdTable<4> table;
+        table.Set(0, 7);
+        table.Set(2, kNoPropertyId);
+        table.Set(1, wide);
+        table.Set(3, 9);
+        EXPECT_EQ(table.Get(0), 7);
+        EXPECT_EQ(table.Get(1), wide);
+        EXPECT_EQ(table.Get(2), kNoPropertyId);
+        EXPECT_EQ(table.Get(3), 9);
+    }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ public:
         if (!element) return;
         by_polygon_ = element->GetMappingMode() == KFbxLayerElementMappingMode::kByPolygon;
         direct_ = element->GetReferenceMode() == KFbxLayerElementReferenceMode::kDirect;
-        indices_ = element->GetIndexArray().GetItems();
+        indices_ = element->GetIndices();
     }
 
     bool Varies() const { return by_polygon_; }
