@@ -10,6 +10,7 @@
 #include "toolkit/core/string_list.h"
 #include "toolkit/object/connected_objects.h"
 #include "toolkit/object/object_list.h"
+#include "toolkit/object/object_name.h"
 #include "toolkit/object/plug.h"
 #include "toolkit/object/property/property_handle.h"
 
@@ -300,9 +301,10 @@ private:
 
     KFbxManager* manager_ = nullptr;
     KFbxClassId runtime_class_id_;
-    KName name_;
+    ObjectName name_;
     std::uint64_t unique_id_;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> user_data_;
+    // Made on the first key, since few objects have any.
+    std::unique_ptr<std::vector<std::pair<std::uint64_t, std::uint64_t>>> user_data_;
     std::uint32_t flags_ = kContentLoadedFlag;
     std::uint32_t update_id_ = ~0u;
     bool selected_ = false;

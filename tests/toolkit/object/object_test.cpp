@@ -127,6 +127,30 @@ TEST_F(Objects, NamesSplitIntoPrefixNameSpaceAndName) {
     EXPECT_EQ(KFbxRemoveNameSpacePrefix("Model::"), "");
 }
 
+TEST_F(Objects, InitialNameSurvivesRenamesUntilSetAgain) {
+    auto* object = Make<KFbxObjectMetaData>("a long initial name of the object");
+    object->SetName("a long initial name of the object");
+    EXPECT_STREQ(object->GetInitialName(), "a long initial name of the object");
+    // A new name taken from the current one itself.
+    object->SetName(std::string_view(object->GetName()).substr(2, 4));
+    object->SetName("third");
+    EXPECT_STREQ(object->GetName(), "third");
+    EXPECT_STREQ(object->GetInitialName(), "a long initial name of the object");
+
+    auto* copy = Make<KFbxObjectMetaData>("copy");
+    copy->SetNameSpace("kept");
+    copy->CopyBase(*object);
+    EXPECT_STREQ(copy->GetName(), "third");
+    EXPECT_STREQ(copy->GetInitialName(), "a long initial name of the object");
+    EXPECT_EQ(copy->GetNameSpaceOnly(), "kept");
+
+    object->SetInitialName("fresh");
+    copy->CopyBase(*object);
+    EXPECT_STREQ(copy->GetInitialName(), "fresh");
+    EXPECT_STREQ(copy->GetName(), "fresh");
+    EXPECT_EQ(object->GetNameSpaceArray(':').size(), 0u);
+}
+
 TEST_F(Objects, UpdateIdCountsValuesAndConnections) {
     KFbxObject* object = Make();
     EXPECT_EQ(object->GetUpdateId(), -1);
