@@ -46,6 +46,7 @@ class KFbxStream;
 class KFbxTakeNode;
 class KFbxTakeNodeContainer;
 class KTime;
+class ObjectWatch;
 
 enum class CloneType {
     kShallow = 0,   // a new object without the original's parts; most classes refuse it
@@ -314,7 +315,7 @@ private:
     ObjectLink all_objects_link_;
     ObjectLink kind_link_;
     ObjectLink scene_link_;
-    ObjectList watchers_;
+    ObjectWatch* watchers_ = nullptr;  // the newest
 };
 
 // Emitted by an object after one of its properties was set.

@@ -1,5 +1,6 @@
 #include "toolkit/object/object.h"
 
+#include <memory>
 #include <new>
 
 #include "tests/support/manager_fixture.h"
@@ -240,8 +241,10 @@ TEST_F(Objects, WeakPointersTurnNullWithTheirObject) {
     KFbxObject* object = Make();
     KFbxObject* other = Make();
     const WeakObject<KFbxObject> weak = object;
+    auto between = std::make_unique<WeakObject<KFbxObject>>(object);
     const WeakObject<KFbxObject> copy = weak;
     WeakObject<KFbxObject> moved_on = weak;
+    between.reset();
     moved_on = other;
     EXPECT_EQ(copy.Get(), object);
 
