@@ -162,20 +162,22 @@ int KFbxObject::IncrementUpdateId(int kind) {
 }
 
 std::uint64_t KFbxObject::GetUserData(std::uint64_t key) const {
-    for (const auto& [stored_key, value] : user_data_) {
+    if (!user_data_) return 0;
+    for (const auto& [stored_key, value] : *user_data_) {
         if (stored_key == key) return value;
     }
     return 0;
 }
 
 void KFbxObject::SetUserData(std::uint64_t key, std::uint64_t value) {
-    for (auto& [stored_key, stored_value] : user_data_) {
+    if (!user_data_) user_data_ = std::make_unique<std::vector<std::pair<std::uint64_t, std::uint64_t>>>();
+    for (auto& [stored_key, stored_value] : *user_data_) {
         if (stored_key == key) {
             stored_value = value;
             return;
         }
     }
-    user_data_.emplace_back(key, value);
+    user_data_->emplace_back(key, value);
 }
 
 KString KFbxObject::GetUrl() const {

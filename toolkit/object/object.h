@@ -10,6 +10,7 @@
 #include "toolkit/core/string_list.h"
 #include "toolkit/object/connected_objects.h"
 #include "toolkit/object/object_list.h"
+#include "toolkit/object/object_name.h"
 #include "toolkit/object/plug.h"
 #include "toolkit/object/property/property_handle.h"
 
@@ -45,6 +46,7 @@ class KFbxStream;
 class KFbxTakeNode;
 class KFbxTakeNodeContainer;
 class KTime;
+class ObjectWatch;
 
 enum class CloneType {
     kShallow = 0,   // a new object without the original's parts; most classes refuse it
@@ -300,9 +302,10 @@ private:
 
     KFbxManager* manager_ = nullptr;
     KFbxClassId runtime_class_id_;
-    KName name_;
+    ObjectName name_;
     std::uint64_t unique_id_;
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> user_data_;
+    // Made on the first key, since few objects have any.
+    std::unique_ptr<std::vector<std::pair<std::uint64_t, std::uint64_t>>> user_data_;
     std::uint32_t flags_ = kContentLoadedFlag;
     std::uint32_t update_id_ = ~0u;
     bool selected_ = false;
@@ -312,7 +315,7 @@ private:
     ObjectLink all_objects_link_;
     ObjectLink kind_link_;
     ObjectLink scene_link_;
-    ObjectList watchers_;
+    ObjectWatch* watchers_ = nullptr;  // the newest
 };
 
 // Emitted by an object after one of its properties was set.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <new>
+#include <utility>
 
 #include "toolkit/core/exhaustion.h"
 #include "toolkit/object/manager.h"
@@ -28,14 +29,24 @@ void RunTeardownStep(Step step) noexcept {
 KFbxObject::KFbxObject() : unique_id_(next_unique_id.fetch_add(1, std::memory_order_relaxed)) {}
 
 KFbxObject::~KFbxObject() {
-    while (ObjectLink* watcher = watchers_.GetFirstLink()) {
-        ObjectList::Remove(*watcher);
-    }
+    while (watchers_)
+        watchers_->Leave();
 }
 
 void ObjectWatch::Watch(KFbxObject* object) noexcept {
-    ObjectList::Remove(link_);
-    if (object) object->watchers_.Append(link_, object);
+    Leave();
+    if (!object) return;
+    object_ = object;
+    next_ = std::exchange(object->watchers_, this);
+    if (next_) next_->previous_ = this;
+}
+
+void ObjectWatch::Leave() noexcept {
+    if (!object_) return;
+    (previous_ ? previous_->next_ : object_->watchers_) = next_;
+    if (next_) next_->previous_ = previous_;
+    object_ = nullptr;
+    previous_ = next_ = nullptr;
 }
 
 void KFbxObject::Construct(const KFbxObject* source) {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "toolkit/object/object_list.h"
-
 namespace zntkit {
 
-// The untyped part of WeakObject.
+class KFbxObject;
+
+// The untyped part of WeakObject. The watches of an object form a list that starts in the object, which
+// clears them when it is destroyed.
 class ObjectWatch {
 public:
     ObjectWatch() = default;
@@ -13,13 +14,19 @@ public:
         Watch(other.Get());
         return *this;
     }
-    ~ObjectWatch() { ObjectList::Remove(link_); }
+    ~ObjectWatch() { Leave(); }
 
-    KFbxObject* Get() const { return link_.object; }
+    KFbxObject* Get() const { return object_; }
     void Watch(KFbxObject* object) noexcept;
 
 private:
-    ObjectLink link_;
+    friend class KFbxObject;
+
+    void Leave() noexcept;
+
+    KFbxObject* object_ = nullptr;
+    ObjectWatch* previous_ = nullptr;
+    ObjectWatch* next_ = nullptr;
 };
 
 // A pointer to an object that turns null when the object is destroyed. For objects that are kept without a

@@ -1,5 +1,6 @@
 #include "toolkit/object/object.h"
 
+#include <memory>
 #include <new>
 
 #include "tests/support/manager_fixture.h"
@@ -127,6 +128,30 @@ TEST_F(Objects, NamesSplitIntoPrefixNameSpaceAndName) {
     EXPECT_EQ(KFbxRemoveNameSpacePrefix("Model::"), "");
 }
 
+TEST_F(Objects, InitialNameSurvivesRenamesUntilSetAgain) {
+    auto* object = Make<KFbxObjectMetaData>("a long initial name of the object");
+    object->SetName("a long initial name of the object");
+    EXPECT_STREQ(object->GetInitialName(), "a long initial name of the object");
+    // A new name taken from the current one itself.
+    object->SetName(std::string_view(object->GetName()).substr(2, 4));
+    object->SetName("third");
+    EXPECT_STREQ(object->GetName(), "third");
+    EXPECT_STREQ(object->GetInitialName(), "a long initial name of the object");
+
+    auto* copy = Make<KFbxObjectMetaData>("copy");
+    copy->SetNameSpace("kept");
+    copy->CopyBase(*object);
+    EXPECT_STREQ(copy->GetName(), "third");
+    EXPECT_STREQ(copy->GetInitialName(), "a long initial name of the object");
+    EXPECT_EQ(copy->GetNameSpaceOnly(), "kept");
+
+    object->SetInitialName("fresh");
+    copy->CopyBase(*object);
+    EXPECT_STREQ(copy->GetInitialName(), "fresh");
+    EXPECT_STREQ(copy->GetName(), "fresh");
+    EXPECT_EQ(object->GetNameSpaceArray(':').size(), 0u);
+}
+
 TEST_F(Objects, UpdateIdCountsValuesAndConnections) {
     KFbxObject* object = Make();
     EXPECT_EQ(object->GetUpdateId(), -1);
@@ -216,8 +241,10 @@ TEST_F(Objects, WeakPointersTurnNullWithTheirObject) {
     KFbxObject* object = Make();
     KFbxObject* other = Make();
     const WeakObject<KFbxObject> weak = object;
+    auto between = std::make_unique<WeakObject<KFbxObject>>(object);
     const WeakObject<KFbxObject> copy = weak;
     WeakObject<KFbxObject> moved_on = weak;
+    between.reset();
     moved_on = other;
     EXPECT_EQ(copy.Get(), object);
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <utility>
 
 namespace zntkit {
 namespace {
@@ -13,19 +17,21 @@ std::size_t LowestBit(std::size_t number) {
 }  // namespace
 
 ConnectionList::Connection ConnectionList::At(int index) const {
+    const Slot* slots = Slots();
+    const std::size_t size = Size();
     std::size_t position = static_cast<std::size_t>(index);
-    if (gap_count_ > 0) {
+    if (GapCount() > 0) {
         std::size_t to_skip = position;
         position = 0;
-        for (std::size_t span = std::bit_floor(slots_.size()); span > 0; span /= 2) {
-            if (position + span > slots_.size()) continue;
-            const std::size_t in_span = span - static_cast<std::size_t>(slots_[position + span - 1].gaps);
+        for (std::size_t span = std::bit_floor(size); span > 0; span /= 2) {
+            if (position + span > size) continue;
+            const std::size_t in_span = span - static_cast<std::size_t>(slots[position + span - 1].gaps);
             if (in_span > to_skip) continue;
             to_skip -= in_span;
             position += span;
         }
     }
-    const Slot& slot = slots_[position];
+    const Slot& slot = slots[position];
     return {slot.point, slot.serial, slot.type};
 }
 
@@ -35,62 +41,77 @@ int ConnectionList::IndexOf(ConnectionSerial serial) const {
 }
 
 std::optional<ConnectionSerial> ConnectionList::FindLast(const KFbxConnectionPoint* point) const {
-    for (auto slot = slots_.rbegin(); slot != slots_.rend(); ++slot) {
-        if (slot->point == point) return slot->serial;
+    const Slot* slots = Slots();
+    for (std::size_t position = Size(); position > 0; --position) {
+        if (slots[position - 1].point == point) return slots[position - 1].serial;
     }
     return std::nullopt;
 }
 
 void ConnectionList::ReserveOne() {
-    if (slots_.size() == slots_.capacity()) slots_.reserve(std::max<std::size_t>(2, 2 * slots_.size()));
+    const std::size_t size = Size();
+    if (block_ && size < block_->capacity) return;
+    // Doubling keeps appends linear; a first connection gets room for itself only.
+    const std::size_t capacity = std::max<std::size_t>(1, 2 * size);
+    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + capacity * sizeof(Slot)));
+    *block = {static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(capacity), GapCount()};
+    if (block_) std::memcpy(static_cast<void*>(block + 1), Slots(), size * sizeof(Slot));
+    ::operator delete(std::exchange(block_, block));
 }
 
 void ConnectionList::Append(const Connection& connection) {
-    const std::size_t end = slots_.size() + 1;
-    const int gaps = gap_count_ - CountGapsBefore(end - LowestBit(end));
-    slots_.push_back({connection.point, connection.serial, gaps, connection.type});
+    ReserveOne();
+    const std::size_t end = block_->size + 1;
+    const int gaps = block_->gap_count - CountGapsBefore(end - LowestBit(end));
+    Slots()[block_->size++] = {connection.point, connection.serial, gaps, connection.type};
 }
 
 void ConnectionList::Remove(ConnectionSerial serial) {
     const std::optional<std::size_t> position = PositionOf(serial);
     if (!position) return;
 
-    slots_[*position].point = nullptr;
-    ++gap_count_;
-    for (std::size_t end = *position + 1; end <= slots_.size(); end += LowestBit(end))
-        ++slots_[end - 1].gaps;
+    Slot* slots = Slots();
+    slots[*position].point = nullptr;
+    ++block_->gap_count;
+    for (std::size_t end = *position + 1; end <= block_->size; end += LowestBit(end))
+        ++slots[end - 1].gaps;
 
     // No slot counts gaps behind itself, so trailing ones can simply go.
-    for (; !slots_.empty() && !slots_.back().point; --gap_count_)
-        slots_.pop_back();
-    if (gap_count_ > GetCount()) CloseGaps();
+    for (; block_->size > 0 && !slots[block_->size - 1].point; --block_->gap_count)
+        --block_->size;
+    if (block_->gap_count > GetCount()) CloseGaps();
 }
 
 void ConnectionList::Clear() {
-    slots_.clear();
-    gap_count_ = 0;
+    ::operator delete(std::exchange(block_, nullptr));
 }
 
 std::optional<std::size_t> ConnectionList::PositionOf(ConnectionSerial serial) const {
-    const auto slot = std::partition_point(slots_.begin(), slots_.end(),
-                                           [serial](const Slot& other) { return other.serial < serial; });
-    if (slot == slots_.end() || slot->serial != serial || !slot->point) return std::nullopt;
-    return static_cast<std::size_t>(slot - slots_.begin());
+    const Slot* begin = Slots();
+    const Slot* end = begin + Size();
+    const Slot* slot =
+        std::partition_point(begin, end, [serial](const Slot& other) { return other.serial < serial; });
+    if (slot == end || slot->serial != serial || !slot->point) return std::nullopt;
+    return static_cast<std::size_t>(slot - begin);
 }
 
 int ConnectionList::CountGapsBefore(std::size_t position) const {
-    if (gap_count_ == 0) return 0;
+    if (GapCount() == 0) return 0;
+    const Slot* slots = Slots();
     int gaps = 0;
     for (std::size_t end = position; end > 0; end -= LowestBit(end))
-        gaps += slots_[end - 1].gaps;
+        gaps += slots[end - 1].gaps;
     return gaps;
 }
 
 void ConnectionList::CloseGaps() {
-    std::erase_if(slots_, [](const Slot& slot) { return !slot.point; });
-    for (Slot& slot : slots_)
-        slot.gaps = 0;
-    gap_count_ = 0;
+    Slot* begin = Slots();
+    Slot* end = std::remove_if(begin, begin + block_->size, [](const Slot& slot) { return !slot.point; });
+    for (Slot* slot = begin; slot != end; ++slot)
+        slot->gaps = 0;
+    block_->size = static_cast<std::uint32_t>(end - begin);
+    block_->gap_count = 0;
 }
 
 }  // namespace zntkit

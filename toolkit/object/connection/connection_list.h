@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "toolkit/object/connection/connection_point_filter.h"
 
@@ -17,6 +16,9 @@ using ConnectionSerial = std::uint64_t;
 // A scene has every object as a source, and loses them in any order while callers keep indexing the list. So
 // removal leaves a gap, and a Fenwick tree over the gaps turns indices into positions in logarithmic time.
 // Gaps are closed once they outnumber the connections; without any, indexing is direct.
+//
+// Most lists of a scene are empty or hold one connection, so the list is a single pointer to a block that
+// holds its counts and its slots, made on the first connection.
 class ConnectionList {
 public:
     struct Connection {
@@ -25,7 +27,12 @@ public:
         ConnectionType type;
     };
 
-    int GetCount() const { return static_cast<int>(slots_.size()) - gap_count_; }
+    ConnectionList() = default;
+    ConnectionList(const ConnectionList&) = delete;
+    ConnectionList& operator=(const ConnectionList&) = delete;
+    ~ConnectionList() { Clear(); }
+
+    int GetCount() const { return block_ ? static_cast<int>(block_->size) - block_->gap_count : 0; }
     // The index must be in range.
     Connection At(int index) const;
     // -1 when the list doesn't hold the connection.
@@ -48,12 +55,21 @@ private:
         ConnectionType type;
     };
 
+    // Followed by `capacity` slots.
+    struct alignas(Slot) Block {
+        std::uint32_t size;
+        std::uint32_t capacity;
+        int gap_count;
+    };
+
+    std::size_t Size() const { return block_ ? block_->size : 0; }
+    int GapCount() const { return block_ ? block_->gap_count : 0; }
+    Slot* Slots() const { return block_ ? reinterpret_cast<Slot*>(block_ + 1) : nullptr; }
     std::optional<std::size_t> PositionOf(ConnectionSerial serial) const;
     int CountGapsBefore(std::size_t position) const;
     void CloseGaps();
 
-    std::vector<Slot> slots_;
-    int gap_count_ = 0;
+    Block* block_ = nullptr;
 };
 
 }  // namespace zntkit

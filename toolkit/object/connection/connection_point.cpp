@@ -55,33 +55,33 @@ public:
 
     void NotifyPoint(Event SideRules::*event, bool with_index) const { Notify(point_, event, with_index); }
     void NotifyViews(Event SideRules::*event, bool with_index) const {
-        for (KFbxConnectionPoint* view : point_.views_) {
+        for (KFbxConnectionPoint* view : point_.Views()) {
             if (view->changed_index_ >= 0) Notify(*view, event, with_index);
         }
     }
 
     void PrepareInsert() const {
         Reserve(point_);
-        for (KFbxConnectionPoint* view : point_.views_) {
+        for (KFbxConnectionPoint* view : point_.Views()) {
             view->changed_index_ = -1;
             if (view->Accepts(side_, *connection_.point, connection_.type)) Reserve(*view);
         }
     }
     void Insert() const {
         point_.List(side_).Append(connection_);
-        for (KFbxConnectionPoint* view : point_.views_) {
+        for (KFbxConnectionPoint* view : point_.Views()) {
             if (view->changed_index_ >= 0) view->List(side_).Append(connection_);
         }
     }
 
     void PrepareRemove() const {
         point_.changed_index_ = point_.List(side_).IndexOf(connection_.serial);
-        for (KFbxConnectionPoint* view : point_.views_)
+        for (KFbxConnectionPoint* view : point_.Views())
             view->changed_index_ = view->List(side_).IndexOf(connection_.serial);
     }
     void Remove() const {
         point_.List(side_).Remove(connection_.serial);
-        for (KFbxConnectionPoint* view : point_.views_) {
+        for (KFbxConnectionPoint* view : point_.Views()) {
             if (view->changed_index_ >= 0) view->List(side_).Remove(connection_.serial);
         }
     }
@@ -107,13 +107,13 @@ KFbxConnectionPoint::~KFbxConnectionPoint() {
         // Whatever a flag or filter kept from being disconnected must not point here afterwards either.
         while (sources_.GetCount() > 0)
             Unlink(*sources_.At(0).point, *this, sources_.At(0).serial);
-        for (const ConnectionList* list : {&destinations_, &one_way_destinations_}) {
-            while (list->GetCount() > 0)
+        for (const ConnectionList* list : {&destinations_, rare_ ? &rare_->one_way_destinations : nullptr}) {
+            while (list && list->GetCount() > 0)
                 Unlink(*this, *list->At(0).point, list->At(0).serial);
         }
     }
     KFbxConnectionPoint::SetParent(nullptr);
-    if (filter_) filter_->Unref();
+    if (KFbxConnectionPointFilter* filter = Filter()) filter->Unref();
 }
 
 bool KFbxConnectionPoint::Connect(KFbxConnectionPoint* source, KFbxConnectionPoint* destination,
@@ -161,8 +161,9 @@ void KFbxConnectionPoint::Link(KFbxConnectionPoint& source, KFbxConnectionPoint&
 
     at_each_end(&End::NotifyPoint, &SideRules::adding, false);
     at_each_end(&End::PrepareInsert);
+    if (IsOneWay(type)) source.MakeRare().one_way_destinations.ReserveOne();
     at_each_end(&End::NotifyViews, &SideRules::adding, false);
-    if (IsOneWay(type)) source.one_way_destinations_.Append({&destination, serial, type});
+    if (IsOneWay(type)) source.rare_->one_way_destinations.Append({&destination, serial, type});
     at_each_end(&End::Insert);
     at_each_end(&End::NotifyPoint, &SideRules::added, true);
     at_each_end(&End::NotifyViews, &SideRules::added, true);
@@ -170,7 +171,7 @@ void KFbxConnectionPoint::Link(KFbxConnectionPoint& source, KFbxConnectionPoint&
 
 void KFbxConnectionPoint::Unlink(KFbxConnectionPoint& source, KFbxConnectionPoint& destination,
                                  ConnectionSerial serial) {
-    const bool one_way = source.one_way_destinations_.IndexOf(serial) >= 0;
+    const bool one_way = source.rare_ && source.rare_->one_way_destinations.IndexOf(serial) >= 0;
     const End at_destination(destination, ConnectionSide::kSources, {&source, serial, 0});
     const End at_source(source, ConnectionSide::kDestinations, {&destination, serial, 0});
     const auto at_each_end = [&](auto step, auto... arguments) {
@@ -181,7 +182,7 @@ void KFbxConnectionPoint::Unlink(KFbxConnectionPoint& source, KFbxConnectionPoin
     at_each_end(&End::PrepareRemove);
     at_each_end(&End::NotifyPoint, &SideRules::removing, true);
     at_each_end(&End::NotifyViews, &SideRules::removing, false);
-    if (one_way) source.one_way_destinations_.Remove(serial);
+    if (one_way) source.rare_->one_way_destinations.Remove(serial);
     at_each_end(&End::Remove);
     at_each_end(&End::NotifyPoint, &SideRules::removed, true);
     at_each_end(&End::NotifyViews, &SideRules::removed, true);
@@ -200,20 +201,23 @@ std::optional<ConnectionSerial> KFbxConnectionPoint::FindConnection(const KFbxCo
     if (source_count == 0) return std::nullopt;
     if (const ConnectionList::Connection newest = sources.At(source_count - 1); newest.point == &source)
         return newest.serial;
-    if (source_count <= source.destinations_.GetCount() + source.one_way_destinations_.GetCount())
+    if (source_count <= source.destinations_.GetCount() + source.CountOneWayDestinations())
         return sources.FindLast(&source);
-    return std::max(source.destinations_.FindLast(&destination),
-                    source.one_way_destinations_.FindLast(&destination));
+    std::optional<ConnectionSerial> serial = source.destinations_.FindLast(&destination);
+    if (source.rare_) serial = std::max(serial, source.rare_->one_way_destinations.FindLast(&destination));
+    return serial;
 }
 
 bool KFbxConnectionPoint::Accepts(ConnectionSide side, KFbxConnectionPoint& other, ConnectionType type) {
     const SideRules& rules = RulesOf(side);
-    return HasFlag(rules.accepts) && (!filter_ || filter_->IsValidConnection(other, type)) &&
+    const KFbxConnectionPointFilter* filter = Filter();
+    return HasFlag(rules.accepts) && (!filter || filter->IsValidConnection(other, type)) &&
            ConnectNotify({rules.request, this, -1, &other, type});
 }
 
 bool KFbxConnectionPoint::AllowsDisconnect(ConnectionSide side, const KFbxConnectionPoint& other) const {
-    return HasFlag(RulesOf(side).accepts) && (!filter_ || filter_->IsValid(other));
+    const KFbxConnectionPointFilter* filter = Filter();
+    return HasFlag(RulesOf(side).accepts) && (!filter || filter->IsValid(other));
 }
 
 void KFbxConnectionPoint::DisconnectSide(ConnectionSide side) {
@@ -267,16 +271,19 @@ KFbxConnectionPoint* KFbxConnectionPoint::GetSubConnectionPoint(KFbxConnectionPo
 
 KFbxConnectionPoint* KFbxConnectionPoint::FindSubConnectionPoint(
     const KFbxConnectionPointFilter& filter) const {
-    const auto view =
-        std::find_if(views_.rbegin(), views_.rend(), [&filter](const KFbxConnectionPoint* other) {
-            return other->filter_ && other->filter_->IsEqual(filter);
-        });
-    return view != views_.rend() ? *view : nullptr;
+    const std::vector<KFbxConnectionPoint*>& views = Views();
+    const auto view = std::find_if(views.rbegin(), views.rend(), [&filter](const KFbxConnectionPoint* other) {
+        return other->Filter() && other->Filter()->IsEqual(filter);
+    });
+    return view != views.rend() ? *view : nullptr;
 }
 
 void KFbxConnectionPoint::SetFilter(KFbxConnectionPointFilter* filter, std::uint32_t mode) {
-    KFbxConnectionPointFilter* previous = std::exchange(filter_, filter ? filter->Ref() : nullptr);
-    if (previous) previous->Unref();
+    if (filter || rare_) {
+        KFbxConnectionPointFilter*& kept = MakeRare().filter;
+        KFbxConnectionPointFilter* previous = std::exchange(kept, filter ? filter->Ref() : nullptr);
+        if (previous) previous->Unref();
+    }
 
     const bool view = (mode & kView) != 0;
     if (view == HasFlag(kView)) return;
@@ -292,26 +299,29 @@ void KFbxConnectionPoint::SetFilter(KFbxConnectionPointFilter* filter, std::uint
 }
 
 void KFbxConnectionPoint::AddSubConnectionPoint(KFbxConnectionPoint* view) {
+    std::vector<KFbxConnectionPoint*>& views = MakeRare().views;
+    views.reserve(views.size() + 1);
+    const KFbxConnectionPointFilter* filter = view->Filter();
     for (const ConnectionSide side : {ConnectionSide::kSources, ConnectionSide::kDestinations}) {
         if (!view->HasFlag(RulesOf(side).accepts)) continue;
         for (int index = 0; index < List(side).GetCount(); ++index) {
             const ConnectionList::Connection connection = List(side).At(index);
-            if (!view->filter_ || view->filter_->IsValidConnection(*connection.point, connection.type))
+            if (!filter || filter->IsValidConnection(*connection.point, connection.type))
                 view->List(side).Append(connection);
         }
     }
-    views_.push_back(view);
+    views.push_back(view);
 }
 
 void KFbxConnectionPoint::RemoveSubConnectionPoint(KFbxConnectionPoint* view) {
-    if (std::erase(views_, view) == 0) return;
+    if (!rare_ || std::erase(rare_->views, view) == 0) return;
     view->sources_.Clear();
     view->destinations_.Clear();
 }
 
 void KFbxConnectionPoint::ReleaseSubConnectionPoints() {
-    while (!views_.empty()) {
-        KFbxConnectionPoint* view = views_.back();
+    while (!Views().empty()) {
+        KFbxConnectionPoint* view = Views().back();
         RemoveSubConnectionPoint(view);
         view->parent_ = nullptr;
         if (!view->HasFlag(kOwnedByParent)) continue;
@@ -320,6 +330,16 @@ void KFbxConnectionPoint::ReleaseSubConnectionPoints() {
         owned->SetFlag(kBeingDestroyed, true);
         owned->DestroyNotify({Event::kDestroyingView, view});
     }
+}
+
+const std::vector<KFbxConnectionPoint*>& KFbxConnectionPoint::Views() const {
+    static const std::vector<KFbxConnectionPoint*> kNone;
+    return rare_ ? rare_->views : kNone;
+}
+
+KFbxConnectionPoint::Rare& KFbxConnectionPoint::MakeRare() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
 }
 
 bool KFbxConnectionPoint::IsCleanUpHandled(KFbxConnectionPoint* other, KFbxConnectionPoint* origin) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -124,6 +125,14 @@ public:
 private:
     class End;
 
+    // What few points use, made when first needed: a filter, one-way connections and views.
+    struct Rare {
+        KFbxConnectionPointFilter* filter = nullptr;
+        // Never shown to callers: only kept so that a source that is destroyed can be unlinked from them.
+        ConnectionList one_way_destinations;
+        std::vector<KFbxConnectionPoint*> views;
+    };
+
     static void Link(KFbxConnectionPoint& source, KFbxConnectionPoint& destination, ConnectionType type);
     static void Unlink(KFbxConnectionPoint& source, KFbxConnectionPoint& destination,
                        ConnectionSerial serial);
@@ -136,15 +145,16 @@ private:
     bool AllowsDisconnect(ConnectionSide side, const KFbxConnectionPoint& other) const;
     void DisconnectSide(ConnectionSide side);
     bool ForwardsNotifications() const { return parent_ && !HasFlag(kOwnedByParent); }
+    KFbxConnectionPointFilter* Filter() const { return rare_ ? rare_->filter : nullptr; }
+    const std::vector<KFbxConnectionPoint*>& Views() const;
+    int CountOneWayDestinations() const { return rare_ ? rare_->one_way_destinations.GetCount() : 0; }
+    Rare& MakeRare();
 
     void* user_data_;
     KFbxConnectionPoint* parent_ = nullptr;
-    KFbxConnectionPointFilter* filter_ = nullptr;
     ConnectionList sources_;
     ConnectionList destinations_;
-    // Never shown to callers: only kept so that a source that is destroyed can be unlinked from them.
-    ConnectionList one_way_destinations_;
-    std::vector<KFbxConnectionPoint*> views_;
+    std::unique_ptr<Rare> rare_;
     ConnectionSerial last_serial_ = 0;
     // During a change: where in this point's list it happens, or -1 for a view that it doesn't concern.
     int changed_index_ = -1;

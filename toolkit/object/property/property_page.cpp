@@ -18,15 +18,20 @@ int Older(int a, int b) {
 
 }  // namespace
 
-KFbxPropertyPage::KFbxPropertyPage(KFbxPropertyPage* parent, std::shared_ptr<int> next_id)
-    : parent_(parent), next_id_(std::move(next_id)) {
+KFbxPropertyPage::KFbxPropertyPage(KFbxPropertyPage* parent, IdCounter* next_id)
+    : parent_(parent), next_id_(next_id) {
+    ++next_id_->holders;
     if (parent_) ++parent_->instance_count_;
 }
 
-KFbxPropertyPage::~KFbxPropertyPage() = default;
+KFbxPropertyPage::~KFbxPropertyPage() {
+    if (--next_id_->holders == 0) delete next_id_;
+}
 
 KFbxPropertyPage::Owned KFbxPropertyPage::Create(TextView name, KFbxValueKind kind) {
-    Owned page(new KFbxPropertyPage(nullptr, std::make_shared<int>(kRootPropertyId)));
+    auto next_id = std::make_unique<IdCounter>();
+    Owned page(new KFbxPropertyPage(nullptr, next_id.get()));
+    next_id.release();
     page->Add(kNoPropertyId, name, {}, KFbxPropertyValue(kind));
     return page;
 }
@@ -184,14 +189,14 @@ int KFbxPropertyPage::AddOfKind(int parent_id, TextView name, KFbxValueKind kind
 }
 
 int KFbxPropertyPage::Add(int parent_id, TextView name, KFbxTypeHandle type, KFbxPropertyValue value) {
-    if (*next_id_ == INT_MAX) return kNoPropertyId;
+    if (next_id_->next == INT_MAX) return kNoPropertyId;
     const auto entry = std::make_shared<KFbxPropertyEntry>();
     entry->name = name;
     entry->parent_id = parent_id;
     entry->kind = value.GetKind();
     entry->type = type;
 
-    const int id = (*next_id_)++;
+    const int id = next_id_->next++;
     Define(id, entry);
     Info& info = MakeOwnInfo(id);
     info.value = std::move(value);

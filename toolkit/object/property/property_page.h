@@ -95,20 +95,30 @@ public:
     KFbxConnectionPoint* MakeConnectionPoint(int id);
 
 private:
+    // Flags beyond kAll can't be set, so a page stores them in half the room.
+    using StoredFlags = std::uint16_t;
+    static_assert(PropertyFlag::kAll <= UINT16_MAX);
+
     // What the page itself holds of one property. Each missing part is inherited.
     struct Info {
         explicit Info(int property_id) : id(property_id) {}
         bool IsEmpty() const { return !entry && !value && !connection && own_flags == 0; }
 
         int id;
-        PropertyFlags own_flags = 0;  // the flags that this page decides
-        PropertyFlags flags = 0;      // those of them that are set
+        StoredFlags own_flags = 0;  // the flags that this page decides
+        StoredFlags flags = 0;      // those of them that are set
         std::shared_ptr<KFbxPropertyEntry> entry;
         std::optional<KFbxPropertyValue> value;
         std::unique_ptr<KFbxPropertyConnection> connection;
     };
 
-    KFbxPropertyPage(KFbxPropertyPage* parent, std::shared_ptr<int> next_id);
+    // The source of ids of a family of pages, which the last page that holds it frees.
+    struct IdCounter {
+        int next = kRootPropertyId;
+        int holders = 0;
+    };
+
+    KFbxPropertyPage(KFbxPropertyPage* parent, IdCounter* next_id);
     ~KFbxPropertyPage();
 
     // The index of the first info whose id isn't lower.
@@ -135,7 +145,7 @@ private:
     std::vector<Info> infos_;  // by id
     KFbxPropertyPage* parent_;
     KFbxObject* owner_ = nullptr;
-    std::shared_ptr<int> next_id_;
+    IdCounter* next_id_;
     std::unique_ptr<PropertyOutline> outline_;  // null while the page defines nothing below a root
     int instance_count_ = 0;
     int last_declared_id_ = kRootPropertyId;
