@@ -23,5 +23,8 @@ void FreeBlock(void* block) noexcept;
 
 // Whether the block lies in pages that the library mapped itself; for tests.
 bool IsMappedBlock(const void* block) noexcept;
+// Whether this system gives the library pages of its own at all; where it doesn't, every block is the C
+// library's.
+bool MapsBlocksApart() noexcept;
 
 }  // namespace zntkit::platform

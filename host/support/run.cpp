@@ -88,21 +88,19 @@ std::string DescribeForeignBinary(const std::string& path) {
     return "; it is binary, but doesn't begin with the FBX signature";
 }
 
-// Why the model can't be read, in words that say what to change; nothing when it may be loaded.
-std::optional<std::string> FindPathProblem(const std::string& path) {
-    if (zntkit::platform::ToUtf8(zntkit::platform::ToUtf16(path)) != path) return "its name is not UTF-8";
+PathFacts LearnAbout(const std::string& path) {
+    PathFacts facts;
+    facts.name_is_utf8 = zntkit::platform::ToUtf8(zntkit::platform::ToUtf16(path)) == path;
+    if (!facts.name_is_utf8) return facts;
     errno = 0;
-    const auto status = zntkit::platform::GetStatus(path);
-    if (!status) {
-        const int error = errno;
-        if (error == 0 || error == ENOENT || error == ENOTDIR) return "no such file";
-        return std::generic_category().message(error);
-    }
-    if (status->kind == FileKind::kFolder) return "it is a folder";
-    if (status->kind != FileKind::kRegular) return "it is not a regular file";
-    if (!zntkit::platform::GetDetails(path).readable) return "it is not readable";
-    if (status->size == 0) return "it is empty";
-    return std::nullopt;
+    facts.status = zntkit::platform::GetStatus(path);
+    facts.status_error = facts.status ? 0 : errno;
+    facts.readable = facts.status && zntkit::platform::GetDetails(path).readable;
+    return facts;
+}
+
+std::optional<std::string> FindPathProblem(const std::string& path) {
+    return DescribePathProblem(LearnAbout(path));
 }
 
 // Where the loader writes the cache file: beside the model, with ".cache" in place of its extension.
@@ -198,6 +196,20 @@ private:
 };
 
 }  // namespace
+
+std::optional<std::string> DescribePathProblem(const PathFacts& facts) {
+    if (!facts.name_is_utf8) return "its name is not UTF-8";
+    if (!facts.status) {
+        const int error = facts.status_error;
+        if (error == 0 || error == ENOENT || error == ENOTDIR) return "no such file";
+        return std::generic_category().message(error);
+    }
+    if (facts.status->kind == FileKind::kFolder) return "it is a folder";
+    if (facts.status->kind != FileKind::kRegular) return "it is not a regular file";
+    if (!facts.readable) return "it is not readable";
+    if (facts.status->size == 0) return "it is empty";
+    return std::nullopt;
+}
 
 ExitStatus RunHost(std::span<const std::string> arguments, const Console& console) {
     std::string error;

@@ -333,4 +333,8 @@ bool IsMappedBlock(const void* block) noexcept {
     return mappings.Find(block).has_value();
 }
 
+bool MapsBlocksApart() noexcept {
+    return pages::MappedLength(1) != 0;
+}
+
 }  // namespace zntkit::platform

@@ -2,9 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/support/command_line.h"
@@ -66,13 +69,33 @@ TEST_F(HostRun, SaysWhyThePathCantBeLoaded) {
     }
 }
 
-TEST_F(HostRun, SaysThatAFileIsNotReadable) {
-    const std::string path = folder_.Write("locked.obj", kTriangle);
-    std::filesystem::permissions(std::filesystem::u8path(path), std::filesystem::perms::none);
-    if (zntkit::platform::OpenFile(path, "rb")) GTEST_SKIP() << "this user reads any file";
-    const Output output = Run({path});
-    EXPECT_EQ(output.err, "znt-host: can't load " + path + ": it is not readable\n");
-    EXPECT_EQ(output.status, kFailed);
+// Files that no user here may read can't be made for every user the tests run as, root among them; so the
+// facts are given, and the order in which they count is what is checked.
+TEST(PathProblems, EachFactGivesTheReasonThatCountsFirst) {
+    using zntkit::platform::FileKind;
+    using zntkit::platform::FileStatus;
+    const FileStatus file{.kind = FileKind::kRegular, .size = 10, .modified = 0};
+    const FileStatus empty{.kind = FileKind::kRegular, .size = 0, .modified = 0};
+    const FileStatus folder{.kind = FileKind::kFolder, .size = 0, .modified = 0};
+    const FileStatus device{.kind = FileKind::kOther, .size = 0, .modified = 0};
+    // Name in UTF-8, status, why there is none, readable.
+    const struct {
+        PathFacts facts;
+        std::optional<std::string> reason;
+    } cases[] = {
+        {{true, file, 0, true}, std::nullopt},
+        {{true, file, 0, false}, "it is not readable"},
+        {{true, empty, 0, false}, "it is not readable"},
+        {{true, empty, 0, true}, "it is empty"},
+        {{true, folder, 0, false}, "it is a folder"},
+        {{true, device, 0, false}, "it is not a regular file"},
+        {{true, std::nullopt, ENOENT, false}, "no such file"},
+        {{true, std::nullopt, EACCES, false}, std::generic_category().message(EACCES)},
+        {{false, file, 0, true}, "its name is not UTF-8"},
+    };
+    for (const auto& [facts, reason] : cases) {
+        EXPECT_EQ(DescribePathProblem(facts), reason) << reason.value_or("none");
+    }
 }
 
 // The reader follows the extension, so a renamed file fails in the wrong one.

@@ -122,9 +122,9 @@ TEST_F(Manners, ThreadThatUsedTheLibraryMayOutliveIt) {
 
 // libxml2 handed an encoding that it doesn't know to a converter of the system's Unicode library, whose cache
 // lived in that library's globals and went with the plug-in: about 3 KB on every cycle. The system's loader
-// keeps a few hundred bytes of its own.
-TEST_F(Manners, UnloadingAfterAnUnknownEncodingLeavesNoMemoryBehind) {
+// keeps a few hundred bytes of its own. Only a build that counts the heap can see it.
 #ifdef ZNT_HEAP_IS_COUNTED
+TEST_F(Manners, UnloadingAfterAnUnknownEncodingLeavesNoMemoryBehind) {
     const std::string path =
         ModelFiles{"Unknown", "dae", "<?xml version='1.0' encoding='nonsense'?><COLLADA/>"}.WriteTo(folder);
     const auto cycle = [&] {
@@ -138,10 +138,8 @@ TEST_F(Manners, UnloadingAfterAnUnknownEncodingLeavesNoMemoryBehind) {
     for (int i = 0; i < kCycles; ++i)
         cycle();
     EXPECT_LT(__sanitizer_get_current_allocated_bytes(), before + kCycles * 1024);
-#else
-    GTEST_SKIP() << "The heap isn't counted in this build.";
-#endif
 }
+#endif
 
 // A square of side by side cells, two triangles each.
 std::string GridObj(int side) {

@@ -138,9 +138,10 @@ TEST(Memory, OnlySmallBlocksAreTheCLibrarysAndLargeOnesStartOnAHugePage) {
     const BlockPtr large{static_cast<std::uint8_t*>(AllocateBlock(4 * kMebibyte))};
     EXPECT_FALSE(IsMappedBlock(small.get()));
     EXPECT_FALSE(IsMappedBlock(nullptr));
-    if (!IsMappedBlock(large.get())) GTEST_SKIP() << "This system maps no blocks apart.";
-    EXPECT_TRUE(IsMappedBlock(pooled.get()));
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large.get()) % (2 * kMebibyte), 0u);
+    EXPECT_EQ(IsMappedBlock(pooled.get()), MapsBlocksApart());
+    EXPECT_EQ(IsMappedBlock(large.get()), MapsBlocksApart());
+    const bool on_huge_page = reinterpret_cast<std::uintptr_t>(large.get()) % (2 * kMebibyte) == 0;
+    EXPECT_TRUE(on_huge_page || !MapsBlocksApart());
 }
 
 }  // namespace

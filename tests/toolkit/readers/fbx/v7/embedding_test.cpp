@@ -68,13 +68,18 @@ TEST_P(Fbx7Embedding, FileHoldsTheBytesThatTheChunksGive) {
     EXPECT_EQ(folder.Read("model.fbm/negative"), "");
 }
 
-TEST_P(Fbx7Embedding, ChunkThatIsNoRawDataIsCorruptionAndLeavesNoFile) {
-    if (GetParam() == FbxEncoding::kAscii) GTEST_SKIP() << "every value of an ascii file is a text";
+// Every value of an ascii file is a text, so there a value that isn't base64 is a chunk of nothing.
+TEST_P(Fbx7Embedding, ChunkThatIsNoRawDataIsCorruptionInABinaryFileAndNothingInAnAsciiOne) {
     const FbxField broken{
         "File", Block{{"Filename", "broken"}, {"Content", 25, Block{{"BinaryData", Raw("0123456789"), 7}}}}};
     ASSERT_TRUE(Read(Embedding({broken, File("next")})));
-    EXPECT_EQ(ReaderError(), Error::kFileCorrupted);
-    EXPECT_FALSE(folder.Has("model.fbm/broken"));
+    if (GetParam() == FbxEncoding::kAscii) {
+        EXPECT_EQ(ReaderError(), std::nullopt);
+        EXPECT_EQ(folder.Read("model.fbm/broken"), "0123456789");
+    } else {
+        EXPECT_EQ(ReaderError(), Error::kFileCorrupted);
+        EXPECT_FALSE(folder.Has("model.fbm/broken"));
+    }
     EXPECT_EQ(folder.Read("model.fbm/next"), kFirst25Bytes);
 }
 
