@@ -77,9 +77,9 @@ public:
     // Null when the class has no room and no slab can be had.
     void* TakePooled(int size_class) noexcept {
         const std::lock_guard lock{lock_};
-        const int slab = FindRoom(size_class);
-        if (slab < 0) return nullptr;
-        Slab& record = slabs_[slab];
+        const std::optional<int> slab = FindRoom(size_class);
+        if (!slab) return nullptr;
+        Slab& record = slabs_[*slab];
         const int index = std::countr_one(record.used);
         record.used |= std::uint32_t{1} << index;
         return reinterpret_cast<std::byte*>(record.base) + index * ClassSize(size_class);
@@ -185,23 +185,23 @@ private:
                      .index = static_cast<int>((Address(block) - entry.base) / size)};
     }
 
-    // A slab of the class with a free block, made when there is none; -1 when none can be had.
-    int FindRoom(int size_class) {
+    // A slab of the class with a free block, made when there is none; nothing when none can be had.
+    std::optional<int> FindRoom(int size_class) {
         const std::uint32_t full = ~std::uint32_t{0} >> (32 - kHugePage / ClassSize(size_class));
-        int unused = -1;
+        std::optional<int> unused;
         for (int slab = 0; slab < kMostSlabs; ++slab) {
             const Slab& record = slabs_[slab];
             if (record.base == 0) {
-                if (unused < 0) unused = slab;
+                if (!unused) unused = slab;
             } else if (record.size_class == size_class && record.used != full) {
                 return slab;
             }
         }
-        if (unused < 0 || count_ == kMostEntries) return -1;
+        if (!unused || count_ == kMostEntries) return std::nullopt;
         void* const base = pages::Map(kHugePage);
-        if (!base) return -1;
-        slabs_[unused] = {Address(base), size_class, 0};
-        Add(Address(base), kHugePage, unused);
+        if (!base) return std::nullopt;
+        slabs_[*unused] = {Address(base), size_class, 0};
+        Add(Address(base), kHugePage, *unused);
         CountSlabRegion(Address(base), 1);
         return unused;
     }
