@@ -116,15 +116,16 @@ Figure CloneFigure(const ModelFile& model) {
             .baseline = [=] { return CopyFloor(model.shape); }};
 }
 
-// The peak that the load of the full size reached before nodes and meshes kept what they rarely use apart.
-constexpr std::uint64_t kGroupsPeakBefore = 720'000'000;
+// The most that the load of the full size may take: half of the 720 MB it took before nodes and meshes kept what
+// they rarely use apart, and a little under.
+constexpr std::uint64_t kGroupsPeakLimit = 350'000'000;
 
 Figure GroupsFigure(const std::string& folder, int groups) {
     const std::string path = folder + "/groups_" + std::to_string(groups) + ".obj";
     return {.name = "groups/obj",
             .work_text = "Peak memory of an OBJ of " + Counted(groups, "one-triangle groups"),
-            .baseline_text = "where it started",
-            .target = 0.5,
+            .baseline_text = "the most it may take",
+            .target = 1,
             .write_files =
                 [=] {
                     if (zntkit::platform::IsRegularFile(path)) return;
@@ -133,7 +134,7 @@ Figure GroupsFigure(const std::string& folder, int groups) {
                 },
             .work = [=] { return TimeLoadOfTriangles(path, groups); },
             .baseline = [] { return 0.0; },
-            .reference_bytes = kGroupsPeakBefore};
+            .reference_bytes = kGroupsPeakLimit};
 }
 
 Figure Pc2Figure(const std::string& folder, const Shape& shape) {
