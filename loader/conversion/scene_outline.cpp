@@ -1,7 +1,6 @@
 #include "loader/conversion/scene_outline.h"
 
 #include <algorithm>
-#include <span>
 #include <unordered_map>
 
 #include "loader/conversion/node_matrices.h"
@@ -25,22 +24,6 @@ std::int64_t EstimateRecordBytes(const KFbxMesh& mesh) {
            mesh.GetControlPointsCount() * std::int64_t{sizeof(S3DVertex)};
 }
 
-// The records of each node but the first that carries a mesh.
-std::int64_t CountRepeatedRecordBytes(std::span<KFbxNode* const> nodes) {
-    std::unordered_map<const KFbxMesh*, std::int64_t> bytes_of_mesh;
-    std::int64_t repeated = 0;
-    for (const KFbxNode* node : nodes) {
-        const KFbxMesh& mesh = *GetRecordedMesh(*node);
-        const auto [entry, is_new] = bytes_of_mesh.try_emplace(&mesh, 0);
-        if (is_new) {
-            entry->second = EstimateRecordBytes(mesh);
-        } else {
-            repeated += entry->second;
-        }
-    }
-    return repeated;
-}
-
 // The offset of a node that doesn't move its geometry. Turning by nothing leaves a negative zero in it, so it
 // is what such a node computes rather than the identity.
 const KFbxAffineMatrix& GetPlainOffset() {
@@ -57,7 +40,7 @@ bool IsPlain(const KFbxAffineMatrix& offset) {
 
 SceneOutline::SceneOutline(KFbxScene& scene) {
     ListNodes(scene);
-    repeated_record_bytes = CountRepeatedRecordBytes(meshes);
+    SurveyMeshes();
 }
 
 void SceneOutline::ListNodes(KFbxScene& scene) {
@@ -82,7 +65,6 @@ void SceneOutline::ListNodes(KFbxScene& scene) {
     // The lists live as long as the scene's frames do.
     nodes.shrink_to_fit();
     meshes.shrink_to_fit();
-    driven_meshes.shrink_to_fit();
     text_points.shrink_to_fit();
     geometric_offsets_.shrink_to_fit();
 }
@@ -98,13 +80,7 @@ SceneOutline::Role SceneOutline::Enter(KFbxNode& node) {
     }
 
     if (IsTextPoint(node)) text_points.push_back(&node);
-    KFbxMesh* mesh = GetRecordedMesh(node);
-    if (!mesh) return Role::kOther;
-    // Before a vertex cache has moved any point.
-    const auto [triangulation, is_new] = triangulations_.try_emplace(mesh);
-    if (is_new) triangulation->second = MeshTriangulation{*mesh};
-    if (auto* deformer = FindPlayableDeformer(*mesh))
-        driven_meshes.push_back({&node, mesh, &triangulation->second, deformer, meshes.size()});
+    if (!GetRecordedMesh(node)) return Role::kOther;
     meshes.push_back(&node);
     return Role::kMesh;
 }
@@ -115,6 +91,27 @@ std::optional<std::uint32_t> SceneOutline::KeepGeometricOffset(const KFbxNode& n
     if (IsPlain(offset)) return std::nullopt;
     geometric_offsets_.push_back(offset);
     return static_cast<std::uint32_t>(geometric_offsets_.size() - 1);
+}
+
+// Cuts each mesh once, before a vertex cache has moved any point, and counts what the records repeat of
+// meshes that several nodes carry.
+void SceneOutline::SurveyMeshes() {
+    std::unordered_map<const KFbxMesh*, std::int64_t> bytes_of_mesh;
+    for (std::size_t record = 0; record < meshes.size(); ++record) {
+        KFbxNode& node = *meshes[record];
+        KFbxMesh& mesh = *GetRecordedMesh(node);
+        const auto [entry, is_new] = bytes_of_mesh.try_emplace(&mesh, 0);
+        if (is_new) {
+            entry->second = EstimateRecordBytes(mesh);
+            if (MeshTriangulation triangulation{mesh}; !triangulation.IsAllFans())
+                triangulations_.emplace(&mesh, std::move(triangulation));
+        } else {
+            repeated_record_bytes += entry->second;
+        }
+        if (auto* deformer = FindPlayableDeformer(mesh))
+            driven_meshes.push_back({&node, &mesh, &GetTriangulation(mesh), deformer, record});
+    }
+    driven_meshes.shrink_to_fit();
 }
 
 const KFbxAffineMatrix& SceneOutline::GetGeometricOffset(const Node& node) const {

@@ -65,8 +65,10 @@ private:
     void ListNodes(KFbxScene& scene);
     Role Enter(KFbxNode& node);
     std::optional<std::uint32_t> KeepGeometricOffset(const KFbxNode& node);
+    void SurveyMeshes();
 
     std::vector<KFbxAffineMatrix> geometric_offsets_;
+    // Only of the meshes that have a polygon which doesn't fan out; every other one is all fans.
     std::unordered_map<const KFbxMesh*, MeshTriangulation> triangulations_;
 };
 
