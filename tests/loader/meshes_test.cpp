@@ -256,6 +256,11 @@ TEST_F(Meshes, NormalsByControlPointAreRecomputedReversedAndThoseByPolygonDroppe
     mesh->GetLayer(0)->GetNormals()->SetMappingMode(Mapping::kByControlPoint);
     Build();
     EXPECT_THAT(Vertex(0, 0).normal, Floats(0, 0, -1));
+    // Every record computes them anew, so the mesh keeps none in between.
+    EXPECT_EQ(mesh->GetNormals()->GetCount(), 0);
+    const std::vector<FramePtr> take = builder->BuildTakeFrames(KTime{}, KTime{}, settings);
+    ASSERT_EQ(take.size(), 1u);
+    EXPECT_THAT(take[0]->meshes->groups->triangles[1].vertices[2].normal, Floats(0, 0, -1));
 }
 
 TEST_F(Meshes, EachMaterialClassHasItsOwnRules) {
