@@ -61,8 +61,9 @@ void StoreLightsAndMatrices(const SceneOutline& outline, KTime time, S3DFrame& f
     S3DMesh* mesh = frame.meshes;
     PlaceNodes(outline, time, camera, [&](const SceneOutline::Node& entry, const KFbxAffineMatrix& global) {
         if (entry.role == Role::kLight && has_lights)
-            lights.emplace_back(entry.node, global * entry.geometric);
-        if (entry.role == Role::kMesh && has_meshes) StoreMatrix(mesh++->matrix, global * entry.geometric);
+            lights.emplace_back(entry.node, global * outline.GetGeometricOffset(entry));
+        if (entry.role == Role::kMesh && has_meshes)
+            StoreMatrix(mesh++->matrix, global * outline.GetGeometricOffset(entry));
     });
     // Only now, since a light may look at a node that comes after it.
     for (S3DLight* light = frame.lights; const auto& [node, placement] : lights) {

@@ -1,7 +1,6 @@
 #include "loader/conversion/scene_outline.h"
 
 #include <algorithm>
-#include <span>
 #include <unordered_map>
 
 #include "loader/conversion/node_matrices.h"
@@ -25,28 +24,29 @@ std::int64_t EstimateRecordBytes(const KFbxMesh& mesh) {
            mesh.GetControlPointsCount() * std::int64_t{sizeof(S3DVertex)};
 }
 
-// The records of each node but the first that carries a mesh.
-std::int64_t CountRepeatedRecordBytes(std::span<KFbxNode* const> nodes) {
-    std::unordered_map<const KFbxMesh*, std::int64_t> bytes_of_mesh;
-    std::int64_t repeated = 0;
-    for (const KFbxNode* node : nodes) {
-        const KFbxMesh& mesh = *GetRecordedMesh(*node);
-        const auto [entry, is_new] = bytes_of_mesh.try_emplace(&mesh, 0);
-        if (is_new) {
-            entry->second = EstimateRecordBytes(mesh);
-        } else {
-            repeated += entry->second;
-        }
-    }
-    return repeated;
+// The offset of a node that doesn't move its geometry. Turning by nothing leaves a negative zero in it, so it
+// is what such a node computes rather than the identity.
+const KFbxAffineMatrix& GetPlainOffset() {
+    static const KFbxAffineMatrix kPlain{kZeroVector, kZeroVector, KFbxVector4{1.0, 1.0, 1.0}};
+    return kPlain;
+}
+
+// Byte for byte, so that a node is placed exactly as its own offset would place it.
+bool IsPlain(const KFbxAffineMatrix& offset) {
+    return KFbxGeneralMatrixCompare(offset, GetPlainOffset(), 0.0) == 0;
 }
 
 }  // namespace
 
 SceneOutline::SceneOutline(KFbxScene& scene) {
+    ListNodes(scene);
+    SurveyMeshes();
+}
+
+void SceneOutline::ListNodes(KFbxScene& scene) {
     struct Level {
         KFbxNode* parent;
-        std::size_t depth_below_camera;
+        std::uint32_t depth_below_camera;
         int next_child = 0;
     };
 
@@ -56,12 +56,17 @@ SceneOutline::SceneOutline(KFbxScene& scene) {
             levels.pop_back();
             continue;
         }
-        const std::size_t depth = levels.back().depth_below_camera;
+        const std::uint32_t depth = levels.back().depth_below_camera;
         const Role role = Enter(*node);
-        nodes.push_back({node, role, depth, ComputeNodeGeometricMatrix(*node)});
+        const bool is_placed = role == Role::kLight || role == Role::kMesh;
+        nodes.push_back({node, depth, is_placed ? KeepGeometricOffset(*node) : std::nullopt, role});
         levels.push_back({node, role == Role::kCamera || depth > 0 ? depth + 1 : 0});
     }
-    repeated_record_bytes = CountRepeatedRecordBytes(meshes);
+    // The lists live as long as the scene's frames do.
+    nodes.shrink_to_fit();
+    meshes.shrink_to_fit();
+    text_points.shrink_to_fit();
+    geometric_offsets_.shrink_to_fit();
 }
 
 // Enters the node in the lists that its attribute calls for.
@@ -75,15 +80,42 @@ SceneOutline::Role SceneOutline::Enter(KFbxNode& node) {
     }
 
     if (IsTextPoint(node)) text_points.push_back(&node);
-    KFbxMesh* mesh = GetRecordedMesh(node);
-    if (!mesh) return Role::kOther;
-    // Before a vertex cache has moved any point.
-    const auto [triangulation, is_new] = triangulations_.try_emplace(mesh);
-    if (is_new) triangulation->second = MeshTriangulation{*mesh};
-    if (auto* deformer = FindPlayableDeformer(*mesh))
-        driven_meshes.push_back({&node, mesh, &triangulation->second, deformer, meshes.size()});
+    if (!GetRecordedMesh(node)) return Role::kOther;
     meshes.push_back(&node);
     return Role::kMesh;
+}
+
+// Few nodes move their geometry away from themselves.
+std::optional<std::uint32_t> SceneOutline::KeepGeometricOffset(const KFbxNode& node) {
+    const KFbxAffineMatrix offset = ComputeNodeGeometricMatrix(node);
+    if (IsPlain(offset)) return std::nullopt;
+    geometric_offsets_.push_back(offset);
+    return static_cast<std::uint32_t>(geometric_offsets_.size() - 1);
+}
+
+// Cuts each mesh once, before a vertex cache has moved any point, and counts what the records repeat of
+// meshes that several nodes carry.
+void SceneOutline::SurveyMeshes() {
+    std::unordered_map<const KFbxMesh*, std::int64_t> bytes_of_mesh;
+    for (std::size_t record = 0; record < meshes.size(); ++record) {
+        KFbxNode& node = *meshes[record];
+        KFbxMesh& mesh = *GetRecordedMesh(node);
+        const auto [entry, is_new] = bytes_of_mesh.try_emplace(&mesh, 0);
+        if (is_new) {
+            entry->second = EstimateRecordBytes(mesh);
+            if (MeshTriangulation triangulation{mesh}; !triangulation.IsAllFans())
+                triangulations_.emplace(&mesh, std::move(triangulation));
+        } else {
+            repeated_record_bytes += entry->second;
+        }
+        if (auto* deformer = FindPlayableDeformer(mesh))
+            driven_meshes.push_back({&node, &mesh, &GetTriangulation(mesh), deformer, record});
+    }
+    driven_meshes.shrink_to_fit();
+}
+
+const KFbxAffineMatrix& SceneOutline::GetGeometricOffset(const Node& node) const {
+    return node.geometric_offset ? geometric_offsets_[*node.geometric_offset] : GetPlainOffset();
 }
 
 const MeshTriangulation& SceneOutline::GetTriangulation(const KFbxMesh& mesh) const {

@@ -22,6 +22,8 @@ public:
     MeshTriangulation() = default;
     explicit MeshTriangulation(const KFbxMesh& mesh);
 
+    bool IsAllFans() const { return cuts_.empty(); }
+
     // visit(a, b, c) with the positions, within the polygon, of the corners of each of its `size` - 2
     // triangles.
     template <typename Visit>

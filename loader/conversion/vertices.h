@@ -49,10 +49,13 @@ private:
 };
 
 // Makes vertices from a mesh's control points and layer 0. Normals that are mapped by control point are
-// recomputed in the mesh first.
+// recomputed in the mesh first, and dropped from it again when the source goes.
 class VertexSource {
 public:
     explicit VertexSource(KFbxMesh& mesh);
+    VertexSource(const VertexSource&) = delete;
+    VertexSource& operator=(const VertexSource&) = delete;
+    ~VertexSource();
 
     void GatherMeshLayerData(const Corner& corner, S3DVertex& vertex) const {
         StoreFloats(vertex.position, points_[corner.control_point]);
@@ -65,6 +68,8 @@ public:
     }
 
 private:
+    void UseNormals(KFbxMesh& mesh, KFbxLayerElementNormal& element);
+
     static float Wrapped(double coordinate) {
         const auto narrow = static_cast<float>(coordinate);
         return narrow < 0.0f ? narrow - std::floor(narrow) : narrow;
@@ -76,6 +81,9 @@ private:
     CornerItems<KFbxVector2> uvs_;
     KFbxColor missing_color_;
     bool has_uvs_ = false;
+    // Every record recomputes these, so the mesh needn't keep them for each of its points in between: a scene
+    // of many small meshes would hold them all at once.
+    KFbxLayerElementArrayTemplate<KFbxVector4>* computed_normals_ = nullptr;
 };
 
 }  // namespace zntkit::loader

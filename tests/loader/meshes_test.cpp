@@ -147,14 +147,19 @@ TEST_F(Meshes, PolygonThatIsNotConvexKeepsTheFanWhereTheFanStaysInside) {
         mesh->EndPolygon();
         AddNode("Dart", mesh);
     }
+    // A second node that carries the last dart gets the same cut.
+    AddNode("Again", scene->GetRootNode()->GetChild(2)->GetNodeAttribute());
     settings.layout = S3DMeshLayout::kIndexed;
     const S3DFrame& built = Build();
+    ASSERT_EQ(built.meshCount, 4u);
     for (const int dart : {0, 1}) {
         EXPECT_THAT(built.meshes[dart].indices[0].indices, ElementsAre(0, 1, 2));
         EXPECT_THAT(built.meshes[dart].indices[1].indices, ElementsAre(0, 2, 3));
     }
-    EXPECT_THAT(built.meshes[2].indices[0].indices, ElementsAre(1, 2, 3));
-    EXPECT_THAT(built.meshes[2].indices[1].indices, ElementsAre(0, 1, 3));
+    for (const int cut : {2, 3}) {
+        EXPECT_THAT(built.meshes[cut].indices[0].indices, ElementsAre(1, 2, 3));
+        EXPECT_THAT(built.meshes[cut].indices[1].indices, ElementsAre(0, 1, 3));
+    }
 }
 
 TEST_F(Meshes, DegenerateOrHugePolygonGivesATriangleForEachCornerPastTheSecond) {
@@ -251,6 +256,11 @@ TEST_F(Meshes, NormalsByControlPointAreRecomputedReversedAndThoseByPolygonDroppe
     mesh->GetLayer(0)->GetNormals()->SetMappingMode(Mapping::kByControlPoint);
     Build();
     EXPECT_THAT(Vertex(0, 0).normal, Floats(0, 0, -1));
+    // Every record computes them anew, so the mesh keeps none in between.
+    EXPECT_EQ(mesh->GetNormals()->GetCount(), 0);
+    const std::vector<FramePtr> take = builder->BuildTakeFrames(KTime{}, KTime{}, settings);
+    ASSERT_EQ(take.size(), 1u);
+    EXPECT_THAT(take[0]->meshes->groups->triangles[1].vertices[2].normal, Floats(0, 0, -1));
 }
 
 TEST_F(Meshes, EachMaterialClassHasItsOwnRules) {

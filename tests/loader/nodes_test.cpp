@@ -132,6 +132,23 @@ TEST_F(Nodes, LightsPointDownOrAtTheirTargetAndOnlySpotsHaveACone) {
     EXPECT_THAT((std::array{lights[0].coneAngle, lights[1].coneAngle}), Floats(45, 20));
 }
 
+TEST_F(Nodes, GeometricOffsetPlacesOnlyItsOwnNodesGeometry) {
+    KFbxNode* raised = AddNode("Raised", MakeMesh());
+    raised->SetGeometricTranslation(PivotSetId::kPrimary, {0, 0, 5});
+    AddNode("Child", MakeMesh(), raised)->SetLclTranslation({1, 0, 0});
+    AddNode("Light", KFbxLight::CreateInScene(scene, ""))
+        ->SetGeometricTranslation(PivotSetId::kPrimary, {0, 3, 0});
+    AddNode("Turned", MakeMesh())->SetGeometricRotation(PivotSetId::kPrimary, {0, 0, 90});
+
+    Build();
+    ASSERT_EQ(frame->meshCount, 3u);
+    EXPECT_THAT(TranslationOf(frame->meshes[0].matrix), Floats(0, 0, 5));
+    EXPECT_THAT(TranslationOf(frame->meshes[1].matrix), Floats(1, 0, 0));
+    EXPECT_THAT((std::vector<float>{frame->meshes[2].matrix, frame->meshes[2].matrix + 3}), Floats(0, 1, 0));
+    EXPECT_THAT(TranslationOf(frame->meshes[2].matrix), Floats(0, 0, 0));
+    EXPECT_THAT(frame->lights->position, Floats(0, 3, 0));
+}
+
 TEST_F(Nodes, TextPointIsSampledAtEveryFrameAndWrapsAround) {
     Animate(AddNode("MyTextPoint1", MakeMesh())->LclTranslation, "X", 0, 30);
     AddNode("textpoint", MakeMesh());
