@@ -314,7 +314,8 @@ private:
     Teardown teardown_;
     ObjectLink all_objects_link_;
     ObjectLink kind_link_;
-    ObjectLink scene_link_;
+    // Made with a scene, since no other object is in the manager's list of scenes.
+    std::unique_ptr<ObjectLink> scene_link_;
     ObjectWatch* watchers_ = nullptr;  // the newest
 };
 

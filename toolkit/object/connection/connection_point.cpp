@@ -102,6 +102,10 @@ private:
 };
 
 KFbxConnectionPoint::~KFbxConnectionPoint() {
+    DetachAll();
+}
+
+void KFbxConnectionPoint::DetachAll() noexcept {
     DisconnectAll();
     if (!HasFlag(kView)) {
         // Whatever a flag or filter kept from being disconnected must not point here afterwards either.
@@ -113,7 +117,11 @@ KFbxConnectionPoint::~KFbxConnectionPoint() {
         }
     }
     KFbxConnectionPoint::SetParent(nullptr);
-    if (KFbxConnectionPointFilter* filter = Filter()) filter->Unref();
+    if (rare_) {
+        if (rare_->filter) rare_->filter->Unref();
+        rare_.reset();
+    }
+    flags_ = kAcceptsSources | kAcceptsDestinations | kConstructed;
 }
 
 bool KFbxConnectionPoint::Connect(KFbxConnectionPoint* source, KFbxConnectionPoint* destination,

@@ -79,6 +79,8 @@ public:
     void DisconnectAllDst() { DisconnectSide(ConnectionSide::kDestinations); }
     // Also releases the views. On a view, it does nothing else.
     void DisconnectAll();
+    // Leaves the point as a new one: what destruction does, for a point that lives on.
+    void DetachAll() noexcept;
 
     const ConnectionList& GetConnections(ConnectionSide side) const {
         return side == ConnectionSide::kSources ? sources_ : destinations_;

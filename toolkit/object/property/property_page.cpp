@@ -19,7 +19,7 @@ int Older(int a, int b) {
 }  // namespace
 
 KFbxPropertyPage::KFbxPropertyPage(KFbxPropertyPage* parent, IdCounter* next_id)
-    : parent_(parent), next_id_(next_id) {
+    : root_connection_(KFbxPropertyHandle(this, kRootPropertyId)), parent_(parent), next_id_(next_id) {
     ++next_id_->holders;
     if (parent_) ++parent_->instance_count_;
 }
@@ -42,6 +42,7 @@ KFbxPropertyPage::Owned KFbxPropertyPage::CreateInstance() {
 
 void KFbxPropertyPage::Destroy(KFbxPropertyPage* page) noexcept {
     if (!page) return;
+    page->root_connection_.point.DetachAll();
     for (Info& info : page->infos_)
         info.connection.reset();
     page->owner_ = nullptr;
@@ -377,6 +378,7 @@ InheritType KFbxPropertyPage::GetFlagInherit(int id, PropertyFlags mask, bool ch
 }
 
 KFbxConnectionPoint* KFbxPropertyPage::FindConnectionPoint(int id) const {
+    if (id == kRootPropertyId) return &root_connection_.point;
     const Info* info = FindOwnInfo(id);
     return info && info->connection ? &info->connection->point : nullptr;
 }

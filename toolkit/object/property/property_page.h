@@ -89,7 +89,7 @@ public:
 
     // Connections, which are never inherited
 
-    // Null when the property has never been connected.
+    // Null when the property has never been connected; never for the root.
     KFbxConnectionPoint* FindConnectionPoint(int id) const;
     // Null for an unknown id.
     KFbxConnectionPoint* MakeConnectionPoint(int id);
@@ -143,6 +143,9 @@ private:
     PropertyFlags GetOwnFlags(int id) const;
 
     std::vector<Info> infos_;  // by id
+    // The root stands for the object in connections, and nearly every object is connected, so its point is
+    // part of the page rather than of an info of its own. Mutable as the others are, behind their pointers.
+    mutable KFbxPropertyConnection root_connection_;
     KFbxPropertyPage* parent_;
     KFbxObject* owner_ = nullptr;
     IdCounter* next_id_;

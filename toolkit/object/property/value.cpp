@@ -1,6 +1,7 @@
 #include "toolkit/object/property/value.h"
 
 #include <new>
+#include <type_traits>
 
 #include "toolkit/core/exhaustion.h"
 #include "toolkit/object/property/value_visit.h"
@@ -25,22 +26,47 @@ bool KFbxValueEqual(const void* a, const void* b, KFbxValueKind kind) {
         kind, [a, b]<class T>(std::type_identity<T>) { return LoadValue<T>(a) == LoadValue<T>(b); });
 }
 
-KFbxPropertyValue::KFbxPropertyValue(KFbxValueKind kind)
-    : kind_(kind),
-      data_(VisitValueKind(kind, []<class T>(std::type_identity<T>) -> void* { return new T(); })) {}
+namespace {
+
+template <class T>
+constexpr bool kHeldInPlace = std::is_trivially_copyable_v<T> && sizeof(T) <= 8 && alignof(T) <= 8;
+
+}  // namespace
+
+KFbxPropertyValue::KFbxPropertyValue(KFbxValueKind kind) : kind_(kind) {
+    VisitValueKind(kind, [this]<class T>(std::type_identity<T>) {
+        in_place_ = kHeldInPlace<T>;
+        if constexpr (kHeldInPlace<T>) {
+            ::new (static_cast<void*>(storage_.bytes)) T();
+        } else {
+            storage_.block = new T();
+        }
+        return 0;
+    });
+}
 
 KFbxPropertyValue::KFbxPropertyValue(const KFbxPropertyValue& other) : KFbxPropertyValue(other.kind_) {
-    Set(other.data_, other.kind_);
+    Set(other.GetData(), other.kind_);
+}
+
+void* KFbxPropertyValue::Release() {
+    if (!in_place_) return std::exchange(storage_.block, nullptr);
+    void* block = VisitValueKind(kind_, [this]<class T>(std::type_identity<T>) -> void* {
+        return new T(LoadValue<T>(storage_.bytes));
+    });
+    in_place_ = false;
+    storage_.block = nullptr;
+    return block;
 }
 
 bool KFbxPropertyValue::WouldEqual(const void* source, KFbxValueKind kind,
                                    const KFbxPropertyValue& other) const {
-    if (kind == kind_) return KFbxValueEqual(source, other.data_, kind_);
+    if (kind == kind_) return KFbxValueEqual(source, other.GetData(), kind_);
     return VisitValueKind(kind_, [&]<class T>(std::type_identity<T>) {
         // Starts from the present value, because three doubles leave a fourth as it is.
-        T converted = LoadValue<T>(data_);
+        T converted = LoadValue<T>(GetData());
         return KFbxValueConvert(&converted, kind_, source, kind) &&
-               KFbxValueEqual(&converted, other.data_, kind_);
+               KFbxValueEqual(&converted, other.GetData(), kind_);
     });
 }
 

@@ -38,32 +38,40 @@ int KFbxParseInt(const KString& text);
 bool KFbxParseBool(const KString& text);
 
 // Owns one value of a kind that is known only at run time.
+//
+// Most values that objects set are numbers, flags, enums and times, for which a block of their own would cost
+// more than they hold, so values of up to eight plain bytes are held in place; the others have a block.
 class KFbxPropertyValue {
 public:
     explicit KFbxPropertyValue(KFbxValueKind kind);
     KFbxPropertyValue(const KFbxPropertyValue& other);
     KFbxPropertyValue(KFbxPropertyValue&& other) noexcept
-        : kind_(other.kind_), data_(std::exchange(other.data_, nullptr)) {}
+        : kind_(other.kind_), in_place_(other.in_place_), storage_(other.storage_) {
+        if (!in_place_) other.storage_.block = nullptr;
+    }
     KFbxPropertyValue& operator=(KFbxPropertyValue other) noexcept {
         std::swap(kind_, other.kind_);
-        std::swap(data_, other.data_);
+        std::swap(in_place_, other.in_place_);
+        std::swap(storage_, other.storage_);
         return *this;
     }
     ~KFbxPropertyValue() {
-        if (data_) KFbxValueFree(kind_, data_);
+        if (!in_place_ && storage_.block) KFbxValueFree(kind_, storage_.block);
     }
 
     KFbxValueKind GetKind() const { return kind_; }
-    // Null for eValueUndefined.
-    void* GetData() { return data_; }
-    const void* GetData() const { return data_; }
-    // Gives the data up; it goes back through KFbxValueFree.
-    void* Release() { return std::exchange(data_, nullptr); }
+    // Null for eValueUndefined. A value held in place moves with the value.
+    void* GetData() { return in_place_ ? storage_.bytes : storage_.block; }
+    const void* GetData() const { return in_place_ ? storage_.bytes : storage_.block; }
+    // Gives the data up, in a block of its own; it goes back through KFbxValueFree.
+    void* Release();
 
     bool Get(void* destination, KFbxValueKind kind) const {
-        return KFbxValueConvert(destination, kind, data_, kind_);
+        return KFbxValueConvert(destination, kind, GetData(), kind_);
     }
-    bool Set(const void* source, KFbxValueKind kind) { return KFbxValueConvert(data_, kind_, source, kind); }
+    bool Set(const void* source, KFbxValueKind kind) {
+        return KFbxValueConvert(GetData(), kind_, source, kind);
+    }
     // Whether Set would succeed and leave this equal to another value of the same kind.
     bool WouldEqual(const void* source, KFbxValueKind kind, const KFbxPropertyValue& other) const;
     // Whether this value, read as the source's kind, equals the source. A kind that it doesn't convert to
@@ -71,8 +79,14 @@ public:
     bool ReadsAs(const void* source, KFbxValueKind kind) const;
 
 private:
+    union Storage {
+        void* block;
+        alignas(8) unsigned char bytes[8];
+    };
+
     KFbxValueKind kind_;
-    void* data_;
+    bool in_place_ = false;
+    Storage storage_{nullptr};
 };
 
 }  // namespace zntkit

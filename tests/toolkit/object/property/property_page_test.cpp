@@ -183,6 +183,18 @@ TEST_F(PropertyPageTest, CloneKeepsEverythingWhenItsSourceDies) {
     EXPECT_TRUE(intensity.Set(50.0));
 }
 
+TEST_F(PropertyPageTest, PageThatLivesOnForItsInstancesKeepsNoConnection) {
+    const Handle other = InstanceOf(class_template);
+    const Handle clone = InstanceOf(root);
+    EXPECT_TRUE(root.ConnectSrc(other) && root.ConnectDst(other.FindChild("Shape")) &&
+                other.ConnectSrc(root.FindChild("Intensity")));
+
+    root.DestroyPage();
+    EXPECT_EQ(other.GetDstCount() + other.GetSrcCount() + other.FindChild("Shape").GetSrcCount(), 0);
+    EXPECT_TRUE(clone.ConnectSrc(other));
+    EXPECT_EQ(other.GetDstCount(), 1);
+}
+
 TEST_F(PropertyPageTest, WalksGoInOrderOfCreationAcrossTheChain) {
     const Handle last = Handle::AddChild(root, "Own", DataType::kBool);
     Handle::AddChild(class_template.FindChild("Gobo"), "Late", DataType::kBool);

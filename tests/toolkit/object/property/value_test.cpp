@@ -125,6 +125,26 @@ TEST(Value, NanAndReferencesEqualNothing) {
         EXPECT_FALSE(KFbxValueEqual(value.GetData(), value.GetData(), value.GetKind()));
 }
 
+TEST(Value, KeepsItsContentThroughCopyMoveAssignmentAndRelease) {
+    const KFbxPropertyValue originals[] = {Value(true), Value(-7),        Value(2.5f),
+                                           Value(0.25), Value(KTime(99)), Value(KFbxDouble3{1, 2, 3}),
+                                           Text("text")};
+    for (const KFbxPropertyValue& original : originals) {
+        const KFbxValueKind kind = original.GetKind();
+        KFbxPropertyValue copy = original;
+        KFbxPropertyValue moved = std::move(copy);
+        KFbxPropertyValue assigned(eValueString);
+        assigned = moved;
+        EXPECT_TRUE(KFbxValueEqual(moved.GetData(), original.GetData(), kind)) << "kind " << kind;
+        EXPECT_TRUE(KFbxValueEqual(assigned.GetData(), original.GetData(), kind)) << "kind " << kind;
+
+        void* released = assigned.Release();
+        EXPECT_EQ(assigned.GetData(), nullptr);
+        EXPECT_TRUE(KFbxValueEqual(released, original.GetData(), kind)) << "kind " << kind;
+        EXPECT_TRUE(KFbxValueFree(kind, released));
+    }
+}
+
 TEST(Blob, CopiesShareBytesUntilOneIsModified) {
     const KFbxBlob original = BlobOf("abc");
     KFbxBlob copy = original;

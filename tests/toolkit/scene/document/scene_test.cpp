@@ -42,6 +42,17 @@ TEST_F(Scenes, StartWithRootAndGlobalSettings) {
     EXPECT_STREQ(root->GetSceneTakeName(), "Default");
 }
 
+TEST_F(Scenes, ManagerListsTheLivingScenesInOrderOfCreation) {
+    KFbxScene* second = Make<KFbxScene>("second");
+    KFbxScene* third = Make<KFbxScene>("third");
+    second->Destroy();
+    EXPECT_EQ(manager->GetSceneCount(), 2);
+    EXPECT_EQ(manager->GetScene(0), scene);
+    EXPECT_EQ(manager->GetScene(1), third);
+    EXPECT_EQ(manager->GetScene(2), nullptr);
+    EXPECT_EQ(manager->GetDocument(4), third);
+}
+
 TEST_F(Scenes, ClearKeepsOnlyTheRoot) {
     const WeakObject<KFbxNode> node = AddNode(AddNode(root), "", Make<KFbxLight>());
     root->CreateTakeNode("Walk");
