@@ -29,26 +29,27 @@ Materials Merge(std::span<KFbxSurfaceMaterial* const> first, std::span<KFbxSurfa
     return merged;
 }
 
-class LayerElementArrayProxyImp : public LayerElementArrayImp {
-public:
-    LayerElementArrayProxyImp() : LayerElementArrayImp(sizeof(KFbxSurfaceMaterial*)) {}
+}  // namespace
 
+class KFbxLayerElementMaterial::LayerElementArrayProxy : public Array {
+public:
     void Mirror(KFbxLayerContainer* owner, int instance) {
         owner_ = owner;
         instance_ = instance;
     }
 
-    void Refresh() override {
-        const KFbxObject* node = IsEmpty() ? FindNode() : nullptr;
+private:
+    void Refresh() const override {
+        const KFbxObject* node = GetStorage().IsEmpty() ? FindNode() : nullptr;
         if (!node) return;
         const Materials materials = GetMaterialsOf(*node);
-        if (!materials.empty() && SetCount(static_cast<int>(materials.size()))) {
+        if (!materials.empty() && GetStorage().SetCount(static_cast<int>(materials.size()))) {
             std::copy(materials.begin(), materials.end(), GetStored().begin());
         }
     }
 
     void Commit() override {
-        KFbxObject* node = IsEmpty() ? nullptr : FindNode();
+        KFbxObject* node = GetStorage().IsEmpty() ? nullptr : FindNode();
         if (!node) return;
         const Materials present = GetMaterialsOf(*node);
         const std::span<KFbxSurfaceMaterial*> stored = GetStored();
@@ -66,10 +67,10 @@ public:
             node->ConnectSrcObject(*material);
     }
 
-private:
-    std::span<KFbxSurfaceMaterial*> GetStored() {
-        return {reinterpret_cast<KFbxSurfaceMaterial**>(Bytes().data()),
-                static_cast<std::size_t>(GetCount())};
+    std::span<KFbxSurfaceMaterial*> GetStored() const {
+        KBaseArray<KBaseArraySize>& storage = GetStorage();
+        return {reinterpret_cast<KFbxSurfaceMaterial**>(storage.Bytes().data()),
+                static_cast<std::size_t>(storage.GetCount())};
     }
 
     KFbxObject* FindNode() const {
@@ -78,22 +79,6 @@ private:
 
     KFbxLayerContainer* owner_ = nullptr;
     int instance_ = 0;
-};
-
-}  // namespace
-
-class KFbxLayerElementMaterial::LayerElementArrayProxy : public Array {
-public:
-    LayerElementArrayProxy() {
-        auto proxy = std::make_unique<LayerElementArrayProxyImp>();
-        proxy_ = proxy.get();
-        SetImplementation(std::move(proxy));
-    }
-
-    void Mirror(KFbxLayerContainer* owner, int instance) { proxy_->Mirror(owner, instance); }
-
-private:
-    LayerElementArrayProxyImp* proxy_;
 };
 
 KFbxLayerElementMaterial::KFbxLayerElementMaterial()
