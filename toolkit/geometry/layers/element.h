@@ -33,8 +33,8 @@ public:
     void SetMappingMode(MappingMode mode) { mapping_mode_ = mode; }
     ReferenceMode GetReferenceMode() const { return reference_mode_; }
     void SetReferenceMode(ReferenceMode mode) { reference_mode_ = mode; }
-    const KString& GetName() const { return name_; }
-    void SetName(TextView name) { name_ = name; }
+    const KString& GetName() const;
+    void SetName(TextView name);
     KFbxTypeHandle GetDataType() const { return data_type_; }
 
     KFbxLayerContainer* GetOwner() const { return owner_; }
@@ -90,7 +90,8 @@ private:
 
     MappingMode mapping_mode_ = MappingMode::kNone;
     ReferenceMode reference_mode_ = ReferenceMode::kDirect;
-    KString name_;
+    // Null until the element is given a name that isn't empty; few elements ever have one.
+    std::unique_ptr<KString> name_;
     KFbxTypeHandle data_type_;
     KFbxLayerContainer* owner_ = nullptr;
     std::unique_ptr<KFbxLayerElementArray> direct_array_;
@@ -101,25 +102,21 @@ private:
     class Holders {
     public:
         bool empty() const { return first_ == nullptr; }
-        void Add(KFbxLayer* layer) {
-            if (first_) {
-                rest_.push_back(layer);
-            } else {
-                first_ = layer;
-            }
-        }
+        void Add(KFbxLayer* layer);
         // Takes one entry of `layer` away; never allocates.
         void RemoveOne(const KFbxLayer* layer) noexcept;
         template <class Visit>
         void ForEach(Visit visit) const {
             if (first_) visit(first_);
-            for (KFbxLayer* layer : rest_)
+            if (!rest_) return;
+            for (KFbxLayer* layer : *rest_)
                 visit(layer);
         }
 
     private:
         KFbxLayer* first_ = nullptr;
-        std::vector<KFbxLayer*> rest_;  // empty while first_ is null
+        // Made for the second holder; empty while first_ is null.
+        std::unique_ptr<std::vector<KFbxLayer*>> rest_;
     };
     Holders holders_;
 };
