@@ -10,10 +10,6 @@
 
 namespace zntkit {
 
-KFbxLayerElement::KFbxLayerElement(KFbxTypeHandle data_type,
-                                   std::unique_ptr<KFbxLayerElementArray> direct_array)
-    : data_type_(data_type), direct_array_(std::move(direct_array)) {}
-
 KFbxLayerElement::~KFbxLayerElement() {
     holders_.ForEach([this](KFbxLayer* layer) { layer->Forget(this); });
     if (owner_) owner_->UnregisterLayerElement(this);

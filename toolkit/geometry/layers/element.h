@@ -66,8 +66,12 @@ protected:
     template <class Element>
     using Holder = std::unique_ptr<Element, Discard>;
 
-    KFbxLayerElement(KFbxTypeHandle data_type, std::unique_ptr<KFbxLayerElementArray> direct_array);
+    explicit KFbxLayerElement(KFbxTypeHandle data_type) : data_type_(data_type) {}
     virtual ~KFbxLayerElement();
+
+    // Each class of element holds its direct array itself, in the element's own block, and names it here
+    // once it is constructed.
+    void HoldDirectArray(KFbxLayerElementArray& direct_array) { direct_array_ = &direct_array; }
 
     // Names a new element and hands it to its owner.
     template <class Element>
@@ -94,7 +98,7 @@ private:
     std::unique_ptr<KString> name_;
     KFbxTypeHandle data_type_;
     KFbxLayerContainer* owner_ = nullptr;
-    std::unique_ptr<KFbxLayerElementArray> direct_array_;
+    KFbxLayerElementArray* direct_array_ = nullptr;
     // Null until first asked for; until then it would be empty and untouched.
     mutable std::unique_ptr<KFbxLayerElementArrayTemplate<int>> index_array_;
     // One entry per slot that holds the element: a file may name one element in several layers. Nearly
@@ -121,6 +125,7 @@ private:
     Holders holders_;
 };
 
+// The typed view of an element's direct array.
 template <class T>
 class KFbxLayerElementTemplate : public KFbxLayerElement {
 public:
@@ -133,9 +138,19 @@ public:
     }
 
 protected:
-    explicit KFbxLayerElementTemplate(KFbxTypeHandle data_type,
-                                      std::unique_ptr<Array> direct_array = std::make_unique<Array>())
-        : KFbxLayerElement(data_type, std::move(direct_array)) {}
+    using KFbxLayerElement::KFbxLayerElement;
+};
+
+// The base of a class of element whose direct array is a plain one.
+template <class T>
+class KFbxLayerElementWithArray : public KFbxLayerElementTemplate<T> {
+protected:
+    explicit KFbxLayerElementWithArray(KFbxTypeHandle data_type) : KFbxLayerElementTemplate<T>(data_type) {
+        this->HoldDirectArray(direct_array_);
+    }
+
+private:
+    KFbxLayerElementArrayTemplate<T> direct_array_;
 };
 
 }  // namespace zntkit

@@ -31,58 +31,45 @@ Materials Merge(std::span<KFbxSurfaceMaterial* const> first, std::span<KFbxSurfa
 
 }  // namespace
 
-class KFbxLayerElementMaterial::LayerElementArrayProxy : public Array {
-public:
-    void Mirror(KFbxLayerContainer* owner, int instance) {
-        owner_ = owner;
-        instance_ = instance;
+void KFbxLayerElementMaterial::LayerElementArrayProxy::Refresh() const {
+    const KFbxObject* node = GetStorage().IsEmpty() ? FindNode() : nullptr;
+    if (!node) return;
+    const Materials materials = GetMaterialsOf(*node);
+    if (!materials.empty() && GetStorage().SetCount(static_cast<int>(materials.size()))) {
+        std::copy(materials.begin(), materials.end(), GetStored().begin());
     }
+}
 
-private:
-    void Refresh() const override {
-        const KFbxObject* node = GetStorage().IsEmpty() ? FindNode() : nullptr;
-        if (!node) return;
-        const Materials materials = GetMaterialsOf(*node);
-        if (!materials.empty() && GetStorage().SetCount(static_cast<int>(materials.size()))) {
-            std::copy(materials.begin(), materials.end(), GetStored().begin());
-        }
-    }
+void KFbxLayerElementMaterial::LayerElementArrayProxy::Commit() {
+    KFbxObject* node = GetStorage().IsEmpty() ? nullptr : FindNode();
+    if (!node) return;
+    const Materials present = GetMaterialsOf(*node);
+    const std::span<KFbxSurfaceMaterial*> stored = GetStored();
+    if (stored.size() <= present.size() && std::equal(stored.begin(), stored.end(), present.begin())) return;
 
-    void Commit() override {
-        KFbxObject* node = GetStorage().IsEmpty() ? nullptr : FindNode();
-        if (!node) return;
-        const Materials present = GetMaterialsOf(*node);
-        const std::span<KFbxSurfaceMaterial*> stored = GetStored();
-        if (stored.size() <= present.size() && std::equal(stored.begin(), stored.end(), present.begin()))
-            return;
+    // Connections keep the order in which they were made, so only what follows the first difference is
+    // redone.
+    const Materials wanted = Merge(stored, present);
+    const auto [stale, missing] = std::mismatch(present.begin(), present.end(), wanted.begin(), wanted.end());
+    for (auto material = present.end(); material != stale;)
+        node->DisconnectSrcObject(*--material);
+    for (auto material = missing; material != wanted.end(); ++material)
+        node->ConnectSrcObject(*material);
+}
 
-        // Connections keep the order in which they were made, so only what follows the first difference is
-        // redone.
-        const Materials wanted = Merge(stored, present);
-        const auto [stale, missing] =
-            std::mismatch(present.begin(), present.end(), wanted.begin(), wanted.end());
-        for (auto material = present.end(); material != stale;)
-            node->DisconnectSrcObject(*--material);
-        for (auto material = missing; material != wanted.end(); ++material)
-            node->ConnectSrcObject(*material);
-    }
+std::span<KFbxSurfaceMaterial*> KFbxLayerElementMaterial::LayerElementArrayProxy::GetStored() const {
+    KBaseArray<KBaseArraySize>& storage = GetStorage();
+    return {reinterpret_cast<KFbxSurfaceMaterial**>(storage.Bytes().data()),
+            static_cast<std::size_t>(storage.GetCount())};
+}
 
-    std::span<KFbxSurfaceMaterial*> GetStored() const {
-        KBaseArray<KBaseArraySize>& storage = GetStorage();
-        return {reinterpret_cast<KFbxSurfaceMaterial**>(storage.Bytes().data()),
-                static_cast<std::size_t>(storage.GetCount())};
-    }
+KFbxObject* KFbxLayerElementMaterial::LayerElementArrayProxy::FindNode() const {
+    return owner_ ? owner_->RootProperty.GetDstObjectByClass(BuiltInClass::KFbxNode, instance_) : nullptr;
+}
 
-    KFbxObject* FindNode() const {
-        return owner_ ? owner_->RootProperty.GetDstObjectByClass(BuiltInClass::KFbxNode, instance_) : nullptr;
-    }
-
-    KFbxLayerContainer* owner_ = nullptr;
-    int instance_ = 0;
-};
-
-KFbxLayerElementMaterial::KFbxLayerElementMaterial()
-    : KFbxLayerElementTemplate(DataType::kMaterial, std::make_unique<LayerElementArrayProxy>()) {}
+KFbxLayerElementMaterial::KFbxLayerElementMaterial() : KFbxLayerElementTemplate(DataType::kMaterial) {
+    HoldDirectArray(direct_array_);
+}
 
 KFbxLayerElementMaterial* KFbxLayerElementMaterial::Create(KFbxLayerContainer* owner, TextView name) {
     return Enlist(new KFbxLayerElementMaterial, owner, name);
@@ -90,7 +77,7 @@ KFbxLayerElementMaterial* KFbxLayerElementMaterial::Create(KFbxLayerContainer* o
 
 void KFbxLayerElementMaterial::SetOwner(KFbxLayerContainer* owner, int instance) {
     KFbxLayerElement::SetOwner(owner);
-    static_cast<LayerElementArrayProxy&>(GetDirectArray()).Mirror(owner, instance);
+    direct_array_.Mirror(owner, instance);
 }
 
 }  // namespace zntkit
