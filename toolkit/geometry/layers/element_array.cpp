@@ -164,8 +164,7 @@ bool KFbxLayerElementArray::SetCount(int count) {
 }
 
 bool KFbxLayerElementArray::Reserve(int count) {
-    return AcceptsCount(count) &&
-           Write([&] { storage_.Reserve(std::max(count, storage_.GetCount())); });
+    return AcceptsCount(count) && Write([&] { storage_.Reserve(std::max(count, storage_.GetCount())); });
 }
 
 void KFbxLayerElementArray::Clear() {
