@@ -58,7 +58,12 @@ struct KFbxGeometry::ShapeList {
     std::unordered_set<KString> names;
 };
 
-KFbxGeometry::KFbxGeometry() : error_(kErrorMessages) {}
+KFbxGeometry::KFbxGeometry() = default;
+
+KError& KFbxGeometry::GetError() const {
+    if (!error_) error_ = std::make_unique<KError>(kErrorMessages);
+    return *error_;
+}
 
 KFbxGeometry::~KFbxGeometry() = default;
 
@@ -120,7 +125,7 @@ int KFbxGeometry::AddDeformer(KFbxDeformer* deformer) {
 
 KFbxDeformer* KFbxGeometry::RemoveDeformer(int index) {
     KFbxDeformer* deformer = GetDeformer(index);
-    if (!deformer) error_.SetLastErrorID(Error::kOutOfRange);
+    if (!deformer) GetError().SetLastErrorID(Error::kOutOfRange);
     DisconnectSrcObject(deformer);
     return deformer;
 }
@@ -146,13 +151,13 @@ KFbxDeformer* KFbxGeometry::GetDeformer(int index, KFbxDeformerType type) const 
     for (KFbxDeformer* deformer : Sources<KFbxDeformer>()) {
         if (IsOfType(*deformer, type) && seen++ == index) return deformer;
     }
-    error_.SetLastErrorID(Error::kOutOfRange);
+    GetError().SetLastErrorID(Error::kOutOfRange);
     return nullptr;
 }
 
 int KFbxGeometry::AddShape(KFbxShape* shape, const char* name) {
     const auto refuse = [this](Error error) {
-        error_.SetLastErrorID(error);
+        GetError().SetLastErrorID(error);
         return -1;
     };
     if (!shape) return refuse(Error::kNullParameter);
@@ -204,7 +209,7 @@ int KFbxGeometry::GetShapeCount() const {
 
 bool KFbxGeometry::CheckShapeIndex(int index) const {
     if (index >= 0 && index < GetShapeCount()) return true;
-    error_.SetLastErrorID(Error::kOutOfRange);
+    GetError().SetLastErrorID(Error::kOutOfRange);
     return false;
 }
 
@@ -223,7 +228,7 @@ KFCurve* KFbxGeometry::GetShapeChannel(int index, bool create, const char* take_
 KFCurve* KFbxGeometry::GetShapeChannel(const char* name, bool create, const char* take_name) const {
     const KFbxPropertyHandle weight = name ? RootProperty.FindChild(name) : KFbxPropertyHandle();
     if (!weight.IsValid()) {
-        error_.SetLastErrorID(Error::kNoShapeCurve);
+        GetError().SetLastErrorID(Error::kNoShapeCurve);
         return nullptr;
     }
     if (create) weight.GetKFCurveNode(true, take_name);

@@ -71,8 +71,8 @@ class KFbxGeometry : public KFbxGeometryBase {
     KFbxAffineMatrix GetPivot() const { return pivot_ ? *pivot_ : kIdentityMatrix; }
     void SetPivot(const KFbxAffineMatrix& pivot);
 
-    KError& GetError() const { return error_; }
-    const char* GetLastErrorString() const { return error_.GetLastErrorString(); }
+    KError& GetError() const;
+    const char* GetLastErrorString() const { return error_ ? error_->GetLastErrorString() : ""; }
 
     void SetNode(KFbxNode* node) override;
     // Takes the shapes along.
@@ -92,10 +92,10 @@ private:
     void CreateShapeChannel(const char* take_name, int index);
     void MigrateShapeChannel(const char* take_name, int index);
 
-    // Both absent until needed.
+    // All absent until needed; few geometries have shapes or a pivot, or ever report an error.
     std::unique_ptr<ShapeList> shapes_;
     std::unique_ptr<KFbxAffineMatrix> pivot_;
-    mutable KError error_;
+    mutable std::unique_ptr<KError> error_;
 };
 
 // A geometry without data of its own.

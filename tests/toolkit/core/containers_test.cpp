@@ -66,6 +66,18 @@ TEST(Array, CountingUpOneByOneReallocatesRarely) {
     EXPECT_EQ(reallocations, 9);
 }
 
+TEST(Array, ABulkRequestGetsExactlyItsRoomAndALoneFirstItemABlock) {
+    KBaseArray<int> bulk;
+    bulk.SetCount(3);
+    EXPECT_EQ(bulk.GetCapacity(), 3);
+    bulk.Append(4);
+    EXPECT_EQ(bulk.GetCapacity(), 6);
+
+    KBaseArray<int> single;
+    single.Append(1);
+    EXPECT_EQ(single.GetCapacity(), 4);
+}
+
 TEST(Array, RunTimeSizedArrayCanInsertItsOwnItem) {
     KBaseArray<KBaseArraySize> array(KBaseArraySize{3});
     for (const char* item : {"aa", "bb", "cc", "dd"})

@@ -10,22 +10,42 @@
 
 namespace zntkit {
 
-KFbxLayerElement::KFbxLayerElement(KFbxTypeHandle data_type,
-                                   std::unique_ptr<KFbxLayerElementArray> direct_array)
-    : data_type_(data_type), direct_array_(std::move(direct_array)) {}
-
 KFbxLayerElement::~KFbxLayerElement() {
     holders_.ForEach([this](KFbxLayer* layer) { layer->Forget(this); });
     if (owner_) owner_->UnregisterLayerElement(this);
 }
 
+void KFbxLayerElement::Holders::Add(KFbxLayer* layer) {
+    if (!first_) {
+        first_ = layer;
+        return;
+    }
+    if (!rest_) rest_ = std::make_unique<std::vector<KFbxLayer*>>();
+    rest_->push_back(layer);
+}
+
 void KFbxLayerElement::Holders::RemoveOne(const KFbxLayer* layer) noexcept {
-    const auto last = std::find(rest_.rbegin(), rest_.rend(), layer);
-    if (last != rest_.rend()) {
-        rest_.erase(std::next(last).base());
+    std::vector<KFbxLayer*> none;
+    std::vector<KFbxLayer*>& rest = rest_ ? *rest_ : none;
+    const auto last = std::find(rest.rbegin(), rest.rend(), layer);
+    if (last != rest.rend()) {
+        rest.erase(std::next(last).base());
     } else if (first_ == layer) {
-        first_ = rest_.empty() ? nullptr : rest_.front();
-        if (!rest_.empty()) rest_.erase(rest_.begin());
+        first_ = rest.empty() ? nullptr : rest.front();
+        if (!rest.empty()) rest.erase(rest.begin());
+    }
+}
+
+const KString& KFbxLayerElement::GetName() const {
+    static const KString kNoName;
+    return name_ ? *name_ : kNoName;
+}
+
+void KFbxLayerElement::SetName(TextView name) {
+    if (name_) {
+        *name_ = name;
+    } else if (!name.empty()) {
+        name_ = std::make_unique<KString>(name);
     }
 }
 
@@ -72,7 +92,7 @@ bool KFbxLayerElement::ContentWriteTo(KFbxStream& stream) const {
     };
     return WriteDirectItems(stream) && write_indices() && content::WriteValue(stream, mapping_mode_) &&
            content::WriteValue(stream, reference_mode_) &&
-           content::WriteItems(stream, std::span(name_.View()));
+           content::WriteItems(stream, std::span(GetName().View()));
 }
 
 bool KFbxLayerElement::ContentReadFrom(KFbxStream& stream) {
@@ -82,7 +102,7 @@ bool KFbxLayerElement::ContentReadFrom(KFbxStream& stream) {
         !content::ReadItems(stream, name)) {
         return false;
     }
-    if (!name.empty()) name_ = std::string_view(name.data(), name.size());
+    if (!name.empty()) SetName(std::string_view(name.data(), name.size()));
     return true;
 }
 

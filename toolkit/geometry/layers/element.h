@@ -33,8 +33,8 @@ public:
     void SetMappingMode(MappingMode mode) { mapping_mode_ = mode; }
     ReferenceMode GetReferenceMode() const { return reference_mode_; }
     void SetReferenceMode(ReferenceMode mode) { reference_mode_ = mode; }
-    const KString& GetName() const { return name_; }
-    void SetName(TextView name) { name_ = name; }
+    const KString& GetName() const;
+    void SetName(TextView name);
     KFbxTypeHandle GetDataType() const { return data_type_; }
 
     KFbxLayerContainer* GetOwner() const { return owner_; }
@@ -66,8 +66,12 @@ protected:
     template <class Element>
     using Holder = std::unique_ptr<Element, Discard>;
 
-    KFbxLayerElement(KFbxTypeHandle data_type, std::unique_ptr<KFbxLayerElementArray> direct_array);
+    explicit KFbxLayerElement(KFbxTypeHandle data_type) : data_type_(data_type) {}
     virtual ~KFbxLayerElement();
+
+    // Each class of element holds its direct array itself, in the element's own block, and names it here
+    // once it is constructed.
+    void HoldDirectArray(KFbxLayerElementArray& direct_array) { direct_array_ = &direct_array; }
 
     // Names a new element and hands it to its owner.
     template <class Element>
@@ -90,10 +94,11 @@ private:
 
     MappingMode mapping_mode_ = MappingMode::kNone;
     ReferenceMode reference_mode_ = ReferenceMode::kDirect;
-    KString name_;
+    // Null until the element is given a name that isn't empty; few elements ever have one.
+    std::unique_ptr<KString> name_;
     KFbxTypeHandle data_type_;
     KFbxLayerContainer* owner_ = nullptr;
-    std::unique_ptr<KFbxLayerElementArray> direct_array_;
+    KFbxLayerElementArray* direct_array_ = nullptr;
     // Null until first asked for; until then it would be empty and untouched.
     mutable std::unique_ptr<KFbxLayerElementArrayTemplate<int>> index_array_;
     // One entry per slot that holds the element: a file may name one element in several layers. Nearly
@@ -101,29 +106,26 @@ private:
     class Holders {
     public:
         bool empty() const { return first_ == nullptr; }
-        void Add(KFbxLayer* layer) {
-            if (first_) {
-                rest_.push_back(layer);
-            } else {
-                first_ = layer;
-            }
-        }
+        void Add(KFbxLayer* layer);
         // Takes one entry of `layer` away; never allocates.
         void RemoveOne(const KFbxLayer* layer) noexcept;
         template <class Visit>
         void ForEach(Visit visit) const {
             if (first_) visit(first_);
-            for (KFbxLayer* layer : rest_)
+            if (!rest_) return;
+            for (KFbxLayer* layer : *rest_)
                 visit(layer);
         }
 
     private:
         KFbxLayer* first_ = nullptr;
-        std::vector<KFbxLayer*> rest_;  // empty while first_ is null
+        // Made for the second holder; empty while first_ is null.
+        std::unique_ptr<std::vector<KFbxLayer*>> rest_;
     };
     Holders holders_;
 };
 
+// The typed view of an element's direct array.
 template <class T>
 class KFbxLayerElementTemplate : public KFbxLayerElement {
 public:
@@ -136,9 +138,19 @@ public:
     }
 
 protected:
-    explicit KFbxLayerElementTemplate(KFbxTypeHandle data_type,
-                                      std::unique_ptr<Array> direct_array = std::make_unique<Array>())
-        : KFbxLayerElement(data_type, std::move(direct_array)) {}
+    using KFbxLayerElement::KFbxLayerElement;
+};
+
+// The base of a class of element whose direct array is a plain one.
+template <class T>
+class KFbxLayerElementWithArray : public KFbxLayerElementTemplate<T> {
+protected:
+    explicit KFbxLayerElementWithArray(KFbxTypeHandle data_type) : KFbxLayerElementTemplate<T>(data_type) {
+        this->HoldDirectArray(direct_array_);
+    }
+
+private:
+    KFbxLayerElementArrayTemplate<T> direct_array_;
 };
 
 }  // namespace zntkit

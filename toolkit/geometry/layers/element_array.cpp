@@ -42,15 +42,11 @@ struct KFbxLayerElementArray::ConvertedCopy {
 };
 
 KFbxLayerElementArray::KFbxLayerElementArray(KFbxValueKind kind)
-    : implementation_(std::make_unique<LayerElementArrayImp>(static_cast<std::size_t>(ItemSizeOf(kind)))),
+    : storage_(KBaseArraySize{static_cast<std::size_t>(ItemSizeOf(kind))}),
       kind_(kind),
       stride_(StrideOf(kind)) {}
 
 KFbxLayerElementArray::~KFbxLayerElementArray() = default;
-
-void KFbxLayerElementArray::SetImplementation(std::unique_ptr<LayerElementArrayImp> implementation) {
-    implementation_ = std::move(implementation);
-}
 
 bool KFbxLayerElementArray::AccessModeHas(LockMode bit) const {
     return access_mode_ == bit || access_mode_ == LockMode::kReadWrite;
@@ -74,8 +70,8 @@ bool KFbxLayerElementArray::AcceptsCount(int count) const {
 
 // Range checks come before the lock, but must already see what a mirroring storage will show.
 int KFbxLayerElementArray::RefreshedCount() const {
-    if (!write_locked_) implementation_->Refresh();
-    return implementation_->GetCount();
+    if (!write_locked_) Refresh();
+    return storage_.GetCount();
 }
 
 template <class Action>
@@ -107,7 +103,7 @@ int KFbxLayerElementArray::ReadLock() const {
         status_ = Status::kRefusedByAccessMode;
         return 0;
     }
-    implementation_->Refresh();
+    Refresh();
     return ++read_locks_;
 }
 
@@ -128,16 +124,16 @@ bool KFbxLayerElementArray::WriteLock() {
         status_ = Status::kRefusedByAccessMode;
         return false;
     }
-    implementation_->Refresh();
+    Refresh();
     write_locked_ = true;
     return true;
 }
 
 bool KFbxLayerElementArray::WriteLockAndZero() {
     if (!WriteLock()) return false;
-    const std::span<std::byte> bytes = implementation_->Bytes();
+    const std::span<std::byte> bytes = storage_.Bytes();
     std::fill(bytes.begin(), bytes.end(), std::byte{0});
-    if (bytes.empty()) implementation_->FreeBlock();
+    if (bytes.empty()) storage_.FreeBlock();
     return true;
 }
 
@@ -147,40 +143,39 @@ void KFbxLayerElementArray::WriteUnlock() {
         return;
     }
     write_locked_ = false;
-    implementation_->Commit();
+    Commit();
 }
 
 int KFbxLayerElementArray::GetCount() const {
     int count = -1;
-    Read([&] { count = implementation_->GetCount(); });
+    Read([&] { count = storage_.GetCount(); });
     return count;
 }
 
 bool KFbxLayerElementArray::Resize(int count) {
     return AcceptsCount(count) && Write([&] {
-               implementation_->SetCount(count);
-               if (count == 0) implementation_->Reserve(1);
+               storage_.SetCount(count);
+               if (count == 0) storage_.Reserve(1);
            });
 }
 
 bool KFbxLayerElementArray::SetCount(int count) {
-    return AcceptsCount(count) && Write([&] { implementation_->SetCount(count); });
+    return AcceptsCount(count) && Write([&] { storage_.SetCount(count); });
 }
 
 bool KFbxLayerElementArray::Reserve(int count) {
-    return AcceptsCount(count) &&
-           Write([&] { implementation_->Reserve(std::max(count, implementation_->GetCount())); });
+    return AcceptsCount(count) && Write([&] { storage_.Reserve(std::max(count, storage_.GetCount())); });
 }
 
 void KFbxLayerElementArray::Clear() {
-    Write([&] { implementation_->FreeBlock(); });
+    Write([&] { storage_.FreeBlock(); });
 }
 
 int KFbxLayerElementArray::InsertAt(int index, const void* item, KFbxValueKind kind) {
     status_ = Status::kBadValue;
     const int count = RefreshedCount();
     if (!item || index < 0 || index > count || !AcceptsCount(count + 1)) return -1;
-    return AcceptsKind(kind) && Write([&] { implementation_->InsertAt(index, item); }) ? index : -1;
+    return AcceptsKind(kind) && Write([&] { storage_.InsertAt(index, item); }) ? index : -1;
 }
 
 int KFbxLayerElementArray::Add(const void* item, KFbxValueKind kind) {
@@ -190,7 +185,7 @@ int KFbxLayerElementArray::Add(const void* item, KFbxValueKind kind) {
 void KFbxLayerElementArray::SetAt(int index, const void* item, KFbxValueKind kind) {
     status_ = Status::kBadValue;
     if (!item || index < 0 || index >= RefreshedCount() || !AcceptsKind(kind)) return;
-    Write([&] { std::memmove(implementation_->GetAt(index), item, GetItemSize()); });
+    Write([&] { std::memmove(storage_.GetAt(index), item, GetItemSize()); });
 }
 
 void KFbxLayerElementArray::SetLast(const void* item, KFbxValueKind kind) {
@@ -199,16 +194,16 @@ void KFbxLayerElementArray::SetLast(const void* item, KFbxValueKind kind) {
 
 void* KFbxLayerElementArray::GetDataAt(int index, KFbxValueKind kind) {
     if (!AcceptsKind(kind) || !WriteLock()) return nullptr;
-    const bool in_range = index >= 0 && index < implementation_->GetCount();
+    const bool in_range = index >= 0 && index < storage_.GetCount();
     status_ = in_range ? Status::kSuccess : Status::kBadValue;
     WriteUnlock();
-    return in_range ? implementation_->GetAt(index) : nullptr;
+    return in_range ? storage_.GetAt(index) : nullptr;
 }
 
 bool KFbxLayerElementArray::GetAt(int index, void* destination) const {
     status_ = Status::kBadValue;
     if (!destination || index < 0 || index >= RefreshedCount()) return false;
-    return Read([&] { std::memmove(destination, implementation_->GetAt(index), GetItemSize()); });
+    return Read([&] { std::memmove(destination, storage_.GetAt(index), GetItemSize()); });
 }
 
 bool KFbxLayerElementArray::GetLast(void* destination) const {
@@ -222,7 +217,7 @@ int KFbxLayerElementArray::FindAfter(int start, const void* item) const {
     int found = -1;
     Read([&] {
         for (int i = start + 1; i < count && found < 0; ++i) {
-            if (std::memcmp(implementation_->GetAt(i), item, GetItemSize()) == 0) found = i;
+            if (std::memcmp(storage_.GetAt(i), item, GetItemSize()) == 0) found = i;
         }
         if (found < 0) status_ = Status::kNoReadLock;
     });
@@ -233,8 +228,8 @@ bool KFbxLayerElementArray::IsEqual(const KFbxLayerElementArray& other) const {
     const int count = RefreshedCount();
     const std::size_t item_size = GetItemSize();
     if (count != other.RefreshedCount() || item_size != other.GetItemSize()) return false;
-    const std::byte* mine = implementation_->Bytes().data();
-    const std::byte* theirs = other.implementation_->Bytes().data();
+    const std::byte* mine = storage_.Bytes().data();
+    const std::byte* theirs = other.storage_.Bytes().data();
     return mine && theirs && std::memcmp(mine, theirs, static_cast<std::size_t>(count) * item_size) == 0;
 }
 
@@ -259,7 +254,7 @@ void* KFbxLayerElementArray::GetLocked(LockMode mode, KFbxValueKind kind) {
         copies_->reserve(copies_->size() + 1);
     }
     if (!LockFor(mode)) return nullptr;
-    if (void* items = hands_out_storage ? implementation_->Bytes().data() : ConvertDataType(kind)) {
+    if (void* items = hands_out_storage ? storage_.Bytes().data() : ConvertDataType(kind)) {
         access_mode_ = mode;
         return items;
     }
@@ -273,7 +268,7 @@ void* KFbxLayerElementArray::GetLocked(LockMode mode, KFbxValueKind kind) {
 
 void* KFbxLayerElementArray::ConvertDataType(KFbxValueKind kind) {
     stride_ = ItemSizeOf(kind);
-    const int count = implementation_->GetCount();
+    const int count = storage_.GetCount();
     if (count == 0 || stride_ == 0 || NeedsConstruction(kind) || NeedsConstruction(kind_)) return nullptr;
 
     ConvertedCopy copy{nullptr, count, stride_};
@@ -281,7 +276,7 @@ void* KFbxLayerElementArray::ConvertDataType(KFbxValueKind kind) {
         KCallocHook(static_cast<std::size_t>(count), static_cast<std::size_t>(stride_))));
     if (!copy.items) return nullptr;
     for (int i = 0; i < count; ++i) {
-        if (!KFbxValueConvert(copy.GetItem(i), kind, implementation_->GetAt(i), kind_)) return nullptr;
+        if (!KFbxValueConvert(copy.GetItem(i), kind, storage_.GetAt(i), kind_)) return nullptr;
     }
     return copies_->emplace_back(std::move(copy)).items.get();
 }
@@ -295,7 +290,7 @@ void KFbxLayerElementArray::Release(void** items, KFbxValueKind kind) {
         ReadUnlock();
     }
 
-    if (items && *items && *items != implementation_->Bytes().data()) {
+    if (items && *items && *items != storage_.Bytes().data()) {
         std::vector<ConvertedCopy> none;
         std::vector<ConvertedCopy>& copies = copies_ ? *copies_ : none;
         const auto known = std::find_if(copies.begin(), copies.end(), [&](const ConvertedCopy& copy) {
@@ -318,10 +313,10 @@ void KFbxLayerElementArray::WriteBack(const ConvertedCopy& copy, KFbxValueKind k
         status_ = Status::kWriteBackFailed;
         return;
     }
-    const int count = std::min(copy.count, implementation_->GetCount());
+    const int count = std::min(copy.count, storage_.GetCount());
     bool converted = true;
     for (int i = 0; i < count && converted; ++i) {
-        converted = KFbxValueConvert(implementation_->GetAt(i), kind_, copy.GetItem(i), kind);
+        converted = KFbxValueConvert(storage_.GetAt(i), kind_, copy.GetItem(i), kind);
     }
     status_ = converted ? Status::kSuccess : Status::kWriteBackFailed;
     WriteUnlock();
@@ -329,7 +324,7 @@ void KFbxLayerElementArray::WriteBack(const ConvertedCopy& copy, KFbxValueKind k
 
 std::span<const std::byte> KFbxLayerElementArray::GetBytes() const {
     if (GetCount() < 0) return {};
-    return implementation_->Bytes();
+    return storage_.Bytes();
 }
 
 std::span<std::byte> KFbxLayerElementArray::GetWritableBytes() {
@@ -338,8 +333,8 @@ std::span<std::byte> KFbxLayerElementArray::GetWritableBytes() {
         return {};
     }
     status_ = Status::kSuccess;
-    implementation_->Refresh();
-    return implementation_->Bytes();
+    Refresh();
+    return storage_.Bytes();
 }
 
 bool KFbxLayerElementArray::AssignBytes(std::span<const std::byte> bytes) {
@@ -348,9 +343,9 @@ bool KFbxLayerElementArray::AssignBytes(std::span<const std::byte> bytes) {
     if (item_size == 0 || bytes.size() % item_size != 0 || bytes.size() > limits::kMaxArrayBytes)
         return false;
     return Write([&] {
-        if (bytes.empty()) return implementation_->FreeBlock();
-        implementation_->SetCount(static_cast<int>(bytes.size() / item_size));
-        std::memcpy(implementation_->Bytes().data(), bytes.data(), bytes.size());
+        if (bytes.empty()) return storage_.FreeBlock();
+        storage_.SetCount(static_cast<int>(bytes.size() / item_size));
+        std::memcpy(storage_.Bytes().data(), bytes.data(), bytes.size());
     });
 }
 

@@ -30,18 +30,6 @@ enum class KFbxLayerElementArrayStatus {
 
 enum class KFbxLayerElementArrayLockMode { kNone = 0, kRead = 1, kWrite = 2, kReadWrite = 3 };
 
-// The storage behind an array. A subclass may mirror something else through the two hooks.
-class LayerElementArrayImp : public KBaseArray<KBaseArraySize> {
-public:
-    explicit LayerElementArrayImp(std::size_t item_size) : KBaseArray(KBaseArraySize{item_size}) {}
-    virtual ~LayerElementArrayImp() = default;
-
-    // Runs whenever the write lock is dropped.
-    virtual void Commit() {}
-    // Runs before any lock is taken.
-    virtual void Refresh() {}
-};
-
 // Items of one value kind, held as raw bytes. Every operation leaves a status. The locks only record access,
 // they don't block: an array belongs to one thread at a time.
 class KFbxLayerElementArray {
@@ -56,7 +44,7 @@ public:
 
     KFbxValueKind GetValueKind() const { return kind_; }
     Status GetStatus() const { return status_; }
-    std::size_t GetItemSize() const { return implementation_->GetItemSize(); }
+    std::size_t GetItemSize() const { return storage_.GetItemSize(); }
     // The item size of the converted copy that is out, else of the array's kind (1 for references).
     int GetStride() const { return stride_; }
 
@@ -110,7 +98,13 @@ public:
     bool CopyFrom(const KFbxLayerElementArray& other);
 
 protected:
-    void SetImplementation(std::unique_ptr<LayerElementArrayImp> implementation);
+    // A subclass may mirror something else in the items through these two hooks. Refresh runs before any
+    // lock is taken, also on reads, which is why the items can change under a const array.
+    virtual void Refresh() const {}
+    // Runs whenever the write lock is dropped.
+    virtual void Commit() {}
+    KBaseArray<KBaseArraySize>& GetStorage() const { return storage_; }
+
     // Empty while the array is locked for reading.
     std::span<std::byte> GetWritableBytes();
 
@@ -129,7 +123,8 @@ private:
     template <class Action>
     bool Write(Action action);
 
-    std::unique_ptr<LayerElementArrayImp> implementation_;
+    // Mutable for the mirrors that Refresh fills in.
+    mutable KBaseArray<KBaseArraySize> storage_;
     // Made by the first lock that asks for another kind; few arrays ever see one.
     std::unique_ptr<std::vector<ConvertedCopy>> copies_;
     KFbxValueKind kind_;

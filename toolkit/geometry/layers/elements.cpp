@@ -35,7 +35,7 @@ KFbxLayerElementUV& KFbxLayerElementUV::operator=(const KFbxLayerElementUV& othe
     return *this;
 }
 
-KFbxLayerElementTexture::KFbxLayerElementTexture() : KFbxLayerElementTemplate(DataType::kTexture) {
+KFbxLayerElementTexture::KFbxLayerElementTexture() : KFbxLayerElementWithArray(DataType::kTexture) {
     SetReferenceMode(ReferenceMode::kIndexToDirect);
 }
 

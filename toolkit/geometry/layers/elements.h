@@ -8,26 +8,27 @@
 
 namespace zntkit {
 
+class KFbxObject;
 class KFbxSurfaceMaterial;
 class KFbxTexture;
 
-class KFbxLayerElementNormal : public KFbxLayerElementTemplate<KFbxVector4> {
+class KFbxLayerElementNormal : public KFbxLayerElementWithArray<KFbxVector4> {
 public:
     static KFbxLayerElementNormal* Create(KFbxLayerContainer* owner, TextView name = "");
 
 private:
-    KFbxLayerElementNormal() : KFbxLayerElementTemplate(DataType::kNormal) {}
+    KFbxLayerElementNormal() : KFbxLayerElementWithArray(DataType::kNormal) {}
 };
 
-class KFbxLayerElementPolygonGroup : public KFbxLayerElementTemplate<int> {
+class KFbxLayerElementPolygonGroup : public KFbxLayerElementWithArray<int> {
 public:
     static KFbxLayerElementPolygonGroup* Create(KFbxLayerContainer* owner, TextView name = "");
 
 private:
-    KFbxLayerElementPolygonGroup() : KFbxLayerElementTemplate(DataType::kPolygonGroup) {}
+    KFbxLayerElementPolygonGroup() : KFbxLayerElementWithArray(DataType::kPolygonGroup) {}
 };
 
-class KFbxLayerElementUV : public KFbxLayerElementTemplate<KFbxVector2> {
+class KFbxLayerElementUV : public KFbxLayerElementWithArray<KFbxVector2> {
 public:
     static KFbxLayerElementUV* Create(KFbxLayerContainer* owner, TextView name = "");
 
@@ -35,35 +36,35 @@ public:
     KFbxLayerElementUV& operator=(const KFbxLayerElementUV& other);
 
 private:
-    KFbxLayerElementUV() : KFbxLayerElementTemplate(DataType::kUV) {}
+    KFbxLayerElementUV() : KFbxLayerElementWithArray(DataType::kUV) {}
 };
 
-class KFbxLayerElementVertexColor : public KFbxLayerElementTemplate<KFbxColor> {
+class KFbxLayerElementVertexColor : public KFbxLayerElementWithArray<KFbxColor> {
 public:
     static KFbxLayerElementVertexColor* Create(KFbxLayerContainer* owner, TextView name = "");
 
 private:
-    KFbxLayerElementVertexColor() : KFbxLayerElementTemplate(DataType::kVertexColor) {}
+    KFbxLayerElementVertexColor() : KFbxLayerElementWithArray(DataType::kVertexColor) {}
 };
 
-class KFbxLayerElementSmoothing : public KFbxLayerElementTemplate<int> {
+class KFbxLayerElementSmoothing : public KFbxLayerElementWithArray<int> {
 public:
     static KFbxLayerElementSmoothing* Create(KFbxLayerContainer* owner, TextView name = "");
 
 private:
-    KFbxLayerElementSmoothing() : KFbxLayerElementTemplate(DataType::kSmoothing) {}
+    KFbxLayerElementSmoothing() : KFbxLayerElementWithArray(DataType::kSmoothing) {}
 };
 
-class KFbxLayerElementVisibility : public KFbxLayerElementTemplate<bool> {
+class KFbxLayerElementVisibility : public KFbxLayerElementWithArray<bool> {
 public:
     static KFbxLayerElementVisibility* Create(KFbxLayerContainer* owner, TextView name = "");
 
 private:
-    KFbxLayerElementVisibility() : KFbxLayerElementTemplate(DataType::kLayerVisibility) {}
+    KFbxLayerElementVisibility() : KFbxLayerElementWithArray(DataType::kLayerVisibility) {}
 };
 
 // The textures of one channel. Starts in index-to-direct reference.
-class KFbxLayerElementTexture : public KFbxLayerElementTemplate<KFbxTexture*> {
+class KFbxLayerElementTexture : public KFbxLayerElementWithArray<KFbxTexture*> {
 public:
     using BlendMode = KFbxLayerElementBlendMode;
 
@@ -99,14 +100,31 @@ public:
     void SetInstance(int instance) { SetOwner(GetOwner(), instance); }
 
 private:
-    class LayerElementArrayProxy;
+    class LayerElementArrayProxy : public Array {
+    public:
+        void Mirror(KFbxLayerContainer* owner, int instance) {
+            owner_ = owner;
+            instance_ = instance;
+        }
+
+    private:
+        void Refresh() const override;
+        void Commit() override;
+        std::span<KFbxSurfaceMaterial*> GetStored() const;
+        KFbxObject* FindNode() const;
+
+        KFbxLayerContainer* owner_ = nullptr;
+        int instance_ = 0;
+    };
 
     KFbxLayerElementMaterial();
+
+    LayerElementArrayProxy direct_array_;
 };
 
 // Named columns of values. A column of bool, int, float or double has a data array; others have none. The
 // direct array lists the data arrays.
-class KFbxLayerElementUserData : public KFbxLayerElementTemplate<void*> {
+class KFbxLayerElementUserData : public KFbxLayerElementWithArray<void*> {
 public:
     static KFbxLayerElementUserData* Create(KFbxLayerContainer* owner, TextView name, int id,
                                             std::span<const KFbxTypeHandle> data_types,

@@ -13,18 +13,6 @@ namespace {
 
 using Kind = KFbxLayerElementKind;
 
-// Kinds below the emissive channel take one slot each, the channels from there on two.
-constexpr int kFirstRareKind = static_cast<int>(Kind::kEmissiveTextures);
-constexpr std::size_t kCommonSlotCount = kFirstRareKind - 1;
-constexpr std::size_t kSlotCount = kCommonSlotCount + 2 * (kLayerElementKindCount - kFirstRareKind);
-
-std::optional<std::size_t> SlotOf(Kind kind, bool uv) {
-    const int code = static_cast<int>(kind == Kind::kDiffuseTextures && uv ? Kind::kUV : kind);
-    if (code < 1 || code >= kLayerElementKindCount) return std::nullopt;
-    if (code < kFirstRareKind) return static_cast<std::size_t>(code - 1);
-    return kCommonSlotCount + static_cast<std::size_t>(2 * (code - kFirstRareKind) + uv);
-}
-
 // In the order of kTextureChannels.
 constexpr DataType kChannelDataTypes[kTextureChannels.size()] = {
     DataType::kEmissive,           DataType::kEmissiveFactor, DataType::kAmbient,
@@ -68,18 +56,45 @@ bool VisitContentEntries(Visit visit) {
 
 }  // namespace
 
+std::optional<std::size_t> KFbxLayer::SlotOf(Kind kind, bool uv) {
+    const int code = static_cast<int>(kind == Kind::kDiffuseTextures && uv ? Kind::kUV : kind);
+    if (code < 1 || code >= kLayerElementKindCount) return std::nullopt;
+    if (code < kFirstRareKind) return static_cast<std::size_t>(code - 1);
+    return kCommonSlotCount + static_cast<std::size_t>(2 * (code - kFirstRareKind) + uv);
+}
+
+KFbxLayerElement* const* KFbxLayer::FindSlot(std::size_t slot) const {
+    if (slot < kCommonSlotCount) return &common_slots_[slot];
+    return rare_slots_ ? &(*rare_slots_)[slot - kCommonSlotCount] : nullptr;
+}
+
+KFbxLayerElement*& KFbxLayer::MakeSlot(std::size_t slot) {
+    if (slot < kCommonSlotCount) return common_slots_[slot];
+    if (!rare_slots_) rare_slots_ = std::make_unique<std::array<KFbxLayerElement*, kRareSlotCount>>();
+    return (*rare_slots_)[slot - kCommonSlotCount];
+}
+
+template <class Visit>
+void KFbxLayer::ForEachSlot(Visit visit) {
+    for (KFbxLayerElement*& slot : common_slots_)
+        visit(slot);
+    if (!rare_slots_) return;
+    for (KFbxLayerElement*& slot : *rare_slots_)
+        visit(slot);
+}
+
 KFbxLayerElement* KFbxLayer::GetLayerElementOfType(Kind kind, bool uv) const {
     const std::optional<std::size_t> slot = SlotOf(kind, uv);
-    return slot && *slot < slots_.size() ? slots_[*slot] : nullptr;
+    KFbxLayerElement* const* place = slot ? FindSlot(*slot) : nullptr;
+    return place ? *place : nullptr;
 }
 
 void KFbxLayer::Store(Kind kind, bool uv, KFbxLayerElement* element) {
     if (element == GetLayerElementOfType(kind, uv)) return;
-    const std::size_t slot = *SlotOf(kind, uv);
-    if (slot >= slots_.size()) slots_.resize(slot < kCommonSlotCount ? kCommonSlotCount : kSlotCount);
+    KFbxLayerElement*& slot = MakeSlot(*SlotOf(kind, uv));
     if (element) element->holders_.Add(this);
-    Vacate(slots_[slot]);
-    slots_[slot] = element;
+    Vacate(slot);
+    slot = element;
 }
 
 void KFbxLayer::Vacate(KFbxLayerElement*& slot) {
@@ -88,17 +103,17 @@ void KFbxLayer::Vacate(KFbxLayerElement*& slot) {
 }
 
 void KFbxLayer::Forget(const KFbxLayerElement* element) {
-    for (KFbxLayerElement*& slot : slots_) {
+    ForEachSlot([element](KFbxLayerElement*& slot) {
         if (slot == element) slot = nullptr;
-    }
+    });
 }
 
 void KFbxLayer::Clear() {
-    for (KFbxLayerElement*& slot : slots_) {
+    ForEachSlot([this](KFbxLayerElement*& slot) {
         KFbxLayerElement* element = slot;
         Vacate(slot);
         if (element && element->holders_.empty()) element->Destroy();
-    }
+    });
 }
 
 KFbxLayerElementUV* KFbxLayer::GetUVs(Kind channel) const {
@@ -159,7 +174,8 @@ void KFbxLayer::CopyElement(const KFbxLayer& other, Kind kind, bool uv) {
 
 // An estimate that has always left out the normals and counted an element once for each way to reach it.
 std::uint32_t KFbxLayer::MemorySize() const {
-    auto size = static_cast<std::uint32_t>(sizeof(KFbxLayer) + slots_.size() * sizeof(KFbxLayerElement*));
+    const std::size_t rare_bytes = rare_slots_ ? sizeof(*rare_slots_) : 0;
+    auto size = static_cast<std::uint32_t>(sizeof(KFbxLayer) + rare_bytes);
     for (int code = static_cast<int>(Kind::kMaterial); code < kLayerElementKindCount; ++code) {
         for (const bool uv : {false, true}) {
             const KFbxLayerElement* element = GetLayerElementOfType(static_cast<Kind>(code), uv);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <optional>
 
 #include "toolkit/geometry/layers/elements.h"
 
@@ -110,10 +113,21 @@ public:
 private:
     friend class KFbxLayerElement;
 
+    // Kinds below the emissive channel take one slot each, the channels from there on two.
+    static constexpr int kFirstRareKind = static_cast<int>(Kind::kEmissiveTextures);
+    static constexpr std::size_t kCommonSlotCount = kFirstRareKind - 1;
+    static constexpr std::size_t kRareSlotCount = 2 * (kLayerElementKindCount - kFirstRareKind);
+
     template <class Element>
     Element* Get(Kind kind) const {
         return static_cast<Element*>(GetLayerElementOfType(kind));
     }
+    static std::optional<std::size_t> SlotOf(Kind kind, bool uv);
+    // Null for a slot of the rarer channels while they have none.
+    KFbxLayerElement* const* FindSlot(std::size_t slot) const;
+    KFbxLayerElement*& MakeSlot(std::size_t slot);
+    template <class Visit>
+    void ForEachSlot(Visit visit);
     void Store(Kind kind, bool uv, KFbxLayerElement* element);
     void Vacate(KFbxLayerElement*& slot);
     void Forget(const KFbxLayerElement* element);
@@ -121,8 +135,9 @@ private:
     bool ReadElement(KFbxStream& stream, Kind kind, bool uv);
 
     KFbxLayerContainer* owner_;
-    // Reaches past the common kinds only when one of the rarer texture channels is in use.
-    std::vector<KFbxLayerElement*> slots_;
+    std::array<KFbxLayerElement*, kCommonSlotCount> common_slots_{};
+    // Made when one of the rarer texture channels is first stored; most layers never use one.
+    std::unique_ptr<std::array<KFbxLayerElement*, kRareSlotCount>> rare_slots_;
 };
 
 }  // namespace zntkit

@@ -29,75 +29,47 @@ Materials Merge(std::span<KFbxSurfaceMaterial* const> first, std::span<KFbxSurfa
     return merged;
 }
 
-class LayerElementArrayProxyImp : public LayerElementArrayImp {
-public:
-    LayerElementArrayProxyImp() : LayerElementArrayImp(sizeof(KFbxSurfaceMaterial*)) {}
-
-    void Mirror(KFbxLayerContainer* owner, int instance) {
-        owner_ = owner;
-        instance_ = instance;
-    }
-
-    void Refresh() override {
-        const KFbxObject* node = IsEmpty() ? FindNode() : nullptr;
-        if (!node) return;
-        const Materials materials = GetMaterialsOf(*node);
-        if (!materials.empty() && SetCount(static_cast<int>(materials.size()))) {
-            std::copy(materials.begin(), materials.end(), GetStored().begin());
-        }
-    }
-
-    void Commit() override {
-        KFbxObject* node = IsEmpty() ? nullptr : FindNode();
-        if (!node) return;
-        const Materials present = GetMaterialsOf(*node);
-        const std::span<KFbxSurfaceMaterial*> stored = GetStored();
-        if (stored.size() <= present.size() && std::equal(stored.begin(), stored.end(), present.begin()))
-            return;
-
-        // Connections keep the order in which they were made, so only what follows the first difference is
-        // redone.
-        const Materials wanted = Merge(stored, present);
-        const auto [stale, missing] =
-            std::mismatch(present.begin(), present.end(), wanted.begin(), wanted.end());
-        for (auto material = present.end(); material != stale;)
-            node->DisconnectSrcObject(*--material);
-        for (auto material = missing; material != wanted.end(); ++material)
-            node->ConnectSrcObject(*material);
-    }
-
-private:
-    std::span<KFbxSurfaceMaterial*> GetStored() {
-        return {reinterpret_cast<KFbxSurfaceMaterial**>(Bytes().data()),
-                static_cast<std::size_t>(GetCount())};
-    }
-
-    KFbxObject* FindNode() const {
-        return owner_ ? owner_->RootProperty.GetDstObjectByClass(BuiltInClass::KFbxNode, instance_) : nullptr;
-    }
-
-    KFbxLayerContainer* owner_ = nullptr;
-    int instance_ = 0;
-};
-
 }  // namespace
 
-class KFbxLayerElementMaterial::LayerElementArrayProxy : public Array {
-public:
-    LayerElementArrayProxy() {
-        auto proxy = std::make_unique<LayerElementArrayProxyImp>();
-        proxy_ = proxy.get();
-        SetImplementation(std::move(proxy));
+void KFbxLayerElementMaterial::LayerElementArrayProxy::Refresh() const {
+    const KFbxObject* node = GetStorage().IsEmpty() ? FindNode() : nullptr;
+    if (!node) return;
+    const Materials materials = GetMaterialsOf(*node);
+    if (!materials.empty() && GetStorage().SetCount(static_cast<int>(materials.size()))) {
+        std::copy(materials.begin(), materials.end(), GetStored().begin());
     }
+}
 
-    void Mirror(KFbxLayerContainer* owner, int instance) { proxy_->Mirror(owner, instance); }
+void KFbxLayerElementMaterial::LayerElementArrayProxy::Commit() {
+    KFbxObject* node = GetStorage().IsEmpty() ? nullptr : FindNode();
+    if (!node) return;
+    const Materials present = GetMaterialsOf(*node);
+    const std::span<KFbxSurfaceMaterial*> stored = GetStored();
+    if (stored.size() <= present.size() && std::equal(stored.begin(), stored.end(), present.begin())) return;
 
-private:
-    LayerElementArrayProxyImp* proxy_;
-};
+    // Connections keep the order in which they were made, so only what follows the first difference is
+    // redone.
+    const Materials wanted = Merge(stored, present);
+    const auto [stale, missing] = std::mismatch(present.begin(), present.end(), wanted.begin(), wanted.end());
+    for (auto material = present.end(); material != stale;)
+        node->DisconnectSrcObject(*--material);
+    for (auto material = missing; material != wanted.end(); ++material)
+        node->ConnectSrcObject(*material);
+}
 
-KFbxLayerElementMaterial::KFbxLayerElementMaterial()
-    : KFbxLayerElementTemplate(DataType::kMaterial, std::make_unique<LayerElementArrayProxy>()) {}
+std::span<KFbxSurfaceMaterial*> KFbxLayerElementMaterial::LayerElementArrayProxy::GetStored() const {
+    KBaseArray<KBaseArraySize>& storage = GetStorage();
+    return {reinterpret_cast<KFbxSurfaceMaterial**>(storage.Bytes().data()),
+            static_cast<std::size_t>(storage.GetCount())};
+}
+
+KFbxObject* KFbxLayerElementMaterial::LayerElementArrayProxy::FindNode() const {
+    return owner_ ? owner_->RootProperty.GetDstObjectByClass(BuiltInClass::KFbxNode, instance_) : nullptr;
+}
+
+KFbxLayerElementMaterial::KFbxLayerElementMaterial() : KFbxLayerElementTemplate(DataType::kMaterial) {
+    HoldDirectArray(direct_array_);
+}
 
 KFbxLayerElementMaterial* KFbxLayerElementMaterial::Create(KFbxLayerContainer* owner, TextView name) {
     return Enlist(new KFbxLayerElementMaterial, owner, name);
@@ -105,7 +77,7 @@ KFbxLayerElementMaterial* KFbxLayerElementMaterial::Create(KFbxLayerContainer* o
 
 void KFbxLayerElementMaterial::SetOwner(KFbxLayerContainer* owner, int instance) {
     KFbxLayerElement::SetOwner(owner);
-    static_cast<LayerElementArrayProxy&>(GetDirectArray()).Mirror(owner, instance);
+    direct_array_.Mirror(owner, instance);
 }
 
 }  // namespace zntkit

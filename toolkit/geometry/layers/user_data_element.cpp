@@ -23,7 +23,7 @@ struct KFbxLayerElementUserData::Column {
 };
 
 KFbxLayerElementUserData::KFbxLayerElementUserData(int id)
-    : KFbxLayerElementTemplate(DataType::kUserData), id_(id) {}
+    : KFbxLayerElementWithArray(DataType::kUserData), id_(id) {}
 
 KFbxLayerElementUserData::~KFbxLayerElementUserData() = default;
 

@@ -74,9 +74,21 @@ KFbxMesh& KFbxMesh::Copy(const KFbxMesh& other) {
     KFbxGeometry::Copy(other);
     AdoptRuns(other.polygons_, other.polygon_vertices_);
     edges_ = other.edges_;
-    surface_description_ = other.surface_description_;
+    surface_description_ = other.surface_description_
+                               ? std::make_unique<MeshSurfaceDescription>(*other.surface_description_)
+                               : nullptr;
     smoothness_ = other.smoothness_;
     return *this;
+}
+
+MeshSurfaceDescription& KFbxMesh::GetSurfaceDescription() {
+    if (!surface_description_) surface_description_ = std::make_unique<MeshSurfaceDescription>();
+    return *surface_description_;
+}
+
+const MeshSurfaceDescription& KFbxMesh::GetSurfaceDescription() const {
+    static const MeshSurfaceDescription kNone;
+    return surface_description_ ? *surface_description_ : kNone;
 }
 
 void KFbxMesh::Clear() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -123,8 +124,9 @@ class KFbxMesh : public KFbxGeometry {
     int GetUVLayerCount() const;
     KBaseArray<Kind> GetUVChannelTypes(int layer) const;
 
-    MeshSurfaceDescription& GetSurfaceDescription() { return surface_description_; }
-    const MeshSurfaceDescription& GetSurfaceDescription() const { return surface_description_; }
+    // The non-const form makes the description, which only meshes of old files have.
+    MeshSurfaceDescription& GetSurfaceDescription();
+    const MeshSurfaceDescription& GetSurfaceDescription() const;
     int GetSmoothness() const { return smoothness_; }
     void SetSmoothness(int smoothness) { smoothness_ = smoothness; }
 
@@ -140,7 +142,8 @@ private:
     HookVector<KFbxMeshPolygon> polygons_;
     HookVector<int> polygon_vertices_;
     KBaseArray<int> edges_;
-    MeshSurfaceDescription surface_description_;
+    // Null until asked for by a reader: few meshes come from a surface.
+    std::unique_ptr<MeshSurfaceDescription> surface_description_;
     int smoothness_ = 0;
 };
 

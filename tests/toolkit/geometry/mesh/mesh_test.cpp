@@ -186,5 +186,24 @@ TEST_F(MeshTest, VertexNormalsAreAreaWeightedAndSkipMissingPoints) {
     EXPECT_EQ(NormalAt(2), (KFbxDouble4{0, 0, -1, 1}));
 }
 
+TEST_F(MeshTest, ACopyTakesTheSurfaceDescriptionOrItsAbsence) {
+    const KFbxMesh& plain = *mesh;
+    EXPECT_EQ(plain.GetSurfaceDescription().u_count, 0);
+    EXPECT_FALSE(plain.GetSurfaceDescription().v_closed);
+
+    mesh->GetSurfaceDescription().u_count = 6;
+    mesh->GetSurfaceDescription().v_closed = true;
+    mesh->SetSmoothness(2);
+    const KFbxMesh* copy = mesh->TypedClone(nullptr, CloneType::kCopy);
+    mesh->GetSurfaceDescription().u_count = 7;
+    EXPECT_EQ(copy->GetSurfaceDescription().u_count, 6);
+    EXPECT_TRUE(copy->GetSurfaceDescription().v_closed);
+    EXPECT_EQ(copy->GetSmoothness(), 2);
+
+    mesh->Copy(*Make<KFbxMesh>());
+    EXPECT_EQ(plain.GetSurfaceDescription().u_count, 0);
+    EXPECT_FALSE(plain.GetSurfaceDescription().v_closed);
+}
+
 }  // namespace
 }  // namespace zntkit
