@@ -95,8 +95,8 @@ private:
 
     using TakeList = std::vector<std::unique_ptr<KFbxTakeNode>>;
 
-    // The takes and the curves linked to properties, which only an animated object has. Most objects never are,
-    // so this is made with the first take or link.
+    // The takes and the curves linked to properties, which only an animated object has. Most objects never
+    // are, so this is made with the first take or link.
     struct Animation {
         TakeList takes;
         std::forward_list<PropertyLink> links;

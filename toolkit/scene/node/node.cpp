@@ -168,8 +168,7 @@ int KFbxNode::FindCharacterLink(CharacterLinkHolder* character, CharacterLinkKin
 int KFbxNode::RemoveCharacterLink(CharacterLinkHolder* character, CharacterLinkKind kind, int index,
                                   int sub_index) {
     const int position = FindCharacterLink(character, kind, index, sub_index);
-    if (position >= 0)
-        data_.extras->character_links.erase(data_.extras->character_links.begin() + position);
+    if (position >= 0) data_.extras->character_links.erase(data_.extras->character_links.begin() + position);
     return position;
 }
 

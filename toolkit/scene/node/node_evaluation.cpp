@@ -1,6 +1,5 @@
 // Turns a node's properties, curves, pivots, limits and ancestors into matrices.
-#include <bit>
-#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "toolkit/animation/curve_node.h"
@@ -69,13 +68,7 @@ KFbxAffineMatrix KFbxLinearPart::ToAffine() const {
 
 bool KFbxLinearPart::IsIdentity() const {
     static const KFbxLinearPart kIdentity;
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            if (std::bit_cast<std::uint64_t>(rows_[r][c]) != std::bit_cast<std::uint64_t>(kIdentity.rows_[r][c]))
-                return false;
-        }
-    }
-    return true;
+    return std::memcmp(&rows_, &kIdentity.rows_, sizeof rows_) == 0;
 }
 
 KFbxAffineMatrix KFbxTransformCache::GlobalRotation() const {
@@ -195,9 +188,9 @@ private:
         if (parent) {
             const KFbxTransformCache& above = CacheOf(*parent);
             KgeAffineMultiply3x3(global_rotation, above.GlobalRotation(), rotation);
-            global_scaling = KgeComputeGlobalScaling(record.inherit_type, scaling, rotation,
-                                                     above.GlobalScaling(),
-                                                     ScalingToDivideOut(record.inherit_type, *parent));
+            global_scaling =
+                KgeComputeGlobalScaling(record.inherit_type, scaling, rotation, above.GlobalScaling(),
+                                        ScalingToDivideOut(record.inherit_type, *parent));
             position = above.global_matrix.MultT(position);
         } else {
             for (int axis = 0; axis < 3; ++axis) {

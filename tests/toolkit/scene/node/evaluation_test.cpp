@@ -190,7 +190,8 @@ TEST_F(NodeEvaluation, ChildFollowsAParentThatTurnsOnlyAtSomeTimes) {
     const KFbxAffineMatrix unturned = Move({0, 1, 0}) * Turn({0, 0, 90});
     const KFbxAffineMatrix turned = Turn({90, 0, 0}) * unturned;
 
-    for (const auto& [seconds, expected] : {std::pair{0, unturned}, {90, turned}, {0, unturned}, {90, turned}}) {
+    for (const auto& [seconds, expected] :
+         {std::pair{0, unturned}, {90, turned}, {0, unturned}, {90, turned}}) {
         EXPECT_TRUE(IsNear(child->EvaluateGlobalTransform(KTime::FromSeconds(seconds)), expected)) << seconds;
     }
 }
