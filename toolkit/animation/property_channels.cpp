@@ -163,7 +163,7 @@ KFCurveNode* KFbxTakeNodeContainer::FindCurrentPropertyChannel(const KFbxPropert
 
 KFCurveNode* KFbxTakeNodeContainer::FindPropertyCurveNode(const KFbxPropertyHandle& property,
                                                           const char* take_name) {
-    if (takes_.empty()) return nullptr;
+    if (Takes().empty()) return nullptr;
     return FindChannel(PeekRoot(FindTakeIndex(take_name ? take_name : GetSceneTakeName())), property);
 }
 
@@ -242,7 +242,7 @@ bool KFbxTakeNodeContainer::PropertyNotify(PropertyEvent event, const KFbxProper
 }
 
 void KFbxTakeNodeContainer::PropertyRemoved(const KFbxPropertyHandle& property) {
-    for (const auto& take : takes_) {
+    for (const auto& take : Takes()) {
         const KFCurveNode* root = take->FindKFCurveNode();
         const KFCurveNode* channel = root ? FindChannelNamedAfter(*root, property.GetName()) : nullptr;
         if (KFCurveNode* parent = channel ? channel->GetParent() : nullptr) {
@@ -255,25 +255,28 @@ void KFbxTakeNodeContainer::PropertyRemoved(const KFbxPropertyHandle& property) 
 const KFbxTakeNodeContainer::PropertyLink* KFbxTakeNodeContainer::LinkCurveToProperty(
     const KFbxPropertyHandle& property, int component, KFCurve* curve) {
     if (!property.IsValid() || !curve) return nullptr;
+    std::forward_list<PropertyLink>& links = EditAnimation().links;
     // The link joins the list only once the curve knows it, so that the curve can't die without telling it.
     std::forward_list<PropertyLink> link{{property, component, curve, this}};
     curve->CallbackRegister(OnLinkedCurveChanged, &link.front());
-    links_.splice_after(links_.before_begin(), link);
-    return &links_.front();
+    links.splice_after(links.before_begin(), link);
+    return &links.front();
 }
 
 void KFbxTakeNodeContainer::UnlinkCurve(const PropertyLink* link) {
-    for (auto before = links_.before_begin(), it = links_.begin(); it != links_.end(); before = it++) {
+    if (!animation_) return;
+    std::forward_list<PropertyLink>& links = animation_->links;
+    for (auto before = links.before_begin(), it = links.begin(); it != links.end(); before = it++) {
         if (&*it != link) continue;
         it->curve->CallbackUnregister(OnLinkedCurveChanged, &*it);
-        links_.erase_after(before);
+        links.erase_after(before);
         return;
     }
 }
 
 void KFbxTakeNodeContainer::UnlinkAllCurves() {
-    while (!links_.empty()) {
-        UnlinkCurve(&links_.front());
+    while (animation_ && !animation_->links.empty()) {
+        UnlinkCurve(&animation_->links.front());
     }
 }
 

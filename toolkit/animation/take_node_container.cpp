@@ -18,13 +18,13 @@ constexpr char kNoSuchTakeNode[] = "Take node does not exist";
 
 void KFbxTakeNodeContainer::Construct(const KFbxObject* source) {
     KFbxObject::Construct(source);
-    default_take_deferred_ = takes_.empty();
+    default_take_deferred_ = Takes().empty();
     current_take_ = 0;
 }
 
 void KFbxTakeNodeContainer::Destruct(bool recursive, bool dependents) {
     UnlinkAllCurves();
-    takes_.clear();
+    if (animation_) animation_->takes.clear();
     default_take_deferred_ = false;
     current_take_ = kNoTake;
     KFbxObject::Destruct(recursive, dependents);
@@ -33,11 +33,11 @@ void KFbxTakeNodeContainer::Destruct(bool recursive, bool dependents) {
 void KFbxTakeNodeContainer::Copy(const KFbxTakeNodeContainer& other) {
     if (&other == this) return;
     CopyBase(other);
-    std::vector<std::unique_ptr<KFbxTakeNode>> copies;
-    for (const auto& take : other.takes_) {
+    TakeList copies;
+    for (const auto& take : other.Takes()) {
         copies.push_back(std::make_unique<KFbxTakeNode>(*take));
     }
-    takes_.swap(copies);
+    if (animation_ || !copies.empty()) EditAnimation().takes.swap(copies);
     default_take_deferred_ = other.default_take_deferred_;
     current_take_ = other.current_take_;
 }
@@ -48,12 +48,14 @@ void KFbxTakeNodeContainer::ReportTakeError(const char* text) const {
 
 void KFbxTakeNodeContainer::MakeDeferredTake() {
     if (!default_take_deferred_) return;
-    takes_.push_back(std::make_unique<KFbxTakeNode>(kDefaultTakeName));
+    auto take = std::make_unique<KFbxTakeNode>(kDefaultTakeName);
+    EditAnimation().takes.push_back(std::move(take));
     default_take_deferred_ = false;
 }
 
 KFbxTakeNode* KFbxTakeNodeContainer::PeekTake(int index) const {
-    return IsValidIndex(index, takes_.size()) ? takes_[index].get() : nullptr;
+    const auto takes = Takes();
+    return IsValidIndex(index, takes.size()) ? takes[index].get() : nullptr;
 }
 
 KFCurveNode* KFbxTakeNodeContainer::PeekRoot(int index) const {
@@ -69,9 +71,10 @@ int KFbxTakeNodeContainer::FindTakeIndex(const char* name) const {
     if (const KFbxTakeNode* current = PeekTake(current_take_); current && current->HasName(wanted)) {
         return current_take_;
     }
+    const auto takes = Takes();
     const auto found =
-        std::find_if(takes_.begin(), takes_.end(), [&](const auto& take) { return take->HasName(wanted); });
-    return found == takes_.end() ? kNoTake : static_cast<int>(found - takes_.begin());
+        std::find_if(takes.begin(), takes.end(), [&](const auto& take) { return take->HasName(wanted); });
+    return found == takes.end() ? kNoTake : static_cast<int>(found - takes.begin());
 }
 
 KFbxTakeNode* KFbxTakeNodeContainer::GetTakeNode(int index) {
@@ -109,9 +112,10 @@ KFbxTakeNode* KFbxTakeNodeContainer::CreateTakeNode(const char* name) {
         return nullptr;
     }
     MakeDeferredTake();
-    takes_.push_back(takes_.empty() ? std::make_unique<KFbxTakeNode>(name)
-                                    : std::make_unique<KFbxTakeNode>(*takes_.front(), name));
-    return takes_.back().get();
+    TakeList& takes = EditAnimation().takes;
+    takes.push_back(takes.empty() ? std::make_unique<KFbxTakeNode>(name)
+                                  : std::make_unique<KFbxTakeNode>(*takes.front(), name));
+    return takes.back().get();
 }
 
 KFbxTakeNode* KFbxTakeNodeContainer::AddDefaultTakeNode() {
@@ -127,7 +131,7 @@ bool KFbxTakeNodeContainer::RemoveTakeNode(int index) {
     }
     // A current take that lies further on moves down with the rest.
     if (index <= current_take_) --current_take_;
-    takes_.erase(takes_.begin() + index);
+    animation_->takes.erase(animation_->takes.begin() + index);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <forward_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "toolkit/animation/take_node.h"
@@ -36,7 +37,7 @@ class KFbxTakeNodeContainer : public KFbxObject {
 
     // Takes. What fails answers null or false and reports to the error object.
 
-    int GetTakeNodeCount() const { return default_take_deferred_ ? 1 : static_cast<int>(takes_.size()); }
+    int GetTakeNodeCount() const { return default_take_deferred_ ? 1 : static_cast<int>(Takes().size()); }
     KFbxTakeNode* GetTakeNode(int index);
     const char* GetTakeNodeName(int index) const;
     KFbxTakeNode* GetDefaultTakeNode() { return GetTakeNode(0); }
@@ -92,6 +93,15 @@ protected:
 private:
     static constexpr int kNoTake = -1;
 
+    using TakeList = std::vector<std::unique_ptr<KFbxTakeNode>>;
+
+    // The takes and the curves linked to properties, which only an animated object has. Most objects never
+    // are, so this is made with the first take or link.
+    struct Animation {
+        TakeList takes;
+        std::forward_list<PropertyLink> links;
+    };
+
     static void OnLinkedCurveChanged(KFCurve* curve, KFCurveEvent* event, void* link);
     void ReportTakeError(const char* text) const;
     int FindTakeIndex(const char* name) const;
@@ -99,9 +109,15 @@ private:
     KFbxTakeNode* PeekTake(int index) const;
     KFCurveNode* PeekRoot(int index) const;
     void MakeDeferredTake();
+    std::span<const std::unique_ptr<KFbxTakeNode>> Takes() const {
+        return animation_ ? std::span(animation_->takes) : std::span<const std::unique_ptr<KFbxTakeNode>>();
+    }
+    Animation& EditAnimation() {
+        if (!animation_) animation_ = std::make_unique<Animation>();
+        return *animation_;
+    }
 
-    std::vector<std::unique_ptr<KFbxTakeNode>> takes_;
-    std::forward_list<PropertyLink> links_;
+    std::unique_ptr<Animation> animation_;  // null until the first take or link
     KError* take_error_ = nullptr;
     int current_take_ = kNoTake;
     // The default take counts as the only one, but is made only when it is first asked for.

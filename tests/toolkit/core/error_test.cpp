@@ -21,5 +21,32 @@ TEST(Error, TextComesFromTheTableUnlessReplaced) {
     EXPECT_EQ(error.GetLastErrorID(), KError::kNoError);
 }
 
+TEST(Error, CopiesKeepTheCodeAndEitherKindOfText) {
+    constexpr const char* kMessages[] = {"first", "a message longer than a short string holds"};
+    KError table_text(kMessages);
+    table_text.SetLastErrorID(1);
+    KError own_text(kMessages);
+    own_text.SetLastError(0, "a text of the caller's own, longer than a short string");
+
+    KError copy(table_text);
+    EXPECT_EQ(copy.GetLastErrorID(), 1);
+    EXPECT_STREQ(copy.GetLastErrorString(), kMessages[1]);
+    copy = own_text;
+    own_text.SetLastErrorString("changed after the copy");
+    EXPECT_EQ(copy.GetLastErrorID(), 0);
+    EXPECT_STREQ(copy.GetLastErrorString(), "a text of the caller's own, longer than a short string");
+    copy = table_text;
+    EXPECT_STREQ(copy.GetLastErrorString(), kMessages[1]);
+
+    // A text of its own, even an empty one, stands in place of the table's until the next code.
+    copy.SetLastErrorString("");
+    EXPECT_EQ(copy.GetLastErrorID(), 1);
+    EXPECT_STREQ(copy.GetLastErrorString(), "");
+    copy.SetLastErrorString(nullptr);
+    EXPECT_STREQ(copy.GetLastErrorString(), "");
+    copy.SetLastErrorID(0);
+    EXPECT_STREQ(copy.GetLastErrorString(), "first");
+}
+
 }  // namespace
 }  // namespace zntkit

@@ -47,7 +47,7 @@ bool WidenByOwnAnimation(KFbxNode& node, KTime& start, KTime& stop) {
 
 }  // namespace
 
-KFbxNode::KFbxNode() : data_(std::make_unique<KFbxNodeTransformData>(*this)), error_(kErrorMessages) {}
+KFbxNode::KFbxNode() : error_(kErrorMessages) {}
 
 KFbxNode::~KFbxNode() = default;
 
@@ -58,7 +58,7 @@ void KFbxNode::Construct(const KFbxObject* source) {
 }
 
 void KFbxNode::Destruct(bool recursive, bool dependents) {
-    if (KFbxNodeTransformData::Extras* extras = data_->extras.get()) {
+    if (KFbxNodeTransformData::Extras* extras = data_.extras.get()) {
         for (const KFbxNodeCharacterLink& link : std::exchange(extras->character_links, {})) {
             if (link.character) link.character->ClearLinkedNode(link.kind, link.index, link.sub_index);
         }
@@ -79,19 +79,19 @@ void KFbxNode::SetTargetUp(KFbxNode* target) {
 }
 
 void KFbxNode::SetPostTargetRotation(const KFbxVector4& angles) {
-    if (data_->extras || !IsZeroBits(angles)) data_->Edit().post_target_rotation = angles;
+    if (data_.extras || !IsZeroBits(angles)) data_.Edit(*this).post_target_rotation = angles;
 }
 
 KFbxVector4 KFbxNode::GetPostTargetRotation() const {
-    return data_->extras ? data_->extras->post_target_rotation : KFbxVector4();
+    return data_.extras ? data_.extras->post_target_rotation : KFbxVector4();
 }
 
 void KFbxNode::SetUpTargetRotation(const KFbxVector4& angles) {
-    if (data_->extras || !IsZeroBits(angles)) data_->Edit().up_target_rotation = angles;
+    if (data_.extras || !IsZeroBits(angles)) data_.Edit(*this).up_target_rotation = angles;
 }
 
 KFbxVector4 KFbxNode::GetUpTargetRotation() const {
-    return data_->extras ? data_->extras->up_target_rotation : KFbxVector4();
+    return data_.extras ? data_.extras->up_target_rotation : KFbxVector4();
 }
 
 void KFbxNode::SetVisibility(bool visible) {
@@ -100,27 +100,27 @@ void KFbxNode::SetVisibility(bool visible) {
 }
 
 void KFbxNode::SetShadingMode(ShadingMode mode) {
-    data_->shading_mode = mode;
+    shading_mode_ = mode;
 }
 
 ShadingMode KFbxNode::GetShadingMode() const {
-    return data_->shading_mode;
+    return shading_mode_;
 }
 
 void KFbxNode::SetMultiLayer(bool multi_layer) {
-    data_->multi_layer = multi_layer;
+    multi_layer_ = multi_layer;
 }
 
 bool KFbxNode::GetMultiLayer() const {
-    return data_->multi_layer;
+    return multi_layer_;
 }
 
 void KFbxNode::SetMultiTake(int multi_take) {
-    data_->multi_take = multi_take;
+    multi_take_ = multi_take;
 }
 
 int KFbxNode::GetMultiTake() const {
-    return data_->multi_take;
+    return multi_take_;
 }
 
 bool KFbxNode::GetAnimationInterval(KTime& start, KTime& stop) {
@@ -140,26 +140,26 @@ bool KFbxNode::GetNodeAnimationInterval(KTime& start, KTime& stop) {
 }
 
 void KFbxNode::AddChildName(TextView name) {
-    data_->Edit().child_names.emplace_back(name);
+    data_.Edit(*this).child_names.emplace_back(name);
 }
 
 int KFbxNode::GetChildNameCount() const {
-    return data_->extras ? static_cast<int>(data_->extras->child_names.size()) : 0;
+    return data_.extras ? static_cast<int>(data_.extras->child_names.size()) : 0;
 }
 
 const char* KFbxNode::GetChildName(int index) const {
-    return index >= 0 && index < GetChildNameCount() ? data_->extras->child_names[index].CStr() : "";
+    return index >= 0 && index < GetChildNameCount() ? data_.extras->child_names[index].CStr() : "";
 }
 
 void KFbxNode::AddCharacterLink(CharacterLinkHolder* character, CharacterLinkKind kind, int index,
                                 int sub_index) {
-    data_->Edit().character_links.push_back({character, kind, index, sub_index});
+    data_.Edit(*this).character_links.push_back({character, kind, index, sub_index});
 }
 
 int KFbxNode::FindCharacterLink(CharacterLinkHolder* character, CharacterLinkKind kind, int index,
                                 int sub_index) const {
-    if (!character || !data_->extras) return -1;
-    const auto& links = data_->extras->character_links;
+    if (!character || !data_.extras) return -1;
+    const auto& links = data_.extras->character_links;
     const auto found =
         std::find(links.begin(), links.end(), KFbxNodeCharacterLink{character, kind, index, sub_index});
     return found == links.end() ? -1 : static_cast<int>(found - links.begin());
@@ -168,8 +168,7 @@ int KFbxNode::FindCharacterLink(CharacterLinkHolder* character, CharacterLinkKin
 int KFbxNode::RemoveCharacterLink(CharacterLinkHolder* character, CharacterLinkKind kind, int index,
                                   int sub_index) {
     const int position = FindCharacterLink(character, kind, index, sub_index);
-    if (position >= 0)
-        data_->extras->character_links.erase(data_->extras->character_links.begin() + position);
+    if (position >= 0) data_.extras->character_links.erase(data_.extras->character_links.begin() + position);
     return position;
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/scene/node/character_link.h"
 #include "toolkit/scene/node/evaluation_record.h"
 #include "toolkit/scene/node/property_id_table.h"
+#include "toolkit/scene/node/transform_cache.h"
 
 namespace zntkit {
 
@@ -28,7 +29,6 @@ class KFbxPose;
 class KFbxSkeleton;
 class KFbxSurfaceMaterial;
 class KFbxTransformLimits;
-struct KFbxNodeTransformData;
 
 // Files write all but the first as the letters W, F, Y, T and U.
 enum class ShadingMode { kUnspecified, kWireframe, kFlat, kLit, kTextured, kFull };
@@ -384,8 +384,12 @@ private:
     static KFCurveNode* FindTransformChannel(KFCurveNode* property_curves, TransformChannel channel);
 
     PropertyIdTable<kRarePropertyCount> rare_ids_;
-    std::unique_ptr<KFbxNodeTransformData> data_;
+    // Nearly every node is evaluated, so this is part of the node rather than a block of its own.
+    KFbxNodeTransformData data_;
     CullingMode culling_mode_ = CullingMode::kOff;
+    ShadingMode shading_mode_ = ShadingMode::kLit;
+    int multi_take_ = 1;
+    bool multi_layer_ = false;
     bool legacy_inherit_ = false;
     KError error_;
 };

@@ -1,4 +1,5 @@
 // Turns a node's properties, curves, pivots, limits and ancestors into matrices.
+#include <cstring>
 #include <optional>
 
 #include "toolkit/animation/curve_node.h"
@@ -47,6 +48,56 @@ KFbxAffineMatrix AimFrame(const KFbxVector4& forward, const KFbxVector4& up) {
 
 }  // namespace
 
+KFbxLinearPart::KFbxLinearPart(const KFbxAffineMatrix& matrix) {
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            rows_[r][c] = matrix[r][c];
+        }
+    }
+}
+
+KFbxAffineMatrix KFbxLinearPart::ToAffine() const {
+    KFbxAffineMatrix matrix;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            matrix[r][c] = rows_[r][c];
+        }
+    }
+    return matrix;
+}
+
+bool KFbxLinearPart::IsIdentity() const {
+    static const KFbxLinearPart kIdentity;
+    return std::memcmp(&rows_, &kIdentity.rows_, sizeof rows_) == 0;
+}
+
+KFbxAffineMatrix KFbxTransformCache::GlobalRotation() const {
+    return linear_parts_ ? linear_parts_->rotation.ToAffine() : KFbxAffineMatrix();
+}
+
+KFbxAffineMatrix KFbxTransformCache::GlobalScaling() const {
+    return linear_parts_ ? linear_parts_->scaling.ToAffine() : KFbxAffineMatrix();
+}
+
+void KFbxTransformCache::SetLinearParts(const KFbxAffineMatrix& rotation, const KFbxAffineMatrix& scaling) {
+    const KFbxLinearPart global_rotation(rotation);
+    const KFbxLinearPart global_scaling(scaling);
+    if (!linear_parts_) {
+        if (global_rotation.IsIdentity() && global_scaling.IsIdentity()) return;
+        linear_parts_ = std::make_unique<LinearParts>();
+    }
+    linear_parts_->rotation = global_rotation;
+    linear_parts_->scaling = global_scaling;
+}
+
+void KFbxTransformCache::Invalidate() {
+    for (Channel& channel : channels) {
+        channel.valid = false;
+        channel.key_hint = 0;
+    }
+    global_valid = false;
+}
+
 // One request: at a time, from the curves and in the timed caches; without one, from the property values and
 // in the default caches.
 class TransformEvaluator {
@@ -66,7 +117,7 @@ public:
             if (curves) curves->Evaluate(components, time_, &cached.key_hint);
         }
         const KFbxVector4 value{components[0], components[1], components[2], 0.0};
-        cached.value = apply_limits ? ApplyLimits(*node.data_, channel, value) : value;
+        cached.value = apply_limits ? ApplyLimits(node.data_, channel, value) : value;
         cached.time = time_;
         cached.valid = true;
         return cached.value;
@@ -88,7 +139,7 @@ public:
 
 private:
     KFbxTransformCache& CacheOf(KFbxNode& node) const {
-        KFbxNodeTransformData& data = *node.data_;
+        KFbxNodeTransformData& data = node.data_;
         if (timed_) return data.timed_cache;
         if (!data.default_cache) data.default_cache = std::make_unique<KFbxTransformCache>();
         return *data.default_cache;
@@ -101,14 +152,14 @@ private:
 
     // A file chooses the depth of the tree, so this climbs and descends in loops.
     void ComputeWithAncestors(KFbxNode& node) const {
-        node.data_->next_to_evaluate = nullptr;
+        node.data_.next_to_evaluate = nullptr;
         KFbxNode* top = &node;
         KFbxNode* parent = node.GetParent();
         for (; parent && !HasGlobal(*parent); parent = parent->GetParent()) {
-            parent->data_->next_to_evaluate = top;
+            parent->data_.next_to_evaluate = top;
             top = parent;
         }
-        for (KFbxNode* current = top; current; current = current->data_->next_to_evaluate) {
+        for (KFbxNode* current = top; current; current = current->data_.next_to_evaluate) {
             ComputeInPivotSet(*current, parent);
             parent = current;
         }
@@ -127,7 +178,7 @@ private:
         const KFbxVector4& angles = Local(node, TransformChannel::kRotation, true);
         const KFbxVector4& scaling = Local(node, TransformChannel::kScaling, true);
         if (timed_) RefreshInheritType(node);
-        const KFbxTransformEvaluationRecord& record = node.data_->Record();
+        const KFbxTransformEvaluationRecord& record = node.data_.Record();
 
         const KFbxAffineMatrix rotation = record.LocalRotation(angles);
         KFbxVector4 position = KgeComputePivotOffset(record, rotation, scaling) + translation;
@@ -136,27 +187,26 @@ private:
         KFbxAffineMatrix global_scaling;
         if (parent) {
             const KFbxTransformCache& above = CacheOf(*parent);
-            KgeAffineMultiply3x3(global_rotation, above.global_rotation.ToAffine(), rotation);
-            global_scaling = KgeComputeGlobalScaling(record.inherit_type, scaling, rotation,
-                                                     above.global_scaling.ToAffine(),
-                                                     ScalingToDivideOut(record.inherit_type, *parent));
+            KgeAffineMultiply3x3(global_rotation, above.GlobalRotation(), rotation);
+            global_scaling =
+                KgeComputeGlobalScaling(record.inherit_type, scaling, rotation, above.GlobalScaling(),
+                                        ScalingToDivideOut(record.inherit_type, *parent));
             position = above.global_matrix.MultT(position);
         } else {
             for (int axis = 0; axis < 3; ++axis) {
                 global_scaling[axis][axis] = scaling[axis];
             }
         }
+        cache.SetLinearParts(global_rotation, global_scaling);
         cache.global_matrix =
             KgeComposeTransformByMode(record.inherit_type, position, global_rotation, global_scaling);
-        cache.global_rotation = KFbxLinearPart(global_rotation);
-        cache.global_scaling = KFbxLinearPart(global_scaling);
         cache.global_time = time_;
         cache.global_valid = true;
     }
 
     static void RefreshInheritType(KFbxNode& node) {
         const TransformInheritType type = node.InheritType.Get();
-        if (type != node.data_->Record().inherit_type) node.data_->Edit().record.inherit_type = type;
+        if (type != node.data_.Record().inherit_type) node.data_.Edit(node).record.inherit_type = type;
     }
 
     const KFbxVector4& ScalingToDivideOut(TransformInheritType type, KFbxNode& parent) const {
@@ -177,14 +227,15 @@ private:
         const KFbxVector4 up =
             up_target ? Global(*up_target, false).GetT() - position : KFbxVector4(0.0, 1.0, 0.0);
 
-        const KFbxNodeTransformData::Extras* extras = node.data_->Find();
+        const KFbxNodeTransformData::Extras* extras = node.data_.Find();
         const KFbxVector4 post = extras ? extras->post_target_rotation : KFbxVector4();
         KFbxAffineMatrix rotation;
         KFbxGeneralMatrixSetEulerXYZ(rotation, post.x, post.y, post.z);
         KgeAffineMultiply3x3(rotation, AimFrame(forward, up), rotation);
-        cache.global_matrix = KgeComposeTransformByMode(node.data_->Record().inherit_type, position, rotation,
-                                                        cache.global_scaling.ToAffine());
-        cache.global_rotation = KFbxLinearPart(rotation);
+        const KFbxAffineMatrix scaling = cache.GlobalScaling();
+        cache.SetLinearParts(rotation, scaling);
+        cache.global_matrix =
+            KgeComposeTransformByMode(node.data_.Record().inherit_type, position, rotation, scaling);
     }
 
     bool timed_;
@@ -202,8 +253,8 @@ bool KFbxNode::PropertyNotify(PropertyEvent event, const KFbxPropertyHandle& pro
     if (event == PropertyEvent::kSet) {
         for (const ChannelSource& source : kChannelSources) {
             if (property != this->*source.property) continue;
-            data_->timed_cache[source.channel].valid = false;
-            data_->timed_cache.global_valid = false;
+            data_.timed_cache[source.channel].valid = false;
+            data_.timed_cache.global_valid = false;
         }
     }
     return KFbxTakeNodeContainer::PropertyNotify(event, property);

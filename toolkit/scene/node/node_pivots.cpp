@@ -107,28 +107,28 @@ const KFbxNodeTransformData::PivotSlot& KFbxNodeTransformData::Pivots(PivotSetId
 
 void KFbxNode::SetInheritType(TransformInheritType type) {
     InheritType.Set(type);
-    if (type != data_->Record().inherit_type) data_->Edit().record.inherit_type = type;
+    if (type != data_.Record().inherit_type) data_.Edit(*this).record.inherit_type = type;
 }
 
 void KFbxNode::SetRotationActive(bool active) {
-    if (active != data_->Record().rotation_space.limits.active)
-        data_->Edit().limits.SetRotationActive(active);
+    if (active != data_.Record().rotation_space.limits.active)
+        data_.Edit(*this).limits.SetRotationActive(active);
     SetRotationActiveProperty(active);
 }
 
 // Callers may write through the answer, so it makes the extras.
 KFbxTransformLimits& KFbxNode::GetLimits() {
-    return data_->Edit().limits;
+    return data_.Edit(*this).limits;
 }
 
 const KFbxNodePivotSet& KFbxNode::Pivots(PivotSetId set) const {
-    return data_->Pivots(set).Read();
+    return data_.Pivots(set).Read();
 }
 
 template <class T>
 void KFbxNode::SetPivotValue(PivotSetId set, T KFbxNodePivotSet::*field, const T& value) {
-    if (!data_->Pivots(set).storage && IsDefault(field, value)) return;
-    data_->EditPivots(set).Write().*field = value;
+    if (!data_.Pivots(set).storage && IsDefault(field, value)) return;
+    data_.EditPivots(*this, set).Write().*field = value;
     if (set == PivotSetId::kPrimary) LoadPivotSetIntoEvaluationRecord(set);
 }
 
@@ -181,21 +181,21 @@ void KFbxNode::SetQuaternionInterpolation(PivotSetId set, bool interpolate) {
 }
 
 void KFbxNode::SetPivotState(PivotSetId set, PivotState state) {
-    if (state != GetPivotState(set)) data_->EditPivots(set).state = state;
+    if (state != GetPivotState(set)) data_.EditPivots(*this, set).state = state;
 }
 
 PivotState KFbxNode::GetPivotState(PivotSetId set) const {
-    return data_->Pivots(set).state;
+    return data_.Pivots(set).state;
 }
 
 // Without extras the record mirrors the defaults of both sets already.
 void KFbxNode::LoadPivotSetIntoEvaluationRecord(PivotSetId set) {
-    if (data_->extras) data_->extras->record.LoadPivotSet(Pivots(set));
+    if (data_.extras) data_.extras->record.LoadPivotSet(Pivots(set));
 }
 
 void KFbxNode::ResetTransformData() {
-    if (!data_->extras) return;
-    for (KFbxNodeTransformData::PivotSlot& slot : data_->extras->pivot_sets) {
+    if (!data_.extras) return;
+    for (KFbxNodeTransformData::PivotSlot& slot : data_.extras->pivot_sets) {
         slot.ResetValues();
         slot.state = PivotState::kDisabled;
     }
@@ -205,8 +205,8 @@ void KFbxNode::ResetTransformData() {
 void KFbxNode::UpdatePivotsFromProperties() {
     const KFbxNodePivotSet pivots = ReadPivots(*this);
     if (HasAnyPivot(pivots)) {
-        data_->EditPivots(PivotSetId::kPrimary).Write() = pivots;
-        data_->EditPivots(PivotSetId::kSecondary).ResetValues();
+        data_.EditPivots(*this, PivotSetId::kPrimary).Write() = pivots;
+        data_.EditPivots(*this, PivotSetId::kSecondary).ResetValues();
         LoadPivotSetIntoEvaluationRecord(PivotSetId::kPrimary);
     }
 
@@ -216,16 +216,16 @@ void KFbxNode::UpdatePivotsFromProperties() {
         {TransformChannel::kScaling, &KFbxNode::ScalingLimits},
     };
     KFbxLimitValues limits[std::size(kLimitSources)];
-    bool defaults = !data_->extras;
+    bool defaults = !data_.extras;
     for (const auto& [channel, properties] : kLimitSources) {
         KFbxLimitValues& read = limits[static_cast<int>(channel)];
         read = ReadLimits((this->*properties)());
         defaults = defaults && SameLimits(read, DefaultRecord(true).Limits(channel));
     }
     if (defaults) {
-        data_->default_limits_read = true;
+        data_.default_limits_read = true;
     } else {
-        KFbxTransformEvaluationRecord& record = data_->Edit().record;
+        KFbxTransformEvaluationRecord& record = data_.Edit(*this).record;
         for (const auto& [channel, properties] : kLimitSources) {
             record.Limits(channel) = limits[static_cast<int>(channel)];
         }
@@ -243,21 +243,21 @@ void KFbxNode::UpdatePivotsFromProperties() {
 // Both sets are copied whole. A copy of only some of their vectors would lose the geometric offset that
 // places a mesh, and the next setter would reload the record without scaling offset and rotation order.
 void KFbxNode::CopyTransformData(const KFbxNode& other) {
-    if (data_->extras || other.data_->extras) {
+    if (data_.extras || other.data_.extras) {
         for (const PivotSetId set : {PivotSetId::kPrimary, PivotSetId::kSecondary}) {
-            const KFbxNodeTransformData::PivotSlot& source = other.data_->Pivots(set);
-            KFbxNodeTransformData::PivotSlot& slot = data_->EditPivots(set);
+            const KFbxNodeTransformData::PivotSlot& source = other.data_.Pivots(set);
+            KFbxNodeTransformData::PivotSlot& slot = data_.EditPivots(*this, set);
             if (source.storage || slot.storage) slot.Write() = source.Read();
             slot.state = source.state;
         }
-        data_->extras->record = other.data_->Record();
+        data_.extras->record = other.data_.Record();
         LoadPivotSetIntoEvaluationRecord(PivotSetId::kPrimary);
     } else {
-        data_->default_limits_read = other.data_->default_limits_read;
+        data_.default_limits_read = other.data_.default_limits_read;
     }
 
-    data_->timed_cache.Invalidate();
-    if (data_->default_cache) data_->default_cache->Invalidate();
+    data_.timed_cache.Invalidate();
+    if (data_.default_cache) data_.default_cache->Invalidate();
 }
 
 }  // namespace zntkit

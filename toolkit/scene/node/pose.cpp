@@ -31,7 +31,7 @@ KFbxPose::KFbxPose() : error_(kErrorMessages) {}
 
 void KFbxPose::Destruct(bool recursive, bool dependents) {
     for (const KFbxPoseInfo& entry : entries_) {
-        if (entry.node) entry.node->data_->extras->poses.erase(this);
+        if (entry.node) entry.node->data_.extras->poses.erase(this);
     }
     entries_.clear();
     index_of_.clear();
@@ -50,7 +50,7 @@ int KFbxPose::Add(KFbxNode* node, const KFbxGeneralMatrix& matrix, bool local_ma
     index_of_.emplace(node, index);
     ScopeExit undo([&] { DropEntry(node); });
     // A node in a pose has its extras, which hold the way back.
-    node->data_->Edit().poses.insert(this);
+    node->data_.Edit(*node).poses.insert(this);
     undo.Dismiss();
     entries_.back().node = node;
     return index;
@@ -58,7 +58,7 @@ int KFbxPose::Add(KFbxNode* node, const KFbxGeneralMatrix& matrix, bool local_ma
 
 void KFbxPose::Remove(int index) {
     if (KFbxNode* node = GetNode(index)) {
-        node->data_->extras->poses.erase(this);
+        node->data_.extras->poses.erase(this);
         DropEntry(node);
     }
 }
@@ -120,7 +120,7 @@ bool KFbxPose::IsValidEntry(const KFbxNode* node, const KFbxGeneralMatrix& matri
 bool KFbxPose::IsValidBindPoseEntry(const KFbxNode* node, const KFbxGeneralMatrix& matrix, int& index) const {
     if (!IsValidEntry(node, matrix, index)) return false;
     if (!bind_pose_ || !node) return true;
-    const KFbxNodeTransformData::Extras* extras = node->data_->Find();
+    const KFbxNodeTransformData::Extras* extras = node->data_.Find();
     if (!extras) return true;
     for (const KFbxPose* other : extras->poses) {
         int other_index = -1;

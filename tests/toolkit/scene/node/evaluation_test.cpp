@@ -182,6 +182,20 @@ TEST_F(NodeEvaluation, CurvesOfTheCurrentTakeOverrideTheProperties) {
     EXPECT_TRUE(IsNear(parent->EvaluateLocalTranslation(KTime::FromSeconds(5)), {7, 1, 0}));
 }
 
+// Children build on their parent's global rotation, which is the identity at some times and not at others.
+TEST_F(NodeEvaluation, ChildFollowsAParentThatTurnsOnlyAtSomeTimes) {
+    KFbxNode* parent = MakeNode();
+    KFbxNode* child = MakeNode(parent, {0, 1, 0}, {0, 0, 90});
+    Animate(parent->LclRotation, 0, 90);
+    const KFbxAffineMatrix unturned = Move({0, 1, 0}) * Turn({0, 0, 90});
+    const KFbxAffineMatrix turned = Turn({90, 0, 0}) * unturned;
+
+    for (const auto& [seconds, expected] :
+         {std::pair{0, unturned}, {90, turned}, {0, unturned}, {90, turned}}) {
+        EXPECT_TRUE(IsNear(child->EvaluateGlobalTransform(KTime::FromSeconds(seconds)), expected)) << seconds;
+    }
+}
+
 TEST_F(NodeEvaluation, ChannelWithExtraLeavesGivesThreeValues) {
     KFbxNode* node = MakeNode();
     KFCurveNode* channel = Animate(node->LclTranslation, 0, 10);
