@@ -62,10 +62,21 @@ inline int TakeIndex(std::string_view& word) {
     return written;
 }
 
+// Where the first "//" starts. Corners are a few characters long, which a plain scan handles sooner than a
+// call into the C library.
+std::size_t FindDoubleSlash(std::string_view word) {
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        if (word[i] == '/' && word[i - 1] == '/') return i - 1;
+    }
+    return std::string_view::npos;
+}
+
 // Nothing for a word that names no position at all; one that is out of range is only absent. A word with
-// "//" has no UV, and its normal follows the "//".
-std::optional<Corner> ReadCorner(std::string_view word, const VertexLists& vertices) {
-    const std::size_t normal_only = word.find("//");
+// "//" has no UV, and its normal follows the "//". Inlined into the loops over a face's words, since
+// handing the answer back through memory stalls them.
+[[gnu::always_inline]] inline std::optional<Corner> ReadCorner(std::string_view word,
+                                                               const VertexLists& vertices) {
+    const std::size_t normal_only = FindDoubleSlash(word);
     std::string_view rest = word;
     const int position = TakeIndex(rest);
     if (position == 0) return std::nullopt;
