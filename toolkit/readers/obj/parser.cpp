@@ -1,6 +1,7 @@
 #include "toolkit/readers/obj/parser.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "toolkit/core/numbers.h"
@@ -71,22 +72,52 @@ std::size_t FindDoubleSlash(std::string_view word) {
     return std::string_view::npos;
 }
 
-// Nothing for a word that names no position at all; one that is out of range is only absent. A word with
-// "//" has no UV, and its normal follows the "//". Inlined into the loops over a face's words, since
-// handing the answer back through memory stalls them.
-[[gnu::always_inline]] inline std::optional<Corner> ReadCorner(std::string_view word,
-                                                               const VertexLists& vertices) {
+// The written numbers of "position/uv/normal", 0 for a part without one.
+using CornerParts = std::array<int, 3>;
+
+// A word with "//" has no UV, and its normal follows the "//".
+CornerParts ReadParts(std::string_view word) {
     const std::size_t normal_only = FindDoubleSlash(word);
     std::string_view rest = word;
     const int position = TakeIndex(rest);
-    if (position == 0) return std::nullopt;
     int uv = 0;
     if (normal_only == std::string_view::npos) {
         uv = TakeIndex(rest);
     } else {
         rest = word.substr(normal_only + 2);
     }
-    const int normal = TakeIndex(rest);
+    return {position, uv, TakeIndex(rest)};
+}
+
+// Nearly every corner is "p", "p/t", "p//n" or "p/t/n" of a few plain digits, which one pass reads as
+// ReadParts would; nothing for any other word.
+[[gnu::always_inline]] inline std::optional<CornerParts> ReadPlainParts(std::string_view word) {
+    constexpr int kMaxDigits = std::numeric_limits<int>::digits10;
+    CornerParts parts{};
+    const char* next = word.data();
+    const char* const end = next + word.size();
+    for (std::size_t part = 0;; ++part) {
+        int value = 0;
+        int digits = 0;
+        for (; next < end && ascii::IsDigit(*next); ++next, ++digits) {
+            if (digits == kMaxDigits) return std::nullopt;
+            value = value * 10 + (*next - '0');
+        }
+        parts[part] = value;
+        if (next == end) return parts;
+        // A slash with no number before it can only be the second of "p//n".
+        if (*next != '/' || part + 1 == parts.size() || (digits == 0 && part != 1)) return std::nullopt;
+        ++next;
+    }
+}
+
+// Nothing for a word that names no position at all; one that is out of range is only absent. Inlined into
+// the loops over a face's words, since handing the answer back through memory stalls them.
+[[gnu::always_inline]] inline std::optional<Corner> ReadCorner(std::string_view word,
+                                                               const VertexLists& vertices) {
+    const std::optional<CornerParts> plain = ReadPlainParts(word);
+    const auto [position, uv, normal] = plain ? *plain : ReadParts(word);
+    if (position == 0) return std::nullopt;
     return Corner{ResolveIndex(position, vertices.positions.size()), ResolveIndex(uv, vertices.uvs.size()),
                   ResolveIndex(normal, vertices.normals.size())};
 }
