@@ -90,12 +90,12 @@ CornerParts ReadParts(std::string_view word) {
 }
 
 // Nearly every corner is "p", "p/t", "p//n" or "p/t/n" of a few plain digits, which one pass reads as
-// ReadParts would; nothing for any other word.
-[[gnu::always_inline]] inline std::optional<CornerParts> ReadPlainParts(std::string_view word) {
+// ReadParts would, up to the white space after it; nothing for any other word, and then the text stays.
+[[gnu::always_inline]] inline std::optional<CornerParts> TakePlainParts(std::string_view& text) {
     constexpr int kMaxDigits = std::numeric_limits<int>::digits10;
     CornerParts parts{};
-    const char* next = word.data();
-    const char* const end = next + word.size();
+    const char* next = text.data();
+    const char* const end = next + text.size();
     for (std::size_t part = 0;; ++part) {
         int value = 0;
         int digits = 0;
@@ -104,19 +104,25 @@ CornerParts ReadParts(std::string_view word) {
             value = value * 10 + (*next - '0');
         }
         parts[part] = value;
-        if (next == end) return parts;
+        if (next == end || ascii::IsSpace(*next)) {
+            text.remove_prefix(static_cast<std::size_t>(next - text.data()));
+            return parts;
+        }
         // A slash with no number before it can only be the second of "p//n".
         if (*next != '/' || part + 1 == parts.size() || (digits == 0 && part != 1)) return std::nullopt;
         ++next;
     }
 }
 
-// Nothing for a word that names no position at all; one that is out of range is only absent. Inlined into
-// the loops over a face's words, since handing the answer back through memory stalls them.
-[[gnu::always_inline]] inline std::optional<Corner> ReadCorner(std::string_view word,
+// Takes the next word as a corner. Nothing for a word that names no position at all, or for no word; one that
+// is out of range is only absent. Inlined into the loops over a face's words, since handing the answer back
+// through memory stalls them.
+[[gnu::always_inline]] inline std::optional<Corner> TakeCorner(std::string_view& text,
                                                                const VertexLists& vertices) {
-    const std::optional<CornerParts> plain = ReadPlainParts(word);
-    const auto [position, uv, normal] = plain ? *plain : ReadParts(word);
+    text = ascii::TrimLeading(text);
+    std::optional<CornerParts> parts = TakePlainParts(text);
+    if (!parts) parts = ReadParts(TakeWord(text));
+    const auto [position, uv, normal] = *parts;
     if (position == 0) return std::nullopt;
     return Corner{ResolveIndex(position, vertices.positions.size()), ResolveIndex(uv, vertices.uvs.size()),
                   ResolveIndex(normal, vertices.normals.size())};
@@ -194,8 +200,9 @@ private:
 
     void ReadFace(std::string_view arguments) {
         corners_.clear();
-        for (std::string_view word = TakeWord(arguments); !word.empty(); word = TakeWord(arguments)) {
-            const std::optional<Corner> corner = ReadCorner(word, model_.vertices);
+        // A word that is no corner drops the face.
+        while (!ascii::TrimLeading(arguments).empty()) {
+            const std::optional<Corner> corner = TakeCorner(arguments, model_.vertices);
             if (!corner) return;
             if (corner->position != kAbsent) corners_.push_back(*corner);
         }
@@ -261,7 +268,7 @@ private:
 
         for (int skipped = 0; skipped < kSurfaceRangeWords; ++skipped)
             TakeWord(arguments);
-        while (const std::optional<Corner> corner = ReadCorner(TakeWord(arguments), model_.vertices)) {
+        while (const std::optional<Corner> corner = TakeCorner(arguments, model_.vertices)) {
             if (corner->position != kAbsent) surface.control_points.push_back(corner->position);
         }
         while (const std::optional<Statement> statement = NextInBody()) {
