@@ -68,12 +68,18 @@ void BuildShape(const FtkMeshObject& record, const FaceList& faces, const HookVe
     const bool split = model.options.smooth_group && !record.smoothing_masks.empty();
     HookVector<KFbxVector4> points(split ? SplitBySmoothing(record, faces, corners) : record.vertices.size());
 
+    // All the corners of a control point come from one vertex of the file, so any of them names it. A point
+    // that no corner names stays at the origin.
+    constexpr int kNoVertex = -1;
+    HookVector<int> sources(points.size(), kNoVertex);
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        sources[corners[i]] = vertices[i];
+
     const KFbxAffineMatrix to_object = placement.Inverse();
     const double scale = model.GetLengthScale();
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        KFbxVector4& point = points[corners[i]];
-        const bool is_set = point.w != 0.0;
-        if (!is_set) point.AssignPoint(to_object.MultT(ToSceneAxes(record.vertices[vertices[i]], scale)));
+    for (std::size_t point = 0; point < points.size(); ++point) {
+        if (sources[point] != kNoVertex)
+            points[point].AssignPoint(to_object.MultT(ToSceneAxes(record.vertices[sources[point]], scale)));
     }
 
     HookVector<KFbxMeshPolygon> polygons(faces.size());
