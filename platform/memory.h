@@ -1,7 +1,7 @@
 // Raw blocks as std::malloc, std::calloc, std::realloc and std::free give them, except that those of 64 KiB
 // and more lie in pages that the library maps itself, apart from the C library's heap. Faulting memory in
 // page by page can take longer than decoding the file that fills it, so those pages are huge where the system
-// grants them: a middling block shares one with others of about its size, and a large one has its own. The
+// grants them: a middling block shares them with others of about its size, and a large one has its own. The
 // library lives in its host's process, so nothing here advises, trims or tunes memory that the C library
 // owns.
 #pragma once

@@ -16,19 +16,51 @@ namespace {
 
 constexpr std::size_t kHugePage = pages::kAlignment;
 
-// A block of a middling size shares a huge page with others of its class, each class twice the one before;
-// a larger block is mapped alone. Smaller blocks are the C library's, which serves them well.
-constexpr std::size_t kSmallestPooled = std::size_t{64} << 10;
-constexpr int kClassCount = 5;
-constexpr std::size_t kLargestPooled = kSmallestPooled << (kClassCount - 1);
-static_assert(kHugePage / kLargestPooled >= 2 && kHugePage / kSmallestPooled <= 32);
+// A block of a middling size shares a slab of huge pages with others of its class; a larger block is mapped
+// alone. Smaller blocks are the C library's, which serves them well. A huge page that holds any block is
+// resident whole, so each class is only a half or a third larger than the one before: were it twice as large,
+// a block would leave a quarter of its room unused on average, and up to half. A slab is one huge page unless
+// that leaves a quarter of it unused, as two blocks of 768 KiB would.
+struct SizeClass {
+    std::size_t size;
+    std::size_t pages;  // huge pages of a slab
+};
 
-std::size_t ClassSize(int size_class) {
-    return kSmallestPooled << size_class;
+constexpr std::size_t kKibibyte = 1024;
+constexpr SizeClass kClasses[] = {
+    {64 * kKibibyte, 1},  {96 * kKibibyte, 1},  {128 * kKibibyte, 1},
+    {192 * kKibibyte, 1}, {256 * kKibibyte, 1}, {384 * kKibibyte, 1},
+    {512 * kKibibyte, 1}, {768 * kKibibyte, 3}, {1024 * kKibibyte, 1},
+};
+constexpr int kClassCount = static_cast<int>(std::size(kClasses));
+constexpr std::size_t kSmallestPooled = kClasses[0].size;
+constexpr std::size_t kLargestPooled = kClasses[kClassCount - 1].size;
+
+constexpr std::size_t SlabLength(int size_class) {
+    return kClasses[size_class].pages * kHugePage;
 }
 
+// A slab keeps which of its blocks are used in 32 bits.
+constexpr std::size_t BlocksPerSlab(int size_class) {
+    return SlabLength(size_class) / kClasses[size_class].size;
+}
+
+static_assert(std::ranges::all_of(kClasses, [](const SizeClass& size_class) {
+    const std::size_t blocks = size_class.pages * kHugePage / size_class.size;
+    return blocks >= 2 && blocks <= 32;
+}));
+
+std::size_t ClassSize(int size_class) {
+    return kClasses[size_class].size;
+}
+
+// kClassCount for a block larger than every class.
 int ClassOf(std::size_t size) {
-    return std::bit_width((std::max(size, kSmallestPooled) - 1) / kSmallestPooled);
+    int size_class = 0;
+    while (size_class < kClassCount && ClassSize(size_class) < size) {
+        ++size_class;
+    }
+    return size_class;
 }
 
 std::uintptr_t Address(const void* block) {
@@ -60,7 +92,7 @@ struct Place {
     int index = 0;           // within the slab
 };
 
-// Every live mapping, by its start: a block mapped alone, or a slab of one huge page that holds blocks of one
+// Every live mapping, by its start: a block mapped alone, or a huge page of a slab that holds blocks of one
 // class. The table is fixed, so that it needs no memory and no destructor, and a block freed while the
 // library unloads still finds it. Past its capacity, blocks come from the C library. One lock guards it all;
 // a block of the C library that can't be one of these is told apart without it.
@@ -103,9 +135,11 @@ public:
             record.used &= ~(std::uint32_t{1} << place->index);
             if (record.used != 0) return Place{.length = 0, .slab = place->slab};
             place->base = reinterpret_cast<void*>(record.base);
-            place->length = kHugePage;
-            Take(record.base);
-            CountSlabRegion(record.base, -1);
+            place->length = SlabLength(record.size_class);
+            ForEachRegion(record, [&](std::uintptr_t region) {
+                Take(region);
+                CountSlabRegion(region, -1);
+            });
             record = {};
         } else if (place) {
             Take(Address(block));
@@ -177,17 +211,28 @@ private:
             if (entry.base != Address(block)) return std::nullopt;
             return Place{.base = reinterpret_cast<void*>(entry.base), .length = entry.length};
         }
-        const std::size_t size = ClassSize(slabs_[entry.slab].size_class);
-        if ((Address(block) - entry.base) % size != 0) return std::nullopt;
-        return Place{.base = reinterpret_cast<void*>(entry.base),
+        const Slab& record = slabs_[entry.slab];
+        const std::size_t size = ClassSize(record.size_class);
+        const std::size_t offset = Address(block) - record.base;
+        if (offset % size != 0 || offset / size >= BlocksPerSlab(record.size_class)) return std::nullopt;
+        return Place{.base = reinterpret_cast<void*>(record.base),
                      .length = size,
                      .slab = entry.slab,
-                     .index = static_cast<int>((Address(block) - entry.base) / size)};
+                     .index = static_cast<int>(offset / size)};
+    }
+
+    // Each huge page of a slab has an entry of its own, so that a block finds its slab from the page it
+    // starts in.
+    template <class Visit>
+    static void ForEachRegion(const Slab& record, Visit visit) {
+        for (std::size_t page = 0; page < kClasses[record.size_class].pages; ++page) {
+            visit(record.base + page * kHugePage);
+        }
     }
 
     // A slab of the class with a free block, made when there is none; nothing when none can be had.
     std::optional<int> FindRoom(int size_class) {
-        const std::uint32_t full = ~std::uint32_t{0} >> (32 - kHugePage / ClassSize(size_class));
+        const std::uint32_t full = ~std::uint32_t{0} >> (32 - BlocksPerSlab(size_class));
         std::optional<int> unused;
         for (int slab = 0; slab < kMostSlabs; ++slab) {
             const Slab& record = slabs_[slab];
@@ -197,12 +242,14 @@ private:
                 return slab;
             }
         }
-        if (!unused || count_ == kMostEntries) return std::nullopt;
-        void* const base = pages::Map(kHugePage);
+        if (!unused || count_ + kClasses[size_class].pages > kMostEntries) return std::nullopt;
+        void* const base = pages::Map(SlabLength(size_class));
         if (!base) return std::nullopt;
         slabs_[*unused] = {Address(base), size_class, 0};
-        Add(Address(base), kHugePage, *unused);
-        CountSlabRegion(Address(base), 1);
+        ForEachRegion(slabs_[*unused], [&](std::uintptr_t region) {
+            Add(region, kHugePage, *unused);
+            CountSlabRegion(region, 1);
+        });
         return unused;
     }
 

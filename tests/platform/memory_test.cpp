@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -62,7 +63,8 @@ TEST(Memory, BlockKeepsItsBytesThroughEveryChangeOfSize) {
 
 // Blocks of a class share pages, and every one keeps its bytes while those around it come and go.
 TEST(Memory, PooledBlocksNeverOverlap) {
-    constexpr std::size_t kSizes[] = {64 * kKibibyte, 100 * kKibibyte, 200 * kKibibyte, kMebibyte};
+    constexpr std::size_t kSizes[] = {64 * kKibibyte, 100 * kKibibyte, 200 * kKibibyte, kMebibyte,
+                                      700 * kKibibyte};
     std::vector<BlockPtr> blocks;
     std::vector<std::size_t> sizes;
     const auto add = [&](std::size_t size) {
@@ -80,7 +82,7 @@ TEST(Memory, PooledBlocksNeverOverlap) {
         blocks[i].reset();
     }
     for (int round = 0; round < 20; ++round) {
-        add(kSizes[round % 4]);
+        add(kSizes[round % std::size(kSizes)]);
     }
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (!blocks[i]) continue;
@@ -91,6 +93,24 @@ TEST(Memory, PooledBlocksNeverOverlap) {
 }
 
 // Threads share the pool and the table of mappings, which moves blocks as they grow.
+// Every huge page that a pooled block touches is resident whole, so blocks a little larger than a power of
+// two must not each take the room of the next one.
+TEST(Memory, PooledBlocksFillTheHugePagesTheyStartIn) {
+    constexpr std::size_t kSize = 700 * kKibibyte;
+    constexpr std::size_t kCount = 32;
+    std::vector<BlockPtr> blocks;
+    std::set<std::uintptr_t> pages;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        blocks.emplace_back(static_cast<std::uint8_t*>(AllocateBlock(kSize)));
+        ASSERT_EQ(IsMappedBlock(blocks.back().get()), MapsBlocksApart());
+        pages.insert(reinterpret_cast<std::uintptr_t>(blocks.back().get()) / (2 * kMebibyte));
+    }
+    // Room for them all in pages of their own class, and for a slab of it that was in use already. The C
+    // library places its blocks as it likes.
+    constexpr std::size_t kRoom = kCount * 768 * kKibibyte / (2 * kMebibyte);
+    EXPECT_TRUE(pages.size() <= kRoom + 3 || !MapsBlocksApart()) << pages.size() << " huge pages";
+}
+
 TEST(Memory, ThreadsThatGrowAndFreeBlocksSideBySideKeepTheirBytes) {
     constexpr std::size_t kSizes[] = {100, 70 * kKibibyte, 900 * kKibibyte, 3 * kMebibyte};
     std::atomic<std::size_t> wrong = 0;

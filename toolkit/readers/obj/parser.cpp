@@ -1,6 +1,7 @@
 #include "toolkit/readers/obj/parser.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "toolkit/core/numbers.h"
@@ -62,20 +63,67 @@ inline int TakeIndex(std::string_view& word) {
     return written;
 }
 
-// Nothing for a word that names no position at all; one that is out of range is only absent. A word with
-// "//" has no UV, and its normal follows the "//".
-std::optional<Corner> ReadCorner(std::string_view word, const VertexLists& vertices) {
-    const std::size_t normal_only = word.find("//");
+// Where the first "//" starts. Corners are a few characters long, which a plain scan handles sooner than a
+// call into the C library.
+std::size_t FindDoubleSlash(std::string_view word) {
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        if (word[i] == '/' && word[i - 1] == '/') return i - 1;
+    }
+    return std::string_view::npos;
+}
+
+// The written numbers of "position/uv/normal", 0 for a part without one.
+using CornerParts = std::array<int, 3>;
+
+// A word with "//" has no UV, and its normal follows the "//".
+CornerParts ReadParts(std::string_view word) {
+    const std::size_t normal_only = FindDoubleSlash(word);
     std::string_view rest = word;
     const int position = TakeIndex(rest);
-    if (position == 0) return std::nullopt;
     int uv = 0;
     if (normal_only == std::string_view::npos) {
         uv = TakeIndex(rest);
     } else {
         rest = word.substr(normal_only + 2);
     }
-    const int normal = TakeIndex(rest);
+    return {position, uv, TakeIndex(rest)};
+}
+
+// Nearly every corner is "p", "p/t", "p//n" or "p/t/n" of a few plain digits, which one pass reads as
+// ReadParts would, up to the white space after it; nothing for any other word, and then the text stays.
+[[gnu::always_inline]] inline std::optional<CornerParts> TakePlainParts(std::string_view& text) {
+    constexpr int kMaxDigits = std::numeric_limits<int>::digits10;
+    CornerParts parts{};
+    const char* next = text.data();
+    const char* const end = next + text.size();
+    for (std::size_t part = 0;; ++part) {
+        int value = 0;
+        int digits = 0;
+        for (; next < end && ascii::IsDigit(*next); ++next, ++digits) {
+            if (digits == kMaxDigits) return std::nullopt;
+            value = value * 10 + (*next - '0');
+        }
+        parts[part] = value;
+        if (next == end || ascii::IsSpace(*next)) {
+            text.remove_prefix(static_cast<std::size_t>(next - text.data()));
+            return parts;
+        }
+        // A slash with no number before it can only be the second of "p//n".
+        if (*next != '/' || part + 1 == parts.size() || (digits == 0 && part != 1)) return std::nullopt;
+        ++next;
+    }
+}
+
+// Takes the next word as a corner. Nothing for a word that names no position at all, or for no word; one that
+// is out of range is only absent. Inlined into the loops over a face's words, since handing the answer back
+// through memory stalls them.
+[[gnu::always_inline]] inline std::optional<Corner> TakeCorner(std::string_view& text,
+                                                               const VertexLists& vertices) {
+    text = ascii::TrimLeading(text);
+    std::optional<CornerParts> parts = TakePlainParts(text);
+    if (!parts) parts = ReadParts(TakeWord(text));
+    const auto [position, uv, normal] = *parts;
+    if (position == 0) return std::nullopt;
     return Corner{ResolveIndex(position, vertices.positions.size()), ResolveIndex(uv, vertices.uvs.size()),
                   ResolveIndex(normal, vertices.normals.size())};
 }
@@ -152,8 +200,9 @@ private:
 
     void ReadFace(std::string_view arguments) {
         corners_.clear();
-        for (std::string_view word = TakeWord(arguments); !word.empty(); word = TakeWord(arguments)) {
-            const std::optional<Corner> corner = ReadCorner(word, model_.vertices);
+        // A word that is no corner drops the face.
+        while (!ascii::TrimLeading(arguments).empty()) {
+            const std::optional<Corner> corner = TakeCorner(arguments, model_.vertices);
             if (!corner) return;
             if (corner->position != kAbsent) corners_.push_back(*corner);
         }
@@ -219,7 +268,7 @@ private:
 
         for (int skipped = 0; skipped < kSurfaceRangeWords; ++skipped)
             TakeWord(arguments);
-        while (const std::optional<Corner> corner = ReadCorner(TakeWord(arguments), model_.vertices)) {
+        while (const std::optional<Corner> corner = TakeCorner(arguments, model_.vertices)) {
             if (corner->position != kAbsent) surface.control_points.push_back(corner->position);
         }
         while (const std::optional<Statement> statement = NextInBody()) {

@@ -93,6 +93,25 @@ TEST_F(ObjTest, DoubleSlashGivesANormalAndNoUV) {
     EXPECT_THAT(Items(Mesh().GetNormals()->GetItems()), Each(KFbxVector4(0, 1, 0, 0)));
 }
 
+// Plain digits take a quicker way than signs, zeros that pad beyond nine digits or counts from the end.
+TEST_F(ObjTest, CornersReadTheSameWrittenPlainlyOrNot) {
+    const auto read = [&](const std::string& face) {
+        EXPECT_TRUE(Read(kSquare + "vt 0.5 0.5\nvt 1 1\nvn 0 0 1\nvn 0 1 0\n" + face));
+        KFbxMesh& mesh = Mesh();
+        std::vector<std::tuple<KFbxVector4, KFbxVector2, KFbxVector4>> corners;
+        for (int corner = 0; corner < mesh.GetPolygonSize(0); ++corner) {
+            const int point = mesh.GetPolygonVertex(0, corner);
+            const KFbxVector2 uv = mesh.GetTextureUV()
+                                       ? mesh.GetTextureUV()->GetAt(mesh.GetTextureUVIndex(0, corner))
+                                       : KFbxVector2();
+            corners.emplace_back(mesh.ControlPoints()[point], uv, mesh.GetNormals()->GetAt(point));
+        }
+        return corners;
+    };
+    EXPECT_EQ(read("f 1/2/1 2/1/2 3//2 4/\n"), read("f +1/-1/+1 0000000002/1/-1 -2//2 4/\n"));
+    EXPECT_EQ(read("f 1 2 3//\n"), read("f 1 2 -2//\n"));
+}
+
 TEST_F(ObjTest, ReaderNamesWhatItWasNotGiven) {
     using Error = KFbxReader::Error;
     KFbxReaderObj reader(*manager);

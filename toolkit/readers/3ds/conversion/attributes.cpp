@@ -23,17 +23,35 @@ void SubtractPivot(const FtkPoint& pivot, const Model& model, KFbxMesh& mesh) {
         point -= offset;
 }
 
+// The arrays of a mesh record are nearly all that the file holds, and no pass after the meshes reads them.
+constexpr unsigned kConvertedArrays = FtkMeshArrays::kVertices | FtkMeshArrays::kTextureVertices |
+                                      FtkMeshArrays::kFaces | FtkMeshArrays::kMaterialGroups |
+                                      FtkMeshArrays::kSmoothingMasks | FtkMeshArrays::kProcedureData |
+                                      FtkMeshArrays::kVertexFlags;
+
+// For each record, how many actors show it.
+std::vector<int> CountShowings(const Cast<FtkMeshObject, FtkObjectMotion>& objects) {
+    std::vector<int> showings(objects.records.size());
+    for (const auto& actor : objects.actors) {
+        if (actor.record) ++showings[*actor.record];
+    }
+    return showings;
+}
+
 bool CreateMeshes(KFbxManager& manager, Model& model, const Materials& materials) {
+    std::vector<int> showings_left = CountShowings(model.objects);
     for (auto& actor : model.objects.actors) {
         if (!actor.record) continue;
         KFbxMesh* mesh = KFbxMesh::Create(&manager, "");
         if (!mesh) return false;
 
-        const FtkMeshObject& record = model.objects.records[*actor.record];
+        FtkMeshObject& record = model.objects.records[*actor.record];
         KFbxAffineMatrix placement = GetPlacement(record, model);
         // The node will take what it can of the matrix. Any shear has to stay in the vertices.
         if (actor.stands_still) placement.SetTRS(placement.GetT(), placement.GetR(), placement.GetS());
         actor.materials = ConvertMesh(record, placement, model, materials, *mesh);
+        // Gives its memory to the meshes that follow as soon as the last of its actors has it.
+        if (--showings_left[*actor.record] == 0) FtkReleaseMeshObjectArrays(record, kConvertedArrays);
         if (!model.options.mesh) continue;
         SubtractPivot(actor.motion.pivot, model, *mesh);
         actor.attribute = mesh;

@@ -18,13 +18,16 @@ constexpr int kTriangle = 3;
 // The numbers of the faces that become polygons.
 using FaceList = HookVector<int>;
 
+// Every face is written and only the sound ones are counted, which spares the loop a branch per face.
 FaceList ListSoundFaces(const FtkMeshObject& record) {
-    FaceList faces;
-    faces.reserve(record.faces.size());
+    FaceList faces(record.faces.size());
+    std::size_t sound = 0;
     for (std::size_t face = 0; face < record.faces.size(); ++face) {
         const auto& [a, b, c] = record.faces[face].vertices;
-        if (std::max({a, b, c}) < record.vertices.size()) faces.push_back(static_cast<int>(face));
+        faces[sound] = static_cast<int>(face);
+        sound += std::max({a, b, c}) < record.vertices.size();
     }
+    faces.resize(sound);
     return faces;
 }
 
@@ -37,16 +40,25 @@ HookVector<int> ListCorners(const FtkMeshObject& record, const FaceList& faces) 
     return corners;
 }
 
+// Visits the number of each corner with the smoothing groups of its face.
+template <class Visit>
+void ForEachCornerGroups(const FtkMeshObject& record, const FaceList& faces, Visit visit) {
+    for (std::size_t face = 0; face < faces.size(); ++face) {
+        const std::uint32_t mask = record.smoothing_masks[faces[face]];
+        for (std::size_t corner = face * kTriangle; corner < (face + 1) * kTriangle; ++corner)
+            visit(corner, mask);
+    }
+}
+
 // Turns the vertices of `corners` into control points, and answers how many of those there are.
 std::size_t SplitBySmoothing(const FtkMeshObject& record, const FaceList& faces, std::span<int> corners) {
     SmoothingSplit split(record.vertices.size());
-    const auto mask_at = [&](std::size_t corner) {
-        return record.smoothing_masks[faces[corner / kTriangle]];
-    };
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        split.AddCorner(corners[i], mask_at(i));
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        corners[i] = split.FindControlPoint(corners[i], mask_at(i));
+    ForEachCornerGroups(record, faces, [&](std::size_t corner, std::uint32_t mask) {
+        split.AddCorner(corners[corner], mask);
+    });
+    ForEachCornerGroups(record, faces, [&](std::size_t corner, std::uint32_t mask) {
+        corners[corner] = split.FindControlPoint(corners[corner], mask);
+    });
     return split.GetControlPointCount();
 }
 
@@ -56,12 +68,18 @@ void BuildShape(const FtkMeshObject& record, const FaceList& faces, const HookVe
     const bool split = model.options.smooth_group && !record.smoothing_masks.empty();
     HookVector<KFbxVector4> points(split ? SplitBySmoothing(record, faces, corners) : record.vertices.size());
 
+    // All the corners of a control point come from one vertex of the file, so any of them names it. A point
+    // that no corner names stays at the origin.
+    constexpr int kNoVertex = -1;
+    HookVector<int> sources(points.size(), kNoVertex);
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        sources[corners[i]] = vertices[i];
+
     const KFbxAffineMatrix to_object = placement.Inverse();
     const double scale = model.GetLengthScale();
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        KFbxVector4& point = points[corners[i]];
-        const bool is_set = point.w != 0.0;
-        if (!is_set) point.AssignPoint(to_object.MultT(ToSceneAxes(record.vertices[vertices[i]], scale)));
+    for (std::size_t point = 0; point < points.size(); ++point) {
+        if (sources[point] != kNoVertex)
+            points[point].AssignPoint(to_object.MultT(ToSceneAxes(record.vertices[sources[point]], scale)));
     }
 
     HookVector<KFbxMeshPolygon> polygons(faces.size());

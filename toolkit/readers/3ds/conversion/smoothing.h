@@ -13,14 +13,9 @@ public:
     explicit SmoothingSplit(std::size_t vertex_count) : points_(vertex_count) {}
 
     void AddCorner(int vertex, std::uint32_t mask) {
-        int point = vertex;
-        while (points_[point].used && !points_[point].Accepts(mask)) {
-            if (points_[point].next == kNone) {
-                points_[point].next = static_cast<int>(points_.size());
-                points_.emplace_back();
-            }
-            point = points_[point].next;
-        }
+        // Nearly every corner meets its vertex's own point free or in one of its groups; the rest walk on.
+        Point& own = points_[vertex];
+        const int point = !own.used || own.Accepts(mask) ? vertex : FindRoom(vertex, mask);
         points_[point].used = true;
         points_[point].mask |= mask;
     }
@@ -36,6 +31,19 @@ public:
 
 private:
     static constexpr int kNone = -1;
+
+    // The first point along the vertex's chain that is free or takes the mask, added at its end if none is.
+    [[gnu::noinline]] int FindRoom(int vertex, std::uint32_t mask) {
+        int point = vertex;
+        while (points_[point].used && !points_[point].Accepts(mask)) {
+            if (points_[point].next == kNone) {
+                points_[point].next = static_cast<int>(points_.size());
+                points_.emplace_back();
+            }
+            point = points_[point].next;
+        }
+        return point;
+    }
 
     // The points of one vertex form a chain. Each brings a group that the earlier ones lack, so there are at
     // most 33.
