@@ -60,9 +60,17 @@ struct KFbxGeometry::ShapeList {
 
 KFbxGeometry::KFbxGeometry() = default;
 
+KFbxGeometry::RareParts::~RareParts() = default;
+
+KFbxGeometry::RareParts& KFbxGeometry::MakeRareParts() const {
+    if (!rare_) rare_ = std::make_unique<RareParts>();
+    return *rare_;
+}
+
 KError& KFbxGeometry::GetError() const {
-    if (!error_) error_ = std::make_unique<KError>(kErrorMessages);
-    return *error_;
+    RareParts& rare = MakeRareParts();
+    if (!rare.error) rare.error.emplace(kErrorMessages);
+    return *rare.error;
 }
 
 KFbxGeometry::~KFbxGeometry() = default;
@@ -98,7 +106,8 @@ void KFbxGeometry::CopyDeformers(const KFbxGeometry& other) {
 void KFbxGeometry::CopyShapes(const KFbxGeometry& other) {
     for (int index = 0; index < GetShapeCount(); ++index) {
         KFbxShape* shape = GetShape(index);
-        if (!other.shapes_ || !other.shapes_->shapes.contains(shape)) shape->Destroy();
+        const ShapeList* others = other.FindShapes();
+        if (!others || !others->shapes.contains(shape)) shape->Destroy();
     }
     ClearShape();
     for (int index = 0; index < other.GetShapeCount(); ++index) {
@@ -110,12 +119,13 @@ void KFbxGeometry::CopyShapes(const KFbxGeometry& other) {
 
 void KFbxGeometry::CopyPivot(const KFbxGeometry& other) {
     const KFbxAffineMatrix pivot = other.GetPivot();
-    if (pivot_ || pivot != kIdentityMatrix) SetPivot(pivot);
+    if ((rare_ && rare_->pivot) || pivot != kIdentityMatrix) SetPivot(pivot);
 }
 
 void KFbxGeometry::SetPivot(const KFbxAffineMatrix& pivot) {
-    if (!pivot_) pivot_ = std::make_unique<KFbxAffineMatrix>();
-    KgeAffineCopy(*pivot_, pivot);
+    std::optional<KFbxAffineMatrix>& kept = MakeRareParts().pivot;
+    if (!kept) kept.emplace();
+    KgeAffineCopy(*kept, pivot);
 }
 
 int KFbxGeometry::AddDeformer(KFbxDeformer* deformer) {
@@ -161,16 +171,18 @@ int KFbxGeometry::AddShape(KFbxShape* shape, const char* name) {
         return -1;
     };
     if (!shape) return refuse(Error::kNullParameter);
-    if (!shapes_) shapes_ = std::make_unique<ShapeList>();
+    std::unique_ptr<ShapeList>& list = MakeRareParts().shapes;
+    if (!list) list = std::make_unique<ShapeList>();
+    ShapeList& shapes = *list;
     const KString shape_name = name;
-    if (shapes_->shapes.contains(shape)) return refuse(Error::kShapeAlreadyAdded);
+    if (shapes.shapes.contains(shape)) return refuse(Error::kShapeAlreadyAdded);
     if (shape_name.IsEmpty()) return refuse(Error::kShapeNameInvalid);
-    if (shapes_->names.contains(shape_name)) return refuse(Error::kShapeNameInUse);
+    if (shapes.names.contains(shape_name)) return refuse(Error::kShapeNameInUse);
 
     const int index = GetShapeCount();
-    shapes_->shapes.insert(shape);
-    shapes_->names.insert(shape_name);
-    shapes_->entries.push_back({shape, shape_name});
+    shapes.shapes.insert(shape);
+    shapes.names.insert(shape_name);
+    shapes.entries.push_back({shape, shape_name});
     CreateShapeWeight(index);
     shape->SetDocument(GetDocument<KFbxObject>());
     return index;
@@ -200,11 +212,12 @@ void KFbxGeometry::CreateShapeChannel(const char* take_name, int index) {
 }
 
 void KFbxGeometry::ClearShape() {
-    shapes_.reset();
+    if (rare_) rare_->shapes.reset();
 }
 
 int KFbxGeometry::GetShapeCount() const {
-    return shapes_ ? static_cast<int>(shapes_->entries.size()) : 0;
+    const ShapeList* shapes = FindShapes();
+    return shapes ? static_cast<int>(shapes->entries.size()) : 0;
 }
 
 bool KFbxGeometry::CheckShapeIndex(int index) const {
@@ -214,11 +227,12 @@ bool KFbxGeometry::CheckShapeIndex(int index) const {
 }
 
 KFbxShape* KFbxGeometry::GetShape(int index) const {
-    return CheckShapeIndex(index) ? shapes_->entries[static_cast<std::size_t>(index)].shape : nullptr;
+    return CheckShapeIndex(index) ? FindShapes()->entries[static_cast<std::size_t>(index)].shape : nullptr;
 }
 
 const char* KFbxGeometry::GetShapeName(int index) const {
-    return CheckShapeIndex(index) ? shapes_->entries[static_cast<std::size_t>(index)].name.CStr() : nullptr;
+    return CheckShapeIndex(index) ? FindShapes()->entries[static_cast<std::size_t>(index)].name.CStr()
+                                  : nullptr;
 }
 
 KFCurve* KFbxGeometry::GetShapeChannel(int index, bool create, const char* take_name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "toolkit/core/error.h"
 #include "toolkit/core/math/matrix.h"
@@ -68,11 +69,13 @@ class KFbxGeometry : public KFbxGeometryBase {
     void MigrateShapeChannels(const char* take_name);
 
     // The identity until one is set. Only the axes and the translation are kept.
-    KFbxAffineMatrix GetPivot() const { return pivot_ ? *pivot_ : kIdentityMatrix; }
+    KFbxAffineMatrix GetPivot() const { return rare_ && rare_->pivot ? *rare_->pivot : kIdentityMatrix; }
     void SetPivot(const KFbxAffineMatrix& pivot);
 
     KError& GetError() const;
-    const char* GetLastErrorString() const { return error_ ? error_->GetLastErrorString() : ""; }
+    const char* GetLastErrorString() const {
+        return rare_ && rare_->error ? rare_->error->GetLastErrorString() : "";
+    }
 
     void SetNode(KFbxNode* node) override;
     // Takes the shapes along.
@@ -86,16 +89,24 @@ protected:
 
 private:
     struct ShapeList;
+    // Each part is absent until needed; few geometries have shapes or a pivot, or ever report an error.
+    struct RareParts {
+        std::unique_ptr<ShapeList> shapes;
+        std::optional<KFbxAffineMatrix> pivot;
+        std::optional<KError> error;
 
+        ~RareParts();
+    };
+
+    RareParts& MakeRareParts() const;
+    ShapeList* FindShapes() const { return rare_ ? rare_->shapes.get() : nullptr; }
     bool CheckShapeIndex(int index) const;
     void CreateShapeProperty(const char* name);
     void CreateShapeChannel(const char* take_name, int index);
     void MigrateShapeChannel(const char* take_name, int index);
 
-    // All absent until needed; few geometries have shapes or a pivot, or ever report an error.
-    std::unique_ptr<ShapeList> shapes_;
-    std::unique_ptr<KFbxAffineMatrix> pivot_;
-    mutable std::unique_ptr<KError> error_;
+    // One block for the rare parts, made with the first of them, since nearly every geometry has none.
+    mutable std::unique_ptr<RareParts> rare_;
 };
 
 // A geometry without data of its own.

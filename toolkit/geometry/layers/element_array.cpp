@@ -41,19 +41,30 @@ struct KFbxLayerElementArray::ConvertedCopy {
     }
 };
 
+// The copies that are out, and the item size of the last kind that a lock asked for.
+struct KFbxLayerElementArray::Conversions {
+    std::vector<ConvertedCopy> copies;
+    int stride = 0;
+};
+
 KFbxLayerElementArray::KFbxLayerElementArray(KFbxValueKind kind)
     : storage_(KBaseArraySize{static_cast<std::size_t>(ItemSizeOf(kind))}),
-      kind_(kind),
-      stride_(StrideOf(kind)) {}
+      kind_(static_cast<std::uint8_t>(kind)) {
+    static_assert(eValueDateTime <= UINT8_MAX);
+}
 
 KFbxLayerElementArray::~KFbxLayerElementArray() = default;
+
+int KFbxLayerElementArray::GetStride() const {
+    return conversions_ ? conversions_->stride : StrideOf(GetValueKind());
+}
 
 bool KFbxLayerElementArray::AccessModeHas(LockMode bit) const {
     return access_mode_ == bit || access_mode_ == LockMode::kReadWrite;
 }
 
 bool KFbxLayerElementArray::AcceptsKind(KFbxValueKind kind) const {
-    if (kind == eValueUndefined || kind == kind_) return true;
+    if (kind == eValueUndefined || kind == GetValueKind()) return true;
     status_ = Status::kKindMismatch;
     return false;
 }
@@ -248,10 +259,11 @@ bool KFbxLayerElementArray::LockFor(LockMode mode) {
 }
 
 void* KFbxLayerElementArray::GetLocked(LockMode mode, KFbxValueKind kind) {
-    const bool hands_out_storage = kind == kind_ || (kind_ == eValueReference && kind == eValueUndefined);
+    const bool hands_out_storage =
+        kind == GetValueKind() || (GetValueKind() == eValueReference && kind == eValueUndefined);
     if (!hands_out_storage) {
-        if (!copies_) copies_ = std::make_unique<std::vector<ConvertedCopy>>();
-        copies_->reserve(copies_->size() + 1);
+        if (!conversions_) conversions_ = std::make_unique<Conversions>(Conversions{{}, GetStride()});
+        conversions_->copies.reserve(conversions_->copies.size() + 1);
     }
     if (!LockFor(mode)) return nullptr;
     if (void* items = hands_out_storage ? storage_.Bytes().data() : ConvertDataType(kind)) {
@@ -267,18 +279,20 @@ void* KFbxLayerElementArray::GetLocked(LockMode mode, KFbxValueKind kind) {
 }
 
 void* KFbxLayerElementArray::ConvertDataType(KFbxValueKind kind) {
-    stride_ = ItemSizeOf(kind);
+    const int stride = conversions_->stride = ItemSizeOf(kind);
     const int count = storage_.GetCount();
-    if (count == 0 || stride_ == 0 || NeedsConstruction(kind) || NeedsConstruction(kind_)) return nullptr;
+    if (count == 0 || stride == 0 || NeedsConstruction(kind) || NeedsConstruction(GetValueKind())) {
+        return nullptr;
+    }
 
-    ConvertedCopy copy{nullptr, count, stride_};
+    ConvertedCopy copy{nullptr, count, stride};
     copy.items.reset(static_cast<std::byte*>(
-        KCallocHook(static_cast<std::size_t>(count), static_cast<std::size_t>(stride_))));
+        KCallocHook(static_cast<std::size_t>(count), static_cast<std::size_t>(stride))));
     if (!copy.items) return nullptr;
     for (int i = 0; i < count; ++i) {
-        if (!KFbxValueConvert(copy.GetItem(i), kind, storage_.GetAt(i), kind_)) return nullptr;
+        if (!KFbxValueConvert(copy.GetItem(i), kind, storage_.GetAt(i), GetValueKind())) return nullptr;
     }
-    return copies_->emplace_back(std::move(copy)).items.get();
+    return conversions_->copies.emplace_back(std::move(copy)).items.get();
 }
 
 void KFbxLayerElementArray::Release(void** items, KFbxValueKind kind) {
@@ -292,7 +306,7 @@ void KFbxLayerElementArray::Release(void** items, KFbxValueKind kind) {
 
     if (items && *items && *items != storage_.Bytes().data()) {
         std::vector<ConvertedCopy> none;
-        std::vector<ConvertedCopy>& copies = copies_ ? *copies_ : none;
+        std::vector<ConvertedCopy>& copies = conversions_ ? conversions_->copies : none;
         const auto known = std::find_if(copies.begin(), copies.end(), [&](const ConvertedCopy& copy) {
             return copy.items.get() == *items;
         });
@@ -305,7 +319,7 @@ void KFbxLayerElementArray::Release(void** items, KFbxValueKind kind) {
         if (was_writing) WriteBack(copy, kind);
     }
     if (items) *items = nullptr;
-    stride_ = StrideOf(kind_);
+    if (conversions_) conversions_->stride = StrideOf(GetValueKind());
 }
 
 void KFbxLayerElementArray::WriteBack(const ConvertedCopy& copy, KFbxValueKind kind) {
@@ -316,7 +330,7 @@ void KFbxLayerElementArray::WriteBack(const ConvertedCopy& copy, KFbxValueKind k
     const int count = std::min(copy.count, storage_.GetCount());
     bool converted = true;
     for (int i = 0; i < count && converted; ++i) {
-        converted = KFbxValueConvert(storage_.GetAt(i), kind_, copy.GetItem(i), kind);
+        converted = KFbxValueConvert(storage_.GetAt(i), GetValueKind(), copy.GetItem(i), kind);
     }
     status_ = converted ? Status::kSuccess : Status::kWriteBackFailed;
     WriteUnlock();
@@ -351,7 +365,7 @@ bool KFbxLayerElementArray::AssignBytes(std::span<const std::byte> bytes) {
 
 bool KFbxLayerElementArray::CopyFrom(const KFbxLayerElementArray& other) {
     if (&other == this) return true;
-    if (other.kind_ != kind_) {
+    if (other.GetValueKind() != GetValueKind()) {
         status_ = Status::kKindMismatch;
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -16,7 +17,7 @@ namespace zntkit {
 class KFbxSurfaceMaterial;
 
 // What the last operation on an array left behind.
-enum class KFbxLayerElementArrayStatus {
+enum class KFbxLayerElementArrayStatus : std::uint8_t {
     kSuccess = 0,
     kKindMismatch = 1,
     kWriteBackFailed = 2,
@@ -28,7 +29,7 @@ enum class KFbxLayerElementArrayStatus {
     kRefusedByAccessMode = 8,
 };
 
-enum class KFbxLayerElementArrayLockMode { kNone = 0, kRead = 1, kWrite = 2, kReadWrite = 3 };
+enum class KFbxLayerElementArrayLockMode : std::uint8_t { kNone = 0, kRead = 1, kWrite = 2, kReadWrite = 3 };
 
 // Items of one value kind, held as raw bytes. Every operation leaves a status. The locks only record access,
 // they don't block: an array belongs to one thread at a time.
@@ -42,11 +43,11 @@ public:
     KFbxLayerElementArray& operator=(const KFbxLayerElementArray&) = delete;
     virtual ~KFbxLayerElementArray();
 
-    KFbxValueKind GetValueKind() const { return kind_; }
+    KFbxValueKind GetValueKind() const { return static_cast<KFbxValueKind>(kind_); }
     Status GetStatus() const { return status_; }
     std::size_t GetItemSize() const { return storage_.GetItemSize(); }
     // The item size of the converted copy that is out, else of the array's kind (1 for references).
-    int GetStride() const { return stride_; }
+    int GetStride() const;
 
     // -1 while the array is locked for writing.
     int GetCount() const;
@@ -110,6 +111,7 @@ protected:
 
 private:
     struct ConvertedCopy;
+    struct Conversions;
 
     bool AccessModeHas(LockMode bit) const;
     bool AcceptsKind(KFbxValueKind kind) const;
@@ -126,12 +128,13 @@ private:
     // Mutable for the mirrors that Refresh fills in.
     mutable KBaseArray<KBaseArraySize> storage_;
     // Made by the first lock that asks for another kind; few arrays ever see one.
-    std::unique_ptr<std::vector<ConvertedCopy>> copies_;
-    KFbxValueKind kind_;
-    int stride_;
+    std::unique_ptr<Conversions> conversions_;
+    mutable int read_locks_ = 0;
+    // Every value kind fits a byte; together with the small members below this keeps arrays, of which every
+    // element has one or two, at three words past the storage.
+    std::uint8_t kind_;
     mutable Status status_ = Status::kSuccess;
     mutable LockMode access_mode_ = LockMode::kNone;
-    mutable int read_locks_ = 0;
     bool write_locked_ = false;
 };
 

@@ -73,28 +73,33 @@ KFbxMesh& KFbxMesh::Copy(const KFbxMesh& other) {
     if (&other == this) return *this;
     KFbxGeometry::Copy(other);
     AdoptRuns(other.polygons_, other.polygon_vertices_);
-    edges_ = other.edges_;
-    surface_description_ = other.surface_description_
-                               ? std::make_unique<MeshSurfaceDescription>(*other.surface_description_)
-                               : nullptr;
-    smoothness_ = other.smoothness_;
+    extras_ = other.extras_ ? std::make_unique<Extras>(*other.extras_) : nullptr;
     return *this;
 }
 
+KFbxMesh::Extras& KFbxMesh::MakeExtras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
 MeshSurfaceDescription& KFbxMesh::GetSurfaceDescription() {
-    if (!surface_description_) surface_description_ = std::make_unique<MeshSurfaceDescription>();
-    return *surface_description_;
+    return MakeExtras().surface_description;
 }
 
 const MeshSurfaceDescription& KFbxMesh::GetSurfaceDescription() const {
     static const MeshSurfaceDescription kNone;
-    return surface_description_ ? *surface_description_ : kNone;
+    return extras_ ? extras_->surface_description : kNone;
 }
 
 void KFbxMesh::Clear() {
     AdoptRuns({}, {});
-    edges_.FreeBlock();
+    if (extras_) extras_->edges.FreeBlock();
     ContentClear();
+}
+
+bool KFbxMesh::SetMeshEdgeCount(int count) {
+    if (!extras_ && count == 0) return true;
+    return MakeExtras().edges.SetCount(count);
 }
 
 void KFbxMesh::AdoptRuns(HookVector<KFbxMeshPolygon> polygons, HookVector<int> polygon_vertices) {
@@ -168,8 +173,9 @@ int KFbxMesh::GetPolygonVertex(int polygon, int position) const {
 }
 
 int KFbxMesh::GetMeshEdgePolygon(int edge) const {
-    if (!edges_.HasIndex(edge)) return -1;
-    const int corner = edges_[edge];
+    const std::span<const int> edges = GetMeshEdges();
+    if (edge < 0 || edge >= std::ssize(edges)) return -1;
+    const int corner = edges[static_cast<std::size_t>(edge)];
     if (corner < 0 || corner >= GetPolygonVertexCount()) return -1;
     const auto holder = std::partition_point(
         polygons_.begin(), polygons_.end(),

@@ -80,10 +80,12 @@ class KFbxMesh : public KFbxGeometry {
     // Edges: each is the polygon vertex at which it starts.
 
     // New edges are 0. False, with nothing changed, for a negative or overflowing count.
-    bool SetMeshEdgeCount(int count) { return edges_.SetCount(count); }
-    int GetMeshEdgeCount() const { return edges_.GetCount(); }
-    std::span<const int> GetMeshEdges() const { return edges_.Span(); }
-    std::span<int> GetMeshEdges() { return edges_.Span(); }
+    bool SetMeshEdgeCount(int count);
+    int GetMeshEdgeCount() const { return static_cast<int>(GetMeshEdges().size()); }
+    std::span<const int> GetMeshEdges() const {
+        return extras_ ? extras_->edges.Span() : std::span<const int>();
+    }
+    std::span<int> GetMeshEdges() { return extras_ ? extras_->edges.Span() : std::span<int>(); }
     int GetMeshEdgePolygon(int edge) const;
 
     // Layer 0. The Init operations create the layer and the element when they are missing.
@@ -127,10 +129,18 @@ class KFbxMesh : public KFbxGeometry {
     // The non-const form makes the description, which only meshes of old files have.
     MeshSurfaceDescription& GetSurfaceDescription();
     const MeshSurfaceDescription& GetSurfaceDescription() const;
-    int GetSmoothness() const { return smoothness_; }
-    void SetSmoothness(int smoothness) { smoothness_ = smoothness; }
+    int GetSmoothness() const { return extras_ ? extras_->smoothness : 0; }
+    void SetSmoothness(int smoothness) { MakeExtras().smoothness = smoothness; }
 
 private:
+    // What only meshes of some files have: edges, a surface description, a smoothness.
+    struct Extras {
+        KBaseArray<int> edges;
+        MeshSurfaceDescription surface_description;
+        int smoothness = 0;
+    };
+
+    Extras& MakeExtras();
     void AdoptRuns(HookVector<KFbxMeshPolygon> polygons, HookVector<int> polygon_vertices);
     // The index in the polygon vertices, or -1.
     int FindCorner(int polygon, int position) const;
@@ -141,10 +151,8 @@ private:
 
     HookVector<KFbxMeshPolygon> polygons_;
     HookVector<int> polygon_vertices_;
-    KBaseArray<int> edges_;
-    // Null until asked for by a reader: few meshes come from a surface.
-    std::unique_ptr<MeshSurfaceDescription> surface_description_;
-    int smoothness_ = 0;
+    // Null until a reader or a conversion sets one of its parts: most meshes have none of them.
+    std::unique_ptr<Extras> extras_;
 };
 
 }  // namespace zntkit
