@@ -116,8 +116,8 @@ Figure CloneFigure(const ModelFile& model) {
             .baseline = [=] { return CopyFloor(model.shape); }};
 }
 
-// The most that the load of the full size may take: half of the 720 MB it took before nodes and meshes kept what
-// they rarely use apart, and a little under.
+// The most that the load of the full size may take: half of the 720 MB it took before nodes and meshes kept
+// what they rarely use apart, and a little under.
 constexpr std::uint64_t kGroupsPeakLimit = 350'000'000;
 
 Figure GroupsFigure(const std::string& folder, int groups) {
