@@ -170,7 +170,7 @@ KFbxObject* KFbxManager::CreateObjectFrom(KFbxClassId class_id, const char* name
         throw std::bad_alloc();
     object->Construct(source);
     object->SetRuntimeClassId(source ? source->GetRuntimeClassId() : class_id);
-    if (object->IsA(BuiltInClass::KFbxScene)) object->scene_link_ = std::make_unique<ObjectLink>();
+    if (object->IsA(BuiltInClass::KFbxScene)) object->MakeRare().scene_link.emplace();
     RegisterObject(object.get());
     return object.release();
 }
@@ -195,14 +195,14 @@ void KFbxManager::RegisterObject(KFbxObject* object) noexcept {
     if (!object || object->IsBeingDestroyed()) return;
     objects_.Append(object->all_objects_link_, object);
     if (ObjectList* list = FindKindList(*object)) list->Append(object->kind_link_, object);
-    if (object->scene_link_) scenes_.Append(*object->scene_link_, object);
+    if (object->rare_ && object->rare_->scene_link) scenes_.Append(*object->rare_->scene_link, object);
 }
 
 void KFbxManager::UnregisterObject(KFbxObject* object) noexcept {
     if (!object) return;
     ObjectList::Remove(object->all_objects_link_);
     ObjectList::Remove(object->kind_link_);
-    if (object->scene_link_) ObjectList::Remove(*object->scene_link_);
+    if (object->rare_ && object->rare_->scene_link) ObjectList::Remove(*object->rare_->scene_link);
 }
 
 void KFbxManager::ForgetObject(KFbxObject* object) noexcept {

@@ -59,15 +59,23 @@ void KFbxObject::CopyPropertiesFrom(const KFbxObject& other) {
     }
 }
 
+KFbxObject::Rare& KFbxObject::MakeRare() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+// Nearly every object runs as its own class, which then needs no record.
 bool KFbxObject::SetRuntimeClassId(KFbxClassId class_id) {
-    runtime_class_id_ = class_id;
+    if (class_id == GetClassId()) class_id = {};
+    if (class_id.IsValid() || rare_) MakeRare().runtime_class_id = class_id;
     return true;
 }
 
 bool KFbxObject::CountsAs(KFbxClassId class_id) const {
     const KFbxClassId real = GetClassId();
-    if (!runtime_class_id_.IsValid() || runtime_class_id_ == real) return real.Is(class_id);
-    return runtime_class_id_.Is(class_id) && (real.Is(class_id) || !class_id.HasOwnType());
+    const KFbxClassId runtime = GetRuntimeClassId();
+    if (runtime == real) return real.Is(class_id);
+    return runtime.Is(class_id) && (real.Is(class_id) || !class_id.HasOwnType());
 }
 
 KString KFbxObject::GetTypeName() const {
@@ -162,22 +170,22 @@ int KFbxObject::IncrementUpdateId(int kind) {
 }
 
 std::uint64_t KFbxObject::GetUserData(std::uint64_t key) const {
-    if (!user_data_) return 0;
-    for (const auto& [stored_key, value] : *user_data_) {
+    if (!rare_) return 0;
+    for (const auto& [stored_key, value] : rare_->user_data) {
         if (stored_key == key) return value;
     }
     return 0;
 }
 
 void KFbxObject::SetUserData(std::uint64_t key, std::uint64_t value) {
-    if (!user_data_) user_data_ = std::make_unique<std::vector<std::pair<std::uint64_t, std::uint64_t>>>();
-    for (auto& [stored_key, stored_value] : *user_data_) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>>& user_data = MakeRare().user_data;
+    for (auto& [stored_key, stored_value] : user_data) {
         if (stored_key == key) {
             stored_value = value;
             return;
         }
     }
-    user_data_->emplace_back(key, value);
+    user_data.emplace_back(key, value);
 }
 
 KString KFbxObject::GetUrl() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,7 @@ public:
 
     KFbxManager* GetManager() const final { return manager_; }
     KFbxClassId GetRuntimeClassId() const final {
-        return runtime_class_id_.IsValid() ? runtime_class_id_ : GetClassId();
+        return rare_ && rare_->runtime_class_id.IsValid() ? rare_->runtime_class_id : GetClassId();
     }
     bool SetRuntimeClassId(KFbxClassId class_id) final;
     // What lookups by class ask: the runtime class decides, but can't claim a C++ class that the object
@@ -300,12 +301,19 @@ private:
     void SpreadDocument(KFbxObject* document);
     void AnnounceRename();
 
+    // What few objects have, made when first needed: a runtime class other than their own, user data, and a
+    // place in the manager's list of scenes, which only scenes take.
+    struct Rare {
+        KFbxClassId runtime_class_id;  // null for the object's own class
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> user_data;
+        std::optional<ObjectLink> scene_link;
+    };
+
+    Rare& MakeRare();
+
     KFbxManager* manager_ = nullptr;
-    KFbxClassId runtime_class_id_;
     ObjectName name_;
     std::uint64_t unique_id_;
-    // Made on the first key, since few objects have any.
-    std::unique_ptr<std::vector<std::pair<std::uint64_t, std::uint64_t>>> user_data_;
     std::uint32_t flags_ = kContentLoadedFlag;
     std::uint32_t update_id_ = ~0u;
     bool selected_ = false;
@@ -314,8 +322,7 @@ private:
     Teardown teardown_;
     ObjectLink all_objects_link_;
     ObjectLink kind_link_;
-    // Made with a scene, since no other object is in the manager's list of scenes.
-    std::unique_ptr<ObjectLink> scene_link_;
+    std::unique_ptr<Rare> rare_;
     ObjectWatch* watchers_ = nullptr;  // the newest
 };
 

@@ -123,6 +123,11 @@ TEST_F(Classes, ClassWithoutCreatorIsBuiltByAnAncestor) {
     EXPECT_EQ(widget->GetClassId(), KFbxObject::ClassId);
     EXPECT_TRUE(widget->IsRuntimePlug() && widget->IsRuntimeA(BuiltInClass::KFbxUIObject));
     EXPECT_EQ(widget->GetTypeName(), "KFbxUIWidgetColor");
+    widget->SetUserData(7, 70);
+    ASSERT_TRUE(widget->SetRuntimeClassId(KFbxObject::ClassId));
+    EXPECT_FALSE(widget->IsRuntimePlug() || widget->IsRuntimeA(BuiltInClass::KFbxUIObject));
+    EXPECT_TRUE(widget->SetRuntimeClassId(BuiltInClass::KFbxUIWidgetColor) && widget->IsRuntimePlug());
+    EXPECT_EQ(widget->GetUserData(7), 70u);
 
     const int count = manager->GetObjectCount();
     EXPECT_EQ(manager->CreateObject({}, ""), nullptr);

@@ -130,8 +130,7 @@ bool Disconnect(const Change& change) {
 }  // namespace
 
 KFbxPropertyHandle KFbxPropertyHandle::FromConnectionPoint(const KFbxConnectionPoint& point) {
-    const auto* connection = static_cast<const KFbxPropertyConnection*>(point.GetUserData());
-    return connection ? connection->property : KFbxPropertyHandle();
+    return KFbxPropertyPage::PropertyOf(point);
 }
 
 bool KFbxPropertyHandle::ConnectSrc(const KFbxPropertyHandle& source, int type) const {

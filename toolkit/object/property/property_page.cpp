@@ -19,7 +19,7 @@ int Older(int a, int b) {
 }  // namespace
 
 KFbxPropertyPage::KFbxPropertyPage(KFbxPropertyPage* parent, IdCounter* next_id)
-    : root_connection_(KFbxPropertyHandle(this, kRootPropertyId)), parent_(parent), next_id_(next_id) {
+    : root_point_(this), parent_(parent), next_id_(next_id) {
     ++next_id_->holders;
     if (parent_) ++parent_->instance_count_;
 }
@@ -42,7 +42,7 @@ KFbxPropertyPage::Owned KFbxPropertyPage::CreateInstance() {
 
 void KFbxPropertyPage::Destroy(KFbxPropertyPage* page) noexcept {
     if (!page) return;
-    page->root_connection_.point.DetachAll();
+    page->root_point_.DetachAll();
     for (Info& info : page->infos_)
         info.connection.reset();
     page->owner_ = nullptr;
@@ -378,17 +378,24 @@ InheritType KFbxPropertyPage::GetFlagInherit(int id, PropertyFlags mask, bool ch
 }
 
 KFbxConnectionPoint* KFbxPropertyPage::FindConnectionPoint(int id) const {
-    if (id == kRootPropertyId) return &root_connection_.point;
+    if (id == kRootPropertyId) return &root_point_;
     const Info* info = FindOwnInfo(id);
-    return info && info->connection ? &info->connection->point : nullptr;
+    return info ? info->connection.get() : nullptr;
 }
 
 KFbxConnectionPoint* KFbxPropertyPage::MakeConnectionPoint(int id) {
     if (KFbxConnectionPoint* point = FindConnectionPoint(id)) return point;
     if (!FindEntry(id)) return nullptr;
     Info& info = MakeOwnInfo(id);
-    info.connection = std::make_unique<KFbxPropertyConnection>(KFbxPropertyHandle(this, id));
-    return &info.connection->point;
+    info.connection = std::make_unique<PropertyPoint>(this, id);
+    return info.connection.get();
+}
+
+KFbxPropertyHandle KFbxPropertyPage::PropertyOf(const KFbxConnectionPoint& point) {
+    auto* page = static_cast<KFbxPropertyPage*>(point.GetUserData());
+    if (!page) return {};
+    if (&point == &page->root_point_) return KFbxPropertyHandle(page, kRootPropertyId);
+    return KFbxPropertyHandle(page, static_cast<const PropertyPoint&>(point).id);
 }
 
 }  // namespace zntkit

@@ -14,14 +14,6 @@ namespace zntkit {
 
 class PropertyOutline;
 
-// The connection point of one property, whose user data leads back to this record.
-struct KFbxPropertyConnection {
-    explicit KFbxPropertyConnection(const KFbxPropertyHandle& owner) : property(owner), point(this) {}
-
-    KFbxPropertyHandle property;
-    KFbxConnectionPoint point;
-};
-
 // Stores a tree of properties: those of an object, of a class template or of a data type. KFbxPropertyHandle
 // is the way in for everything outside this folder.
 //
@@ -93,11 +85,21 @@ public:
     KFbxConnectionPoint* FindConnectionPoint(int id) const;
     // Null for an unknown id.
     KFbxConnectionPoint* MakeConnectionPoint(int id);
+    // The property whose point that is; an invalid handle for a point of no page.
+    static KFbxPropertyHandle PropertyOf(const KFbxConnectionPoint& point);
 
 private:
     // Flags beyond kAll can't be set, so a page stores them in half the room.
     using StoredFlags = std::uint16_t;
     static_assert(PropertyFlag::kAll <= UINT16_MAX);
+
+    // The connection point of a property below the root. Every point of a page has the page as its user
+    // data, and only these need to know their property's id.
+    struct PropertyPoint : KFbxConnectionPoint {
+        PropertyPoint(KFbxPropertyPage* page, int property_id) : KFbxConnectionPoint(page), id(property_id) {}
+
+        int id;
+    };
 
     // What the page itself holds of one property. Each missing part is inherited.
     struct Info {
@@ -109,7 +111,7 @@ private:
         StoredFlags flags = 0;      // those of them that are set
         std::shared_ptr<KFbxPropertyEntry> entry;
         std::optional<KFbxPropertyValue> value;
-        std::unique_ptr<KFbxPropertyConnection> connection;
+        std::unique_ptr<PropertyPoint> connection;
     };
 
     // The source of ids of a family of pages, which the last page that holds it frees.
@@ -145,7 +147,7 @@ private:
     std::vector<Info> infos_;  // by id
     // The root stands for the object in connections, and nearly every object is connected, so its point is
     // part of the page rather than of an info of its own. Mutable as the others are, behind their pointers.
-    mutable KFbxPropertyConnection root_connection_;
+    mutable KFbxConnectionPoint root_point_;
     KFbxPropertyPage* parent_;
     KFbxObject* owner_ = nullptr;
     IdCounter* next_id_;

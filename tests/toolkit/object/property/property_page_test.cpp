@@ -195,6 +195,18 @@ TEST_F(PropertyPageTest, PageThatLivesOnForItsInstancesKeepsNoConnection) {
     EXPECT_EQ(other.GetDstCount(), 1);
 }
 
+TEST_F(PropertyPageTest, ConnectedPropertiesAreFoundAgainFromEitherEnd) {
+    const Handle other = InstanceOf(class_template);
+    const Handle file = root.FindChild("Gobo").FindChild("File");
+    ASSERT_TRUE(root.ConnectSrc(other) && file.ConnectSrc(other.FindChild("Shape")) &&
+                other.ConnectSrc(file));
+    EXPECT_EQ(root.GetSrc(nullptr, 0), other);
+    EXPECT_EQ(other.GetDst(nullptr, 0), root);
+    EXPECT_EQ(file.GetSrc(nullptr, 0), other.FindChild("Shape"));
+    EXPECT_EQ(other.FindChild("Shape").GetDst(nullptr, 0), file);
+    EXPECT_EQ(other.GetSrc(nullptr, 0), file);
+}
+
 TEST_F(PropertyPageTest, WalksGoInOrderOfCreationAcrossTheChain) {
     const Handle last = Handle::AddChild(root, "Own", DataType::kBool);
     Handle::AddChild(class_template.FindChild("Gobo"), "Late", DataType::kBool);
