@@ -1,9 +1,13 @@
 #include "toolkit/object/property/property_page.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
+#include <type_traits>
 
 #include "toolkit/core/ascii.h"
 #include "toolkit/object/property/property_outline.h"
@@ -16,6 +20,13 @@ int Older(int a, int b) {
     return a == kNoPropertyId || (b != kNoPropertyId && b < a) ? b : a;
 }
 
+// The number of infos that a page's block has room for, told by how many it holds. The few infos of an
+// object's page fill their block exactly; from eight on, the room doubles, so that building a class template
+// of hundreds of properties stays linear. Erasing never makes the answer larger than the block.
+std::size_t RoomFor(std::size_t count) {
+    return count <= 8 ? count : std::bit_ceil(count);
+}
+
 }  // namespace
 
 KFbxPropertyPage::KFbxPropertyPage(KFbxPropertyPage* parent, IdCounter* next_id)
@@ -25,6 +36,7 @@ KFbxPropertyPage::KFbxPropertyPage(KFbxPropertyPage* parent, IdCounter* next_id)
 }
 
 KFbxPropertyPage::~KFbxPropertyPage() {
+    FreeInfos();
     if (--next_id_->holders == 0) delete next_id_;
 }
 
@@ -43,7 +55,7 @@ KFbxPropertyPage::Owned KFbxPropertyPage::CreateInstance() {
 void KFbxPropertyPage::Destroy(KFbxPropertyPage* page) noexcept {
     if (!page) return;
     page->root_point_.DetachAll();
-    for (Info& info : page->infos_)
+    for (Info& info : page->Infos())
         info.connection.reset();
     page->owner_ = nullptr;
     page->destroyed_ = true;
@@ -82,6 +94,7 @@ void KFbxPropertyPage::BecomeIndependent() {
 
     // The snapshot leaves with the old contents and the hold on the template.
     std::swap(infos_, snapshot->infos_);
+    std::swap(info_count_, snapshot->info_count_);
     std::swap(outline_, snapshot->outline_);
     std::swap(parent_, snapshot->parent_);
 }
@@ -89,7 +102,7 @@ void KFbxPropertyPage::BecomeIndependent() {
 void KFbxPropertyPage::PushToParent() {
     KFbxPropertyPage* parent = GetTemplate();
     if (!parent) return;
-    for (Info& info : infos_) {
+    for (Info& info : Infos()) {
         if (info.entry) parent->Define(info.id, info.entry);
         Info& target = parent->MakeOwnInfo(info.id);
         if (info.value) target.value = std::exchange(info.value, std::nullopt);
@@ -100,27 +113,62 @@ void KFbxPropertyPage::PushToParent() {
         info.entry.reset();
         info.own_flags = info.flags = 0;
     }
-    std::erase_if(infos_, [](const Info& info) { return info.IsEmpty(); });
+    EraseEmptyInfos();
     outline_.reset();
 }
 
 std::size_t KFbxPropertyPage::LowerBound(int id) const {
+    const std::span<const Info> infos = Infos();
     // A class template holds every id from 0 up.
-    if (const auto index = static_cast<std::size_t>(id); index < infos_.size() && infos_[index].id == id)
+    if (const auto index = static_cast<std::size_t>(id); index < infos.size() && infos[index].id == id)
         return index;
     const auto info =
-        std::partition_point(infos_.begin(), infos_.end(), [id](const Info& other) { return other.id < id; });
-    return static_cast<std::size_t>(info - infos_.begin());
+        std::partition_point(infos.begin(), infos.end(), [id](const Info& other) { return other.id < id; });
+    return static_cast<std::size_t>(info - infos.begin());
 }
 
 const KFbxPropertyPage::Info* KFbxPropertyPage::FindOwnInfo(int id) const {
     const std::size_t index = LowerBound(id);
-    return index < infos_.size() && infos_[index].id == id ? &infos_[index] : nullptr;
+    return index < info_count_ && infos_[index].id == id ? &infos_[index] : nullptr;
 }
 
 KFbxPropertyPage::Info& KFbxPropertyPage::MakeOwnInfo(int id) {
-    const auto info = infos_.begin() + static_cast<std::ptrdiff_t>(LowerBound(id));
-    return info != infos_.end() && info->id == id ? *info : *infos_.emplace(info, id);
+    const std::size_t index = LowerBound(id);
+    return index < info_count_ && infos_[index].id == id ? infos_[index] : InsertInfo(index, id);
+}
+
+// Changes nothing when it throws.
+KFbxPropertyPage::Info& KFbxPropertyPage::InsertInfo(std::size_t position, int id) {
+    static_assert(std::is_nothrow_move_constructible_v<Info> && std::is_nothrow_swappable_v<Info>);
+    const std::size_t count = info_count_;
+    if (count == RoomFor(count)) {
+        if (count == std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+        auto* block = static_cast<Info*>(::operator new(RoomFor(count + 1) * sizeof(Info)));
+        std::uninitialized_move(infos_, infos_ + count, block);
+        std::destroy(infos_, infos_ + count);
+        ::operator delete(std::exchange(infos_, block));
+    }
+    std::construct_at(infos_ + count, id);
+    ++info_count_;
+    std::rotate(infos_ + position, infos_ + count, infos_ + count + 1);
+    return infos_[position];
+}
+
+void KFbxPropertyPage::EraseInfo(std::size_t position) noexcept {
+    std::rotate(infos_ + position, infos_ + position + 1, infos_ + info_count_);
+    std::destroy_at(infos_ + --info_count_);
+}
+
+void KFbxPropertyPage::EraseEmptyInfos() noexcept {
+    Info* end = std::remove_if(infos_, infos_ + info_count_, [](const Info& info) { return info.IsEmpty(); });
+    std::destroy(end, infos_ + info_count_);
+    info_count_ = static_cast<std::uint32_t>(end - infos_);
+}
+
+void KFbxPropertyPage::FreeInfos() noexcept {
+    std::destroy(infos_, infos_ + info_count_);
+    ::operator delete(std::exchange(infos_, nullptr));
+    info_count_ = 0;
 }
 
 KFbxPropertyEntry* KFbxPropertyPage::FindEntry(int id) const {
@@ -141,7 +189,7 @@ int KFbxPropertyPage::GetNextId(int after) const {
     int next = kNoPropertyId;
     for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
         const std::size_t index = page->LowerBound(after + 1);
-        if (index < page->infos_.size()) next = Older(next, page->infos_[index].id);
+        if (index < page->info_count_) next = Older(next, page->infos_[index].id);
     }
     return next;
 }
@@ -217,12 +265,18 @@ void KFbxPropertyPage::AddMembers(int id, const KFbxPropertyPage& type_page) {
 
 // Changes nothing when it throws, and leaves the page with an info for the id otherwise.
 void KFbxPropertyPage::Define(int id, const std::shared_ptr<KFbxPropertyEntry>& entry) {
-    if (infos_.size() == infos_.capacity()) infos_.reserve(2 * infos_.size() + 1);
+    const bool had_info = FindOwnInfo(id) != nullptr;
+    Info& info = MakeOwnInfo(id);
     if (id != kRootPropertyId) {
-        if (!outline_) outline_ = std::make_unique<PropertyOutline>();
-        outline_->Add(id, *entry);
+        try {
+            if (!outline_) outline_ = std::make_unique<PropertyOutline>();
+            outline_->Add(id, *entry);
+        } catch (...) {
+            if (!had_info) EraseInfo(LowerBound(id));
+            throw;
+        }
     }
-    MakeOwnInfo(id).entry = entry;
+    info.entry = entry;
 }
 
 int KFbxPropertyPage::FindChildByName(int parent_id, std::string_view name, KFbxTypeHandle type,

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
-#include <vector>
 
 #include "toolkit/object/connection/connection_point.h"
 #include "toolkit/object/property/property_entry.h"
@@ -103,7 +103,7 @@ private:
 
     // What the page itself holds of one property. Each missing part is inherited.
     struct Info {
-        explicit Info(int property_id) : id(property_id) {}
+        explicit Info(int property_id) noexcept : id(property_id) {}
         bool IsEmpty() const { return !entry && !value && !connection && own_flags == 0; }
 
         int id;
@@ -123,11 +123,18 @@ private:
     KFbxPropertyPage(KFbxPropertyPage* parent, IdCounter* next_id);
     ~KFbxPropertyPage();
 
+    std::span<Info> Infos() { return {infos_, info_count_}; }
+    std::span<const Info> Infos() const { return {infos_, info_count_}; }
     // The index of the first info whose id isn't lower.
     std::size_t LowerBound(int id) const;
     const Info* FindOwnInfo(int id) const;
     Info* FindOwnInfo(int id) { return const_cast<Info*>(std::as_const(*this).FindOwnInfo(id)); }
     Info& MakeOwnInfo(int id);
+    Info& InsertInfo(std::size_t position, int id);
+    // Erasing needs no memory.
+    void EraseInfo(std::size_t position) noexcept;
+    void EraseEmptyInfos() noexcept;
+    void FreeInfos() noexcept;
     const KFbxPropertyValue* FindValue(int id) const;
     int GetNextId(int after) const;
     int GetNextChildId(int parent_id, int after) const;
@@ -144,7 +151,9 @@ private:
     const KFbxPropertyPage* FindInfoHolder(int id) const;
     PropertyFlags GetOwnFlags(int id) const;
 
-    std::vector<Info> infos_;  // by id
+    // By id. An object's page holds a few infos, so they sit in a block of exactly their size rather than in
+    // a vector, whose capacity would take the page over the next size that the heap serves.
+    Info* infos_ = nullptr;
     // The root stands for the object in connections, and nearly every object is connected, so its point is
     // part of the page rather than of an info of its own. Mutable as the others are, behind their pointers.
     mutable KFbxConnectionPoint root_point_;
@@ -156,6 +165,7 @@ private:
     int last_declared_id_ = kRootPropertyId;
     bool destroyed_ = false;
     bool batch_open_ = false;
+    std::uint32_t info_count_ = 0;
 };
 
 }  // namespace zntkit
