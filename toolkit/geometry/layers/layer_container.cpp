@@ -38,8 +38,12 @@ void KFbxLayerContainer::RegisterLayerElement(KFbxLayerElement* element) {
 }
 
 void KFbxLayerContainer::UnregisterLayerElement(const KFbxLayerElement* element) {
-    const auto found = std::find(elements_.rbegin(), elements_.rend(), element);
-    if (found != elements_.rend()) elements_.erase(std::next(found).base());
+    for (std::size_t index = elements_.size(); index-- > 0;) {
+        if (elements_[index] == element) {
+            elements_.erase(index);
+            return;
+        }
+    }
 }
 
 int KFbxLayerContainer::CreateLayer() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
+#include "toolkit/geometry/layers/inline_first_list.h"
 #include "toolkit/geometry/layers/layer.h"
 #include "toolkit/scene/attributes/node_attribute.h"
 
@@ -73,8 +73,9 @@ private:
     void MoveTexturesInto(KFbxObject* document) const;
     void MirrorMaterialsOf(const KFbxNode& node) const;
 
-    std::vector<std::unique_ptr<KFbxLayer>> layers_;
-    std::vector<KFbxLayerElement*> elements_;
+    // Most geometry has one layer with a normal and a material element, which the lists hold without a block.
+    InlineFirstList<std::unique_ptr<KFbxLayer>, 1> layers_;
+    InlineFirstList<KFbxLayerElement*, 2> elements_;
 };
 
 }  // namespace zntkit

@@ -113,6 +113,33 @@ TEST_F(LayerTest, NoSlotOutlivesItsElement) {
     EXPECT_EQ(layer->GetNormals(), nullptr);
 }
 
+TEST_F(LayerTest, LayersAndElementsPastTheFirstFewKeepTheirPlaces) {
+    KFbxLayer* last = mesh->GetOrCreateLayer(3);
+    EXPECT_EQ(mesh->GetLayer(0), layer);
+    EXPECT_EQ(mesh->GetLayer(3), last);
+    EXPECT_EQ(mesh->GetLayerCount(), 4);
+
+    // Elements leave their owner's list from the front, the middle and the end, and the rest still go with
+    // the mesh.
+    std::vector<KFbxLayerElement*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(KFbxLayerElementSmoothing::Create(mesh));
+    for (const int gone : {0, 3, 5})
+        made[gone]->Destroy();
+    last->SetSmoothing(static_cast<KFbxLayerElementSmoothing*>(made[4]));
+    auto* copy = Make<KFbxMesh>();
+    copy->CopyLayers(*mesh);
+    ASSERT_EQ(copy->GetLayerCount(), 4);
+    EXPECT_NE(copy->GetLayer(3)->GetSmoothing(), nullptr);
+    EXPECT_EQ(copy->GetLayer(2)->GetSmoothing(), nullptr);
+
+    mesh->ClearLayers();
+    EXPECT_EQ(mesh->GetLayerCount(), 0);
+    EXPECT_EQ(mesh->GetLayer(0), nullptr);
+    EXPECT_EQ(mesh->GetOrCreateLayer(1)->GetSmoothing(), nullptr);
+    EXPECT_EQ(mesh->GetLayerCount(), 2);
+}
+
 TEST_F(LayerTest, ACopyTakesOnlyTheArraysThatTheReferenceModeUses) {
     auto* uvs = static_cast<KFbxLayerElementUV*>(layer->CreateLayerElementOfType(Kind::kBumpTextures, true));
     uvs->SetName("map");
