@@ -40,15 +40,17 @@ constexpr std::size_t SlabLength(int size_class) {
     return kClasses[size_class].pages * kHugePage;
 }
 
-// A slab keeps which of its blocks are used in 32 bits.
 constexpr std::size_t BlocksPerSlab(int size_class) {
     return SlabLength(size_class) / kClasses[size_class].size;
 }
 
-static_assert(std::ranges::all_of(kClasses, [](const SizeClass& size_class) {
-    const std::size_t blocks = size_class.pages * kHugePage / size_class.size;
-    return blocks >= 2 && blocks <= 32;
-}));
+// A slab keeps which of its blocks are used in 32 bits, and shares its pages with at least one other block.
+static_assert([] {
+    for (int size_class = 0; size_class < kClassCount; ++size_class) {
+        if (BlocksPerSlab(size_class) < 2 || BlocksPerSlab(size_class) > 32) return false;
+    }
+    return true;
+}());
 
 std::size_t ClassSize(int size_class) {
     return kClasses[size_class].size;
