@@ -45,6 +45,19 @@ void ChooseFormatByExtension(KFbxCache& cache) {
     cache.SetCacheFileFormat(pc2 ? KFbxCacheFileFormat::kPC2 : KFbxCacheFileFormat::kChannels);
 }
 
+// The scene's nodes in the order of its connections. This walks the scene's own list: a class query would
+// leave a view on the scene with an entry for every node, however many the scene has.
+template <typename Visit>
+void ForEachSceneNode(const KFbxScene& scene, Visit visit) {
+    const KFbxPropertyHandle& root = scene.RootProperty;
+    const int count = root.GetSrcCount();
+    for (int i = 0; i < count; ++i) {
+        const KFbxPropertyHandle source = root.GetSrc(nullptr, i);
+        KFbxObject* const object = source.IsRoot() ? source.GetOwner() : nullptr;
+        if (object && object->CountsAs(KFbxNode::ClassId)) visit(*KFbxObjectCast<KFbxNode>(object));
+    }
+}
+
 }  // namespace
 
 void TriangulateSceneSurfaces(KFbxScene& scene) {
@@ -56,20 +69,20 @@ void PrepareVertexCaches(KFbxScene& scene) {
     // A cache that failed to open isn't tried again for the next deformer that shares it: each try reads its
     // description anew.
     std::unordered_set<const KFbxCache*> failed;
-    for (const KFbxNode* node : scene.Sources<KFbxNode>()) {
-        const KFbxGeometry* geometry = node->GetGeometry();
+    ForEachSceneNode(scene, [&](const KFbxNode& node) {
+        const KFbxGeometry* geometry = node.GetGeometry();
         KFbxVertexCacheDeformer* deformer = geometry ? FindPlayableDeformer(*geometry) : nullptr;
-        if (!deformer) continue;
+        if (!deformer) return;
         KFbxCache& cache = *deformer->GetCache();
         if (failed.contains(&cache)) {
             deformer->SetActive(false);
-            continue;
+            return;
         }
         ChooseFormatByExtension(cache);
-        if (cache.OpenFileForRead()) continue;
+        if (cache.OpenFileForRead()) return;
         failed.insert(&cache);
         deformer->SetActive(false);
-    }
+    });
 }
 
 std::vector<KFbxNode*> CollectSceneCameras(KFbxScene& scene) {

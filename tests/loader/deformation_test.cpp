@@ -129,6 +129,24 @@ TEST_P(VertexCache, DeformerWithoutACacheOrAFileLeavesTheMeshAsBuilt) {
     EXPECT_THAT(FourthCorner().position, Floats(0, 2, 0));
 }
 
+// Every node of the scene counts, also one that hangs under no other node, and a deformer is switched off
+// once for all the nodes that share its geometry.
+TEST_P(VertexCache, EveryNodeOfTheSceneHasItsCacheOpened) {
+    KFbxMesh* aside_mesh = MakeMesh();
+    KFbxVertexCacheDeformer* aside = KFbxVertexCacheDeformer::CreateInScene(scene, "");
+    aside_mesh->AddDeformer(aside);
+    aside->SetActive(true);
+    KFbxCache* cache = KFbxCache::CreateInScene(scene, "");
+    cache->SetCacheFileName("missing.pc2", folder.Path("missing.pc2"));
+    aside->SetCache(cache);
+    KFbxNode::CreateInScene(scene, "Aside")->SetNodeAttribute(aside_mesh);
+    AddNode("Twin", mesh);
+
+    Attach("wave.pc2");
+    EXPECT_FALSE(aside->IsActive());
+    EXPECT_FALSE(deformer->IsActive());
+}
+
 class Blending : public ConversionTest {
 protected:
     std::vector<KFbxVector4> Points() const {
