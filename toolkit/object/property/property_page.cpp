@@ -4,7 +4,6 @@
 #include <bit>
 #include <climits>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -29,27 +28,48 @@ std::size_t RoomFor(std::size_t count) {
 
 }  // namespace
 
-KFbxPropertyPage::KFbxPropertyPage(KFbxPropertyPage* parent, IdCounter* next_id)
-    : root_point_(this), parent_(parent), next_id_(next_id) {
-    ++next_id_->holders;
-    if (parent_) ++parent_->instance_count_;
+KFbxPropertyPage::KFbxPropertyPage(IdCounter& next_id)
+    : root_point_(this), lineage_(std::make_unique<Lineage>()) {
+    lineage_->next_id = &next_id;
+    ++next_id.holders;
+}
+
+// The template has its lineage already: CreateInstance makes it.
+KFbxPropertyPage::KFbxPropertyPage(KFbxPropertyPage& parent) : root_point_(this), parent_(&parent) {
+    ++parent_->lineage_->instance_count;
 }
 
 KFbxPropertyPage::~KFbxPropertyPage() {
     FreeInfos();
-    if (--next_id_->holders == 0) delete next_id_;
+}
+
+KFbxPropertyPage::Lineage::~Lineage() {
+    if (next_id && --next_id->holders == 0) delete next_id;
+}
+
+KFbxPropertyPage::Lineage& KFbxPropertyPage::MakeLineage() {
+    if (!lineage_) lineage_ = std::make_unique<Lineage>();
+    return *lineage_;
+}
+
+KFbxPropertyPage::IdCounter& KFbxPropertyPage::NextId() const {
+    const KFbxPropertyPage* top = this;
+    while (top->parent_)
+        top = top->parent_;
+    return *top->lineage_->next_id;
 }
 
 KFbxPropertyPage::Owned KFbxPropertyPage::Create(TextView name, KFbxValueKind kind) {
     auto next_id = std::make_unique<IdCounter>();
-    Owned page(new KFbxPropertyPage(nullptr, next_id.get()));
+    Owned page(new KFbxPropertyPage(*next_id));
     next_id.release();
     page->Add(kNoPropertyId, name, {}, KFbxPropertyValue(kind));
     return page;
 }
 
 KFbxPropertyPage::Owned KFbxPropertyPage::CreateInstance() {
-    return Owned(new KFbxPropertyPage(this, next_id_));
+    MakeLineage();
+    return Owned(new KFbxPropertyPage(*this));
 }
 
 void KFbxPropertyPage::Destroy(KFbxPropertyPage* page) noexcept {
@@ -60,16 +80,16 @@ void KFbxPropertyPage::Destroy(KFbxPropertyPage* page) noexcept {
     page->owner_ = nullptr;
     page->destroyed_ = true;
 
-    if (page->instance_count_ > 0) {
+    if (page->InstanceCount() > 0) {
         try {
             page->BecomeIndependent();
         } catch (const std::bad_alloc&) {
             // The instances lose nothing: they keep reading through this page to its template.
         }
     }
-    while (page && page->destroyed_ && page->instance_count_ == 0) {
+    while (page && page->destroyed_ && page->InstanceCount() == 0) {
         KFbxPropertyPage* parent = page->parent_;
-        if (parent) --parent->instance_count_;
+        if (parent) --parent->lineage_->instance_count;
         delete std::exchange(page, parent);
     }
 }
@@ -78,7 +98,7 @@ void KFbxPropertyPage::Destroy(KFbxPropertyPage* page) noexcept {
 // instances.
 void KFbxPropertyPage::BecomeIndependent() {
     if (!parent_) return;
-    const Owned snapshot(new KFbxPropertyPage(nullptr, next_id_));
+    const Owned snapshot(new KFbxPropertyPage(NextId()));
 
     for (int id = kRootPropertyId; id != kNoPropertyId; id = GetNextId(id)) {
         const KFbxPropertyPage* definer = this;
@@ -92,10 +112,14 @@ void KFbxPropertyPage::BecomeIndependent() {
         info.flags = GetFlags(id);
     }
 
-    // The snapshot leaves with the old contents and the hold on the template.
+    // The snapshot leaves with the old contents and the hold on the template, and this page, now at the top
+    // of its chain, holds the counter in its place.
     std::swap(infos_, snapshot->infos_);
-    std::swap(info_count_, snapshot->info_count_);
-    std::swap(outline_, snapshot->outline_);
+    const std::uint32_t info_count = info_count_;
+    info_count_ = snapshot->info_count_;
+    snapshot->info_count_ = info_count;
+    std::swap(lineage_->outline, snapshot->lineage_->outline);
+    std::swap(lineage_->next_id, snapshot->lineage_->next_id);
     std::swap(parent_, snapshot->parent_);
 }
 
@@ -109,12 +133,12 @@ void KFbxPropertyPage::PushToParent() {
         target.flags = (target.flags & ~info.own_flags) | info.flags;
         target.own_flags |= info.own_flags;
 
-        if (info.entry) outline_->Remove(info.id, *info.entry);
+        if (info.entry) lineage_->outline->Remove(info.id, *info.entry);
         info.entry.reset();
         info.own_flags = info.flags = 0;
     }
     EraseEmptyInfos();
-    outline_.reset();
+    if (lineage_) lineage_->outline.reset();
 }
 
 std::size_t KFbxPropertyPage::LowerBound(int id) const {
@@ -142,7 +166,7 @@ KFbxPropertyPage::Info& KFbxPropertyPage::InsertInfo(std::size_t position, int i
     static_assert(std::is_nothrow_move_constructible_v<Info> && std::is_nothrow_swappable_v<Info>);
     const std::size_t count = info_count_;
     if (count == RoomFor(count)) {
-        if (count == std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+        if (count == kMaxInfos) throw std::bad_alloc();
         auto* block = static_cast<Info*>(::operator new(RoomFor(count + 1) * sizeof(Info)));
         std::uninitialized_move(infos_, infos_ + count, block);
         std::destroy(infos_, infos_ + count);
@@ -197,7 +221,8 @@ int KFbxPropertyPage::GetNextId(int after) const {
 int KFbxPropertyPage::GetNextChildId(int parent_id, int after) const {
     int next = kNoPropertyId;
     for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
-        if (page->outline_) next = Older(next, page->outline_->GetNextChild(parent_id, after));
+        if (const PropertyOutline* outline = page->Outline())
+            next = Older(next, outline->GetNextChild(parent_id, after));
     }
     return next;
 }
@@ -238,14 +263,15 @@ int KFbxPropertyPage::AddOfKind(int parent_id, TextView name, KFbxValueKind kind
 }
 
 int KFbxPropertyPage::Add(int parent_id, TextView name, KFbxTypeHandle type, KFbxPropertyValue value) {
-    if (next_id_->next == INT_MAX) return kNoPropertyId;
+    IdCounter& next_id = NextId();
+    if (next_id.next == INT_MAX) return kNoPropertyId;
     const auto entry = std::make_shared<KFbxPropertyEntry>();
     entry->name = name;
     entry->parent_id = parent_id;
     entry->kind = value.GetKind();
     entry->type = type;
 
-    const int id = next_id_->next++;
+    const int id = next_id.next++;
     Define(id, entry);
     Info& info = MakeOwnInfo(id);
     info.value = std::move(value);
@@ -269,8 +295,9 @@ void KFbxPropertyPage::Define(int id, const std::shared_ptr<KFbxPropertyEntry>& 
     Info& info = MakeOwnInfo(id);
     if (id != kRootPropertyId) {
         try {
-            if (!outline_) outline_ = std::make_unique<PropertyOutline>();
-            outline_->Add(id, *entry);
+            Lineage& lineage = MakeLineage();
+            if (!lineage.outline) lineage.outline = std::make_unique<PropertyOutline>();
+            lineage.outline->Add(id, *entry);
         } catch (...) {
             if (!had_info) EraseInfo(LowerBound(id));
             throw;
@@ -295,8 +322,9 @@ int KFbxPropertyPage::FindChildByName(int parent_id, std::string_view name, KFbx
 
     int oldest = kNoPropertyId;
     for (const KFbxPropertyPage* page = this; page; page = page->parent_) {
-        if (!page->outline_) continue;
-        page->outline_->ForEachNamed(parent_id, name, [&](int id) {
+        const PropertyOutline* outline = page->Outline();
+        if (!outline) continue;
+        outline->ForEachNamed(parent_id, name, [&](int id) {
             if (has_type(id)) oldest = Older(oldest, id);
         });
     }

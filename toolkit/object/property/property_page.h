@@ -114,14 +114,35 @@ private:
         std::unique_ptr<PropertyPoint> connection;
     };
 
-    // The source of ids of a family of pages, which the last page that holds it frees.
+    // The source of ids of a family of pages. Only pages without a template hold it, the last of them frees
+    // it, and every other page finds it at the top of its chain.
     struct IdCounter {
         int next = kRootPropertyId;
         int holders = 0;
     };
 
-    KFbxPropertyPage(KFbxPropertyPage* parent, IdCounter* next_id);
+    // What only a page that defines properties or has instances needs. Nearly every object's page does
+    // neither, so this is made on first use, which keeps those pages in the heap's next smaller chunk.
+    struct Lineage {
+        Lineage() = default;
+        Lineage(const Lineage&) = delete;
+        Lineage& operator=(const Lineage&) = delete;
+        ~Lineage();
+
+        std::unique_ptr<PropertyOutline> outline;  // null while the page defines nothing below a root
+        IdCounter* next_id = nullptr;              // held by a page without a template only
+        int instance_count = 0;
+    };
+
+    // A page without a template, which shares the counter from then on.
+    explicit KFbxPropertyPage(IdCounter& next_id);
+    explicit KFbxPropertyPage(KFbxPropertyPage& parent);
     ~KFbxPropertyPage();
+
+    Lineage& MakeLineage();
+    PropertyOutline* Outline() const { return lineage_ ? lineage_->outline.get() : nullptr; }
+    int InstanceCount() const { return lineage_ ? lineage_->instance_count : 0; }
+    IdCounter& NextId() const;
 
     std::span<Info> Infos() { return {infos_, info_count_}; }
     std::span<const Info> Infos() const { return {infos_, info_count_}; }
@@ -157,15 +178,15 @@ private:
     // The root stands for the object in connections, and nearly every object is connected, so its point is
     // part of the page rather than of an info of its own. Mutable as the others are, behind their pointers.
     mutable KFbxConnectionPoint root_point_;
-    KFbxPropertyPage* parent_;
+    KFbxPropertyPage* parent_ = nullptr;
     KFbxObject* owner_ = nullptr;
-    IdCounter* next_id_;
-    std::unique_ptr<PropertyOutline> outline_;  // null while the page defines nothing below a root
-    int instance_count_ = 0;
+    std::unique_ptr<Lineage> lineage_;
     int last_declared_id_ = kRootPropertyId;
-    bool destroyed_ = false;
-    bool batch_open_ = false;
-    std::uint32_t info_count_ = 0;
+    // A block of 2^30 infos would take 60 GB, so the count leaves two bits of its word to the flags.
+    static constexpr std::uint32_t kMaxInfos = (1U << 30) - 1;
+    std::uint32_t info_count_ : 30 = 0;
+    std::uint32_t destroyed_ : 1 = false;
+    std::uint32_t batch_open_ : 1 = false;
 };
 
 }  // namespace zntkit

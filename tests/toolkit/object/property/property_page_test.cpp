@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "toolkit/object/property/property_setup.h"
 
@@ -219,6 +220,49 @@ TEST_F(PropertyPageTest, WalksGoInOrderOfCreationAcrossTheChain) {
     EXPECT_EQ(lamp.file.GetParent(), lamp.gobo);
     for (const Handle& none : {last.GetSibling(), last.GetChild(), root.GetSibling(), root.GetParent()})
         EXPECT_FALSE(none.IsValid());
+}
+
+TEST_F(PropertyPageTest, IdsKeepTheOrderOfCreationAfterAPageInTheChainIsDestroyed) {
+    const Handle clone = InstanceOf(root);
+    root.DestroyPage();
+    const Handle first = Handle::AddChild(clone, "First", DataType::kBool);
+    const Handle second = Handle::AddChild(class_template, "Second", DataType::kBool);
+    const Handle third = Handle::AddChild(InstanceOf(class_template), "Third", DataType::kBool);
+    const Handle fourth = Handle::AddChild(clone, "Fourth", DataType::kBool);
+
+    EXPECT_LT(lamp.file.GetId(), first.GetId());
+    EXPECT_LT(first.GetId(), second.GetId());
+    EXPECT_LT(second.GetId(), third.GetId());
+    EXPECT_LT(third.GetId(), fourth.GetId());
+    EXPECT_THAT(Descendants(clone),
+                ElementsAre("Intensity", "Shape", "Gobo", "Gobo|File", "First", "Fourth"));
+}
+
+// Ids, infos and instances each run past sixteen bits, while the page's flags share a word with its count.
+TEST_F(PropertyPageTest, CountsPastSixteenBitsLeaveTheFlagsAlone) {
+    constexpr int kCount = 1 << 16;
+    Handle& page = pages.emplace_back(Handle::CreateTypePage("Crowd", eValueUndefined));
+    page.BeginCreateOrFind();
+    Handle last;
+    for (int i = 0; i <= kCount; ++i)
+        last = Handle::AddChild(page, ("P" + std::to_string(i)).c_str(), DataType::kInteger);
+    // Still open: a find takes the exact name alone.
+    EXPECT_FALSE(page.FindChild("p65536", false).IsValid());
+    page.EndCreateOrFind();
+    EXPECT_EQ(page.FindChild("p65536", false), last);
+    EXPECT_GT(last.GetId(), kCount);
+    ASSERT_TRUE(last.Set(7));
+
+    std::vector<Handle> instances;
+    for (int i = 0; i < kCount; ++i)
+        instances.push_back(Handle::CreateInstancePage(page));
+    page.DestroyPage();
+    for (const Handle& instance : {instances.front(), instances.back()}) {
+        EXPECT_EQ(instance.FindChild("P65536").Get<int>(), 7);
+        EXPECT_EQ(instance.FindChild("P0").GetSibling(), instance.FindChild("P1"));
+    }
+    for (Handle& instance : instances)
+        instance.DestroyPage();
 }
 
 TEST_F(PropertyPageTest, FindAnswersTheOldestMatch) {
