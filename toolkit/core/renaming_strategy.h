@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "toolkit/core/name.h"
@@ -22,6 +23,11 @@ public:
 // The names met so far, each with the number of its last repeat.
 class UsedNames {
 public:
+    // The record of each name comes from `memory`; the names' own text, where it is too long to be kept in
+    // place, from the strings' allocator.
+    explicit UsedNames(std::pmr::memory_resource* memory = std::pmr::new_delete_resource())
+        : repeats_(memory) {}
+
     bool Contains(const KString& name) const { return repeats_.contains(name); }
     void Add(const KString& name) { repeats_.try_emplace(name, 0); }
     // `name`, `infix` and the next number that gives a name not met so far.
@@ -29,14 +35,19 @@ public:
     void Clear() { repeats_.clear(); }
 
 private:
-    std::unordered_map<KString, int> repeats_;
+    std::pmr::unordered_map<KString, int> repeats_;
 };
 
 // Numbers repeated names: "Cube", "Cube1", "Cube2".
 class KNumberRenamingStrategy : public KRenamingStrategy {
 public:
+    KNumberRenamingStrategy() = default;
+    // For a strategy that lives no longer than `memory`, such as one reader's.
+    explicit KNumberRenamingStrategy(std::pmr::memory_resource* memory) : used_(memory) {}
+
     void Clear() override { used_.Clear(); }
     bool Rename(KName& name) override;
+    // Draws on the default memory, since a clone may outlive this strategy's.
     std::unique_ptr<KRenamingStrategy> Clone() const override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "toolkit/core/arena.h"
 #include "toolkit/core/name.h"
 #include "toolkit/core/name_pool.h"
 #include "toolkit/core/renaming_strategy.h"
@@ -67,6 +68,18 @@ TEST(Renaming, NumberingNeverRepeatsAName) {
     KName name("A");
     EXPECT_FALSE(strategy.Clone()->Rename(name));
     EXPECT_TRUE(strategy.Rename(name));
+}
+
+TEST(Renaming, NumberingOnAnArenaKeepsItsRecordThereAndItsClonesApart) {
+    std::unique_ptr<KRenamingStrategy> clone;
+    {
+        Arena arena;
+        KNumberRenamingStrategy strategy(&arena);
+        EXPECT_EQ(Renamed(strategy, "A|A1|A|a|A|A2"), "A|A1|A2|a|A3|A21");
+        EXPECT_GT(arena.GetHeldBytes(), 0U);
+        clone = strategy.Clone();
+    }
+    EXPECT_EQ(Renamed(*clone, "B|B|B"), "B|B1|B2");
 }
 
 TEST(Renaming, EncodingMarksClashesAndDecodingRestoresThem) {

@@ -26,7 +26,7 @@ KFbxTexture* TextureOf(const KFbxObjFace& face) {
     return face.material ? face.material->texture : nullptr;
 }
 
-void SortBySmoothingGroup(HookVector<KFbxObjFace>& faces) {
+void SortBySmoothingGroup(std::pmr::vector<KFbxObjFace>& faces) {
     const auto earlier = [](const KFbxObjFace& a, const KFbxObjFace& b) {
         return a.smoothing_group < b.smoothing_group;
     };

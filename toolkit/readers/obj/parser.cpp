@@ -131,7 +131,7 @@ CornerParts ReadParts(std::string_view word) {
 void AddKnots(std::string_view arguments, KFbxObjSurface& surface) {
     const std::string_view direction = TakeWord(arguments);
     if (!direction.starts_with('u') && !direction.starts_with('v')) return;
-    std::vector<double>& knots = direction.front() == 'u' ? surface.u_knots : surface.v_knots;
+    std::pmr::vector<double>& knots = direction.front() == 'u' ? surface.u_knots : surface.v_knots;
     double value = 0.0;
     for (std::string_view word = TakeWord(arguments); !word.empty(); word = TakeWord(arguments)) {
         value = TakeDouble(word).value_or(value);
@@ -210,7 +210,7 @@ private:
     }
 
     void FileFace() {
-        if (!group_) group_ = &model_.groups[group_name_];
+        if (!group_) group_ = &model_.GroupNamed(group_name_);
         group_->faces.push_back({group_->corners.size(), SaturatingCast<std::uint32_t>(corners_.size()),
                                  smoothing_group_, material_});
         for (const Corner& corner : corners_) {

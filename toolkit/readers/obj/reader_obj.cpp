@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "toolkit/core/arena.h"
 #include "toolkit/core/path.h"
 #include "toolkit/core/renaming_strategy.h"
 #include "toolkit/io/import/options/format_options.h"
@@ -14,10 +15,12 @@
 namespace zntkit {
 namespace {
 
-// Puts the parts of a model into a scene, under names that don't repeat.
+// Puts the parts of a model into a scene, under names that don't repeat. Its record of the names draws on
+// `memory`, which must outlast it; the scene's objects take their own copies.
 class SceneBuilder {
 public:
-    SceneBuilder(obj::Model& model, KFbxScene& scene) : model_(model), scene_(scene) {}
+    SceneBuilder(obj::Model& model, KFbxScene& scene, std::pmr::memory_resource& memory)
+        : model_(model), scene_(scene), renamer_(&memory) {}
 
     void AddSurfaces() {
         for (const KFbxObjSurface& surface : model_.surfaces) {
@@ -82,12 +85,14 @@ bool KFbxReaderObj::Read(KFbxDocument* document, KFbxStreamOptions* options) {
     if (!file_ || !platform::Seek(file_.get(), 0)) return Fail(Error::kFileNotOpened);
 
     obj::MaterialLibrary materials(GetManager(), file_name_);
-    obj::Model model;
+    // What the read builds on its way to the scene goes with it, and nothing in the scene may point into it.
+    Arena arena;
+    obj::Model model(&arena);
     const bool parsed = obj::Parse(file_.get(), materials, model);
     AppendMessage(model.warnings);
 
     // The surfaces that came before a fault are kept, since each is complete in itself.
-    SceneBuilder builder(model, *scene);
+    SceneBuilder builder(model, *scene, arena);
     builder.AddSurfaces();
     if (!parsed) return false;
 

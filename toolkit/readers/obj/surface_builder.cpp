@@ -14,11 +14,11 @@ namespace {
 constexpr int kStepsPerSpan = 3;
 
 // The control points that the knots call for; below 1 when they make no curve of that degree.
-int CountPoints(const std::vector<double>& knots, int degree) {
+int CountPoints(std::span<const double> knots, int degree) {
     return degree < 1 ? 0 : SaturatingCast<int>(std::ssize(knots) - degree - 1);
 }
 
-bool StoreKnots(const std::vector<double>& knots, std::span<double> target) {
+bool StoreKnots(std::span<const double> knots, std::span<double> target) {
     if (knots.size() != target.size()) return false;
     std::copy(knots.begin(), knots.end(), target.begin());
     return true;

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/toolkit/readers/obj/obj_fixture.h"
 #include "toolkit/io/file/streams/memory_file.h"
 #include "toolkit/readers/obj/reader_obj.h"
@@ -131,6 +135,39 @@ TEST_F(ObjTest, ReaderNamesWhatItWasNotGiven) {
     EXPECT_TRUE(reader.FileClose());
     EXPECT_FALSE(reader.Read(Make<KFbxScene>(), options.get()));
     EXPECT_EQ(error(), Error::kFileNotOpened);
+}
+
+// A read keeps its own records in memory that goes with it. Under the address sanitizer, a node, a mesh or a
+// message that still pointed there faults once the read is over.
+TEST_F(ObjTest, ManyGroupsKeepTheirNamesAndFacesOnceTheReadIsGone) {
+    constexpr int kGroups = 2000;
+    constexpr std::string_view kUnknown = "Object not supported : bevel\n";
+    std::string content = kSquare;
+    std::vector<std::string> names;
+    for (int group = 0; group < kGroups; ++group) {
+        // A third of the names are too long for a string to keep in place.
+        names.push_back((group % 3 == 0 ? "group_with_a_name_of_some_length_" : "g") + std::to_string(group));
+        content += "g " + names.back() + "\nf 1 2 " + std::to_string(3 + group % 2) + "\nbevel on\n";
+    }
+    ASSERT_TRUE(Read(content));
+    const std::string message = ImportMessage();
+    importer->Destroy();
+    importer = nullptr;
+
+    std::string expected_message;
+    for (int group = 0; group < kGroups; ++group)
+        expected_message += kUnknown;
+    EXPECT_EQ(message, expected_message);
+    std::sort(names.begin(), names.end());
+    const KFbxNode& root = *FindNode("m_root");
+    ASSERT_EQ(ChildNames(&root), names);
+    for (int child = 0; child < kGroups; ++child) {
+        const KFbxNode& node = *root.GetChild(child);
+        const int group = std::stoi(names[child].substr(names[child].find_last_not_of("0123456789") + 1));
+        const KFbxMesh& mesh = *node.GetSrc<KFbxMesh>();
+        ASSERT_EQ(mesh.GetControlPointsCount(), 3) << names[child];
+        EXPECT_EQ(mesh.ControlPoints()[2], group % 2 == 0 ? KFbxVector4(1, 1, 0) : KFbxVector4(0, 1, 0));
+    }
 }
 
 TEST_F(ObjTest, ModelLoadsFromAStream) {
