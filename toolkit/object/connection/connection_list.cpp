@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <utility>
 
@@ -20,7 +19,7 @@ ConnectionList::Connection ConnectionList::At(int index) const {
     const Slot* slots = Slots();
     const std::size_t size = Size();
     std::size_t position = static_cast<std::size_t>(index);
-    if (GapCount() > 0) {
+    if (HasGaps()) {
         std::size_t to_skip = position;
         position = 0;
         for (std::size_t span = std::bit_floor(size); span > 0; span /= 2) {
@@ -53,18 +52,27 @@ void ConnectionList::ReserveOne() {
     if (block_ && size < block_->capacity) return;
     // Doubling keeps appends linear; a first connection gets room for itself only.
     const std::size_t capacity = std::max<std::size_t>(1, 2 * size);
-    if (capacity > std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
+    if (capacity > kMaxCapacity) throw std::bad_alloc();
     auto* block = static_cast<Block*>(::operator new(sizeof(Block) + capacity * sizeof(Slot)));
-    *block = {static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(capacity), GapCount()};
+    block->size = static_cast<std::uint32_t>(size);
+    block->capacity = static_cast<std::uint32_t>(capacity);
+    block->has_gaps = HasGaps();
     if (block_) std::memcpy(static_cast<void*>(block + 1), Slots(), size * sizeof(Slot));
     ::operator delete(std::exchange(block_, block));
 }
 
 void ConnectionList::Append(const Connection& connection) {
     ReserveOne();
+    Slot* slots = Slots();
     const std::size_t end = block_->size + 1;
-    const int gaps = block_->gap_count - CountGapsBefore(end - LowestBit(end));
-    Slots()[block_->size++] = {connection.point, connection.serial, gaps, connection.type};
+    // The new slot counts the gaps in the slots before it down to end - LowestBit(end), whose own ranges
+    // tile that stretch.
+    int gaps = 0;
+    if (block_->has_gaps) {
+        for (std::size_t last = end - 1; last > end - LowestBit(end); last -= LowestBit(last))
+            gaps += slots[last - 1].gaps;
+    }
+    slots[block_->size++] = {connection.point, connection.serial, gaps, connection.type};
 }
 
 void ConnectionList::Remove(ConnectionSerial serial) {
@@ -73,14 +81,17 @@ void ConnectionList::Remove(ConnectionSerial serial) {
 
     Slot* slots = Slots();
     slots[*position].point = nullptr;
-    ++block_->gap_count;
+    block_->has_gaps = true;
     for (std::size_t end = *position + 1; end <= block_->size; end += LowestBit(end))
         ++slots[end - 1].gaps;
 
-    // No slot counts gaps behind itself, so trailing ones can simply go.
-    for (; block_->size > 0 && !slots[block_->size - 1].point; --block_->gap_count)
+    // No slot counts gaps behind itself, so trailing ones can simply go. Those left are all the tree counts,
+    // so once it counts none, every slot's count is zero too.
+    while (block_->size > 0 && !slots[block_->size - 1].point)
         --block_->size;
-    if (block_->gap_count > GetCount()) CloseGaps();
+    const int gap_count = CountGapsBefore(block_->size);
+    block_->has_gaps = gap_count > 0;
+    if (gap_count > static_cast<int>(block_->size) - gap_count) CloseGaps();
 }
 
 void ConnectionList::Clear() {
@@ -97,7 +108,7 @@ std::optional<std::size_t> ConnectionList::PositionOf(ConnectionSerial serial) c
 }
 
 int ConnectionList::CountGapsBefore(std::size_t position) const {
-    if (GapCount() == 0) return 0;
+    if (!HasGaps()) return 0;
     const Slot* slots = Slots();
     int gaps = 0;
     for (std::size_t end = position; end > 0; end -= LowestBit(end))
@@ -111,7 +122,7 @@ void ConnectionList::CloseGaps() {
     for (Slot* slot = begin; slot != end; ++slot)
         slot->gaps = 0;
     block_->size = static_cast<std::uint32_t>(end - begin);
-    block_->gap_count = 0;
+    block_->has_gaps = false;
 }
 
 }  // namespace zntkit
