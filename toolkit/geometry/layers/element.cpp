@@ -61,7 +61,8 @@ void KFbxLayerElement::SetOwner(KFbxLayerContainer* owner) {
 }
 
 std::uint32_t KFbxLayerElement::MemorySize() const {
-    const std::size_t index_bytes = index_array_ ? index_array_->GetBytes().size() : 0;
+    const KFbxLayerElementArrayTemplate<int>* indices = FindIndexArray();
+    const std::size_t index_bytes = indices ? indices->GetBytes().size() : 0;
     return static_cast<std::uint32_t>(direct_array_->GetBytes().size() + index_bytes);
 }
 
@@ -88,7 +89,8 @@ bool KFbxLayerElement::ReadDirectItems(KFbxStream& stream) {
 bool KFbxLayerElement::ContentWriteTo(KFbxStream& stream) const {
     // An index array that was never made is written as the empty one that it stands for.
     const auto write_indices = [&] {
-        return index_array_ ? content::WriteArray(stream, *index_array_) : content::WriteValue(stream, 0);
+        const KFbxLayerElementArrayTemplate<int>* indices = FindIndexArray();
+        return indices ? content::WriteArray(stream, *indices) : content::WriteValue(stream, 0);
     };
     return WriteDirectItems(stream) && write_indices() && content::WriteValue(stream, mapping_mode_) &&
            content::WriteValue(stream, reference_mode_) &&

@@ -43,12 +43,12 @@ public:
     // For code that needn't know the item type.
     KFbxLayerElementArray& GetDirectArray() { return *direct_array_; }
     const KFbxLayerElementArray& GetDirectArray() const { return *direct_array_; }
-    // The index array is made on first use, since an element in direct reference never needs one.
     KFbxLayerElementArrayTemplate<int>& GetIndexArray() { return MakeIndexArray(); }
     const KFbxLayerElementArrayTemplate<int>& GetIndexArray() const { return MakeIndexArray(); }
     // The indices without making the array: empty when there is none or while it is locked for writing.
     std::span<const int> GetIndices() const {
-        return index_array_ ? index_array_->GetItems() : std::span<const int>();
+        const KFbxLayerElementArrayTemplate<int>* indices = FindIndexArray();
+        return indices ? indices->GetItems() : std::span<const int>();
     }
 
     // The bytes that the items take.
@@ -87,10 +87,14 @@ protected:
     virtual bool WriteDirectItems(KFbxStream& stream) const;
     virtual bool ReadDirectItems(KFbxStream& stream);
 
+    // The index array is made on first use, since an element in direct reference never needs one; a class
+    // whose elements nearly always index their items holds it in place instead and answers it from both.
+    // Find answers null while there is none.
+    virtual KFbxLayerElementArrayTemplate<int>* FindIndexArray() const { return index_array_.get(); }
+    virtual KFbxLayerElementArrayTemplate<int>& MakeIndexArray() const;
+
 private:
     friend class KFbxLayer;
-
-    KFbxLayerElementArrayTemplate<int>& MakeIndexArray() const;
 
     MappingMode mapping_mode_ = MappingMode::kNone;
     ReferenceMode reference_mode_ = ReferenceMode::kDirect;
@@ -99,7 +103,8 @@ private:
     KFbxTypeHandle data_type_;
     KFbxLayerContainer* owner_ = nullptr;
     KFbxLayerElementArray* direct_array_ = nullptr;
-    // Null until first asked for; until then it would be empty and untouched.
+    // Null until first asked for, and always for a class that holds its own; until then it would be empty and
+    // untouched.
     mutable std::unique_ptr<KFbxLayerElementArrayTemplate<int>> index_array_;
     // One entry per slot that holds the element: a file may name one element in several layers. Nearly
     // every element sits in one slot, so the first needs no list of its own.
@@ -151,6 +156,21 @@ protected:
 
 private:
     KFbxLayerElementArrayTemplate<T> direct_array_;
+};
+
+// Gives a class of element, whose elements nearly always index their items, its index array in the element's
+// own block rather than in one of its own.
+template <class Base>
+class KFbxLayerElementWithIndexArray : public Base {
+protected:
+    using Base::Base;
+
+private:
+    KFbxLayerElementArrayTemplate<int>* FindIndexArray() const override { return &index_array_; }
+    KFbxLayerElementArrayTemplate<int>& MakeIndexArray() const override { return index_array_; }
+
+    // Mutable as a made one is: asking a const element for its index array must not need a writable one.
+    mutable KFbxLayerElementArrayTemplate<int> index_array_;
 };
 
 }  // namespace zntkit

@@ -35,7 +35,7 @@ KFbxLayerElementUV& KFbxLayerElementUV::operator=(const KFbxLayerElementUV& othe
     return *this;
 }
 
-KFbxLayerElementTexture::KFbxLayerElementTexture() : KFbxLayerElementWithArray(DataType::kTexture) {
+KFbxLayerElementTexture::KFbxLayerElementTexture() : KFbxLayerElementWithIndexArray(DataType::kTexture) {
     SetReferenceMode(ReferenceMode::kIndexToDirect);
 }
 

@@ -20,15 +20,17 @@ private:
     KFbxLayerElementNormal() : KFbxLayerElementWithArray(DataType::kNormal) {}
 };
 
-class KFbxLayerElementPolygonGroup : public KFbxLayerElementWithArray<int> {
+// The groups are read as indices, so every element that a file gives has them.
+class KFbxLayerElementPolygonGroup : public KFbxLayerElementWithIndexArray<KFbxLayerElementWithArray<int>> {
 public:
     static KFbxLayerElementPolygonGroup* Create(KFbxLayerContainer* owner, TextView name = "");
 
 private:
-    KFbxLayerElementPolygonGroup() : KFbxLayerElementWithArray(DataType::kPolygonGroup) {}
+    KFbxLayerElementPolygonGroup() : KFbxLayerElementWithIndexArray(DataType::kPolygonGroup) {}
 };
 
-class KFbxLayerElementUV : public KFbxLayerElementWithArray<KFbxVector2> {
+// The readers index UVs nearly always.
+class KFbxLayerElementUV : public KFbxLayerElementWithIndexArray<KFbxLayerElementWithArray<KFbxVector2>> {
 public:
     static KFbxLayerElementUV* Create(KFbxLayerContainer* owner, TextView name = "");
 
@@ -36,7 +38,7 @@ public:
     KFbxLayerElementUV& operator=(const KFbxLayerElementUV& other);
 
 private:
-    KFbxLayerElementUV() : KFbxLayerElementWithArray(DataType::kUV) {}
+    KFbxLayerElementUV() : KFbxLayerElementWithIndexArray(DataType::kUV) {}
 };
 
 class KFbxLayerElementVertexColor : public KFbxLayerElementWithArray<KFbxColor> {
@@ -64,7 +66,8 @@ private:
 };
 
 // The textures of one channel. Starts in index-to-direct reference.
-class KFbxLayerElementTexture : public KFbxLayerElementWithArray<KFbxTexture*> {
+class KFbxLayerElementTexture
+    : public KFbxLayerElementWithIndexArray<KFbxLayerElementWithArray<KFbxTexture*>> {
 public:
     using BlendMode = KFbxLayerElementBlendMode;
 
@@ -90,7 +93,9 @@ private:
 
 // The direct array mirrors the materials of the owner's node: while it is empty it shows them, and every
 // write connects its items to the node, ahead of the node's other materials.
-class KFbxLayerElementMaterial : public KFbxLayerElementTemplate<KFbxSurfaceMaterial*> {
+// Every mesh indexes its materials.
+class KFbxLayerElementMaterial
+    : public KFbxLayerElementWithIndexArray<KFbxLayerElementTemplate<KFbxSurfaceMaterial*>> {
 public:
     static KFbxLayerElementMaterial* Create(KFbxLayerContainer* owner, TextView name = "");
 

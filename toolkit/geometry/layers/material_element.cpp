@@ -67,7 +67,7 @@ KFbxObject* KFbxLayerElementMaterial::LayerElementArrayProxy::FindNode() const {
     return owner_ ? owner_->RootProperty.GetDstObjectByClass(BuiltInClass::KFbxNode, instance_) : nullptr;
 }
 
-KFbxLayerElementMaterial::KFbxLayerElementMaterial() : KFbxLayerElementTemplate(DataType::kMaterial) {
+KFbxLayerElementMaterial::KFbxLayerElementMaterial() : KFbxLayerElementWithIndexArray(DataType::kMaterial) {
     HoldDirectArray(direct_array_);
 }
 

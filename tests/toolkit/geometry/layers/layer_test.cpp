@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "tests/support/memory_stream.h"
@@ -153,6 +155,37 @@ TEST_F(LayerTest, ACopyTakesOnlyTheArraysThatTheReferenceModeUses) {
         EXPECT_EQ(copy->GetIndexArray().GetCount(), mode == Reference::kDirect ? 0 : 3);
         EXPECT_EQ(copy->GetReferenceMode(), mode);
         EXPECT_EQ(copy->GetName(), "");
+    }
+}
+
+// Some kinds hold their index array from the start and others make it when asked; no caller can tell which.
+TEST_F(LayerTest, AnIndexArrayThatWasNeverAskedForActsAsAnEmptyOne) {
+    for (const Kind kind :
+         {Kind::kNormal, Kind::kVertexColor, Kind::kMaterial, Kind::kPolygonGroup, Kind::kDiffuseTextures}) {
+        KFbxLayerElement* element = layer->CreateLayerElementOfType(kind);
+        const auto content = [&] {
+            MemoryStream stream;
+            EXPECT_TRUE(element->ContentWriteTo(stream));
+            return stream.bytes;
+        };
+        const auto untouched = content();
+        const std::uint32_t size = element->MemorySize();
+        EXPECT_TRUE(element->GetIndices().empty());
+        EXPECT_EQ(std::as_const(*element).GetIndexArray().GetCount(), 0);
+        EXPECT_EQ(content(), untouched) << static_cast<int>(kind);
+        EXPECT_EQ(element->MemorySize(), size);
+
+        element->SetReferenceMode(Reference::kIndexToDirect);
+        element->GetIndexArray().Assign(std::vector{2, 0, 1});
+        EXPECT_EQ(element->MemorySize(), size + 3 * sizeof(int));
+        EXPECT_EQ(element->GetIndices().size(), 3u);
+        const KFbxLayerElement* copy =
+            mesh->TypedClone(nullptr, CloneType::kCopy)->GetLayer(0)->GetLayerElementOfType(kind);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(std::ranges::equal(copy->GetIndices(), std::vector{2, 0, 1})) << static_cast<int>(kind);
+        element->GetIndexArray().WriteLock();
+        EXPECT_TRUE(element->GetIndices().empty());
+        element->GetIndexArray().WriteUnlock();
     }
 }
 
