@@ -11,9 +11,8 @@
 namespace zntkit {
 namespace {
 
-// The room that an array's first single item gets, since an array that starts with one item tends to grow one
-// by one.
-constexpr long long kFirstBlockItems = 4;
+// Room is counted in blocks of this many items.
+constexpr long long kItemsPerBlock = 4;
 
 }  // namespace
 
@@ -35,15 +34,14 @@ void ArrayStorage::FreeBlock() noexcept {
     capacity_ = 0;
 }
 
-// Grows by doubling, unless the request itself is larger: one bulk request wastes nothing, which matters for
-// the many small arrays of a scene with many small meshes.
+// Grows by doubling, unless the request itself is larger: then it gets the whole blocks it needs.
 bool ArrayStorage::MakeRoom(long long count, std::size_t item_size) {
     if (count <= capacity_) return count >= 0;
     const auto max_count = static_cast<long long>(item_size == 0 ? 0 : limits::kMaxArrayBytes / item_size);
     if (count > max_count) return false;
 
-    const long long wanted = capacity_ == 0 && count == 1 ? kFirstBlockItems : count;
-    const long long capacity = std::min(std::max(wanted, 2LL * capacity_), max_count);
+    const long long whole_blocks = (count + kItemsPerBlock - 1) / kItemsPerBlock * kItemsPerBlock;
+    const long long capacity = std::min(std::max(whole_blocks, 2LL * capacity_), max_count);
     void* items = KRealloc(items_, static_cast<std::size_t>(capacity) * item_size);
     if (!items) throw std::bad_alloc();
     items_ = static_cast<std::byte*>(items);

@@ -66,16 +66,21 @@ TEST(Array, CountingUpOneByOneReallocatesRarely) {
     EXPECT_EQ(reallocations, 9);
 }
 
-TEST(Array, ABulkRequestGetsExactlyItsRoomAndALoneFirstItemABlock) {
+TEST(Array, RoomComesInWholeBlocksOfFourItems) {
     KBaseArray<int> bulk;
     bulk.SetCount(3);
-    EXPECT_EQ(bulk.GetCapacity(), 3);
+    EXPECT_EQ(bulk.GetCapacity(), 4);
+    bulk.SetCount(9);
+    EXPECT_EQ(bulk.GetCapacity(), 12);
     bulk.Append(4);
-    EXPECT_EQ(bulk.GetCapacity(), 6);
+    EXPECT_EQ(bulk.GetCapacity(), 12);
 
     KBaseArray<int> single;
     single.Append(1);
     EXPECT_EQ(single.GetCapacity(), 4);
+    for (int item = 0; item < 4; ++item)
+        single.Append(item);
+    EXPECT_EQ(single.GetCapacity(), 8);
 }
 
 TEST(Array, RunTimeSizedArrayCanInsertItsOwnItem) {
