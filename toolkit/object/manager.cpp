@@ -74,16 +74,16 @@ bool IsSharedBetweenNodes(const KFbxObject& attribute) {
 }
 
 void DestroyAll(const ObjectList& list, bool recursive) noexcept {
-    while (const ObjectLink* first = list.GetFirstLink()) {
-        first->object->Destroy(recursive);
+    while (KFbxObject* first = list.GetFirst()) {
+        first->Destroy(recursive);
     }
 }
 
 // `action` may take the object that it is given out of the list.
 template <class Action>
 void ForEachObject(const ObjectList& list, Action action) {
-    for (const ObjectLink* link = list.GetFirstLink(); link;) {
-        action(std::exchange(link, link->next)->object);
+    for (KFbxObject* object = list.GetFirst(); object;) {
+        action(std::exchange(object, list.GetNext(*object)));
     }
 }
 
@@ -191,18 +191,30 @@ ObjectList* KFbxManager::FindKindList(const KFbxObject& object) {
     return nullptr;
 }
 
+// An object's links are threaded through its own manager's lists only, since that is the manager that it
+// leaves when it is destroyed. Registering an object again moves it to the end of its lists.
 void KFbxManager::RegisterObject(KFbxObject* object) noexcept {
-    if (!object || object->IsBeingDestroyed()) return;
-    objects_.Append(object->all_objects_link_, object);
-    if (ObjectList* list = FindKindList(*object)) list->Append(object->kind_link_, object);
-    if (object->rare_ && object->rare_->scene_link) scenes_.Append(*object->rare_->scene_link, object);
+    if (!object || object->manager_ != this || object->IsBeingDestroyed()) return;
+    UnregisterObject(object);
+    objects_.Append(*object);
+    if (ObjectList* list = FindKindList(*object)) list->Append(*object);
+    if (object->rare_ && object->rare_->scene_link) scenes_.Append(*object);
+    object->listing_ = KFbxObject::Listing::kRegistered;
 }
 
+// The kind's list is found as it was when the object joined: its class, and whether it is a scene, never
+// change while the object lives.
 void KFbxManager::UnregisterObject(KFbxObject* object) noexcept {
-    if (!object) return;
-    ObjectList::Remove(object->all_objects_link_);
-    ObjectList::Remove(object->kind_link_);
-    if (object->rare_ && object->rare_->scene_link) ObjectList::Remove(*object->rare_->scene_link);
+    if (!object || object->manager_ != this) return;
+    switch (std::exchange(object->listing_, KFbxObject::Listing::kNone)) {
+        case KFbxObject::Listing::kNone: break;
+        case KFbxObject::Listing::kSetAside: set_aside_.Remove(*object); break;
+        case KFbxObject::Listing::kRegistered:
+            objects_.Remove(*object);
+            if (ObjectList* list = FindKindList(*object)) list->Remove(*object);
+            if (object->rare_ && object->rare_->scene_link) scenes_.Remove(*object);
+            break;
+    }
 }
 
 void KFbxManager::ForgetObject(KFbxObject* object) noexcept {
@@ -213,32 +225,33 @@ void KFbxManager::ForgetObject(KFbxObject* object) noexcept {
 }
 
 // An object that is destroyed while it is set aside leaves that list like any other.
-void KFbxManager::SetAside(KFbxObject* object, ObjectList& aside) noexcept {
+void KFbxManager::SetAside(KFbxObject* object) noexcept {
     UnregisterObject(object);
-    aside.Append(object->all_objects_link_, object);
+    set_aside_.Append(*object);
+    object->listing_ = KFbxObject::Listing::kSetAside;
 }
 
 void KFbxManager::DestroyObjects(std::span<const KFbxClassId> keep, bool destroy_notifications) noexcept {
     DestroyAll(scenes_, true);
     DestroyAll(nodes_, true);
 
-    ObjectList own;
-    ForEachObject(objects_, [&](KFbxObject* object) {
-        if (object->belongs_to_manager_) SetAside(object, own);
+    ForEachObject(objects_, [this](KFbxObject* object) {
+        if (object->belongs_to_manager_) SetAside(object);
     });
     DestroyAll(documents_, true);
 
-    ObjectList kept;
     for (const KFbxClassId class_id : keep) {
         ForEachObject(objects_, [&](KFbxObject* object) {
-            if (object->GetRuntimeClassId() == class_id) SetAside(object, kept);
+            if (object->GetRuntimeClassId() == class_id) SetAside(object);
         });
     }
     DestroyAll(objects_, false);
 
-    for (const ObjectList* spared : {&kept, &own}) {
-        ForEachObject(*spared, [this](KFbxObject* object) { RegisterObject(object); });
-    }
+    // The kept objects come back first, then the manager's own, each in the order that they were set aside.
+    ForEachObject(set_aside_, [this](KFbxObject* object) {
+        if (!object->belongs_to_manager_) RegisterObject(object);
+    });
+    ForEachObject(set_aside_, [this](KFbxObject* object) { RegisterObject(object); });
     if (destroy_notifications) ClearUserNotification();
 }
 

@@ -206,7 +206,12 @@ private:
     void CreateLibraries();
     ObjectList* FindKindList(const KFbxObject& object);
     void ForgetObject(KFbxObject* object) noexcept;
-    void SetAside(KFbxObject* object, ObjectList& aside) noexcept;
+    // Takes the object out of the manager's lists until it is registered again.
+    void SetAside(KFbxObject* object) noexcept;
+    // The links that the manager's lists use.
+    static ObjectLink& AllObjectsLink(KFbxObject& object) { return object.all_objects_link_; }
+    static ObjectLink& KindLink(KFbxObject& object) { return object.kind_link_; }
+    static ObjectLink& SceneLink(KFbxObject& object) { return *object.rare_->scene_link; }
     ClassState& GetClassState(KFbxClassId class_id);
 
     KitUse kit_use_;
@@ -218,14 +223,15 @@ private:
     std::unique_ptr<KFbxNotificationList> notifications_;
     std::vector<std::unique_ptr<KFbxPlugin>> plugins_;
     std::vector<KFbxLocalizationProvider*> localizations_;
-    ObjectList objects_;
-    ObjectList image_converters_;
-    ObjectList nodes_;
-    ObjectList textures_;
-    ObjectList clusters_;
-    ObjectList scenes_;
-    ObjectList documents_;
-    ObjectList materials_;
+    ObjectList objects_{AllObjectsLink};
+    ObjectList image_converters_{KindLink};
+    ObjectList nodes_{KindLink};
+    ObjectList textures_{KindLink};
+    ObjectList clusters_{KindLink};
+    ObjectList scenes_{SceneLink};
+    ObjectList documents_{KindLink};
+    ObjectList materials_{KindLink};
+    ObjectList set_aside_{AllObjectsLink};  // what DestroyObjects spares, while it runs
     KFbxObject* root_library_ = nullptr;
     KFbxObject* system_libraries_ = nullptr;
     KFbxObject* user_libraries_ = nullptr;

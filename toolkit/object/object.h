@@ -311,6 +311,10 @@ private:
 
     Rare& MakeRare();
 
+    // Which of its manager's lists of all objects holds the object. Its kind's list and the list of scenes
+    // hold it exactly while it is registered, so that it always leaves the lists that it joined.
+    enum class Listing : std::uint8_t { kNone, kRegistered, kSetAside };
+
     KFbxManager* manager_ = nullptr;
     ObjectName name_;
     std::uint64_t unique_id_;
@@ -319,6 +323,7 @@ private:
     bool selected_ = false;
     bool counted_as_instance_ = false;
     bool belongs_to_manager_ = false;
+    Listing listing_ = Listing::kNone;
     Teardown teardown_;
     ObjectLink all_objects_link_;
     ObjectLink kind_link_;

@@ -15,34 +15,32 @@ KFbxObject* ObjectList::GetAt(int index) const {
         cursor_index_ = count_ - 1;
     }
     for (; cursor_index_ < index; ++cursor_index_) {
-        cursor_ = cursor_->next;
+        cursor_ = link_of_(*cursor_).next;
     }
     for (; cursor_index_ > index; --cursor_index_) {
-        cursor_ = cursor_->previous;
+        cursor_ = link_of_(*cursor_).previous;
     }
-    return cursor_->object;
+    return cursor_;
 }
 
-void ObjectList::Remove(ObjectLink& link) {
-    ObjectList* list = link.list;
-    if (!list) return;
-    if (list->cursor_ == &link) {
-        list->cursor_ = link.previous;
-        --list->cursor_index_;
+void ObjectList::Remove(KFbxObject& object) {
+    ObjectLink& link = link_of_(object);
+    if (cursor_ == &object) {
+        cursor_ = link.previous;
+        --cursor_index_;
     } else if (link.next) {
-        list->cursor_ = nullptr;
+        cursor_ = nullptr;
     }
-    (link.previous ? link.previous->next : list->first_) = link.next;
-    (link.next ? link.next->previous : list->last_) = link.previous;
-    --list->count_;
+    (link.previous ? link_of_(*link.previous).next : first_) = link.next;
+    (link.next ? link_of_(*link.next).previous : last_) = link.previous;
+    --count_;
     link = {};
 }
 
-void ObjectList::Append(ObjectLink& link, KFbxObject* object) {
-    Remove(link);
-    link = {object, this, last_, nullptr};
-    (last_ ? last_->next : first_) = &link;
-    last_ = &link;
+void ObjectList::Append(KFbxObject& object) {
+    link_of_(object) = {last_, nullptr};
+    (last_ ? link_of_(*last_).next : first_) = &object;
+    last_ = &object;
     ++count_;
 }
 
