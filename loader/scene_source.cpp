@@ -4,6 +4,7 @@
 
 #include "loader/scene_preparation.h"
 #include "platform/file_system.h"
+#include "platform/model_file.h"
 #include "toolkit/core/critical_section.h"
 #include "toolkit/core/exhaustion.h"
 #include "toolkit/io/import/importer.h"
@@ -15,12 +16,6 @@ namespace zntkit::loader {
 namespace {
 
 KCriticalSection KitLock;
-
-int ChooseReader(const KFbxIOPluginRegistry& registry, const std::string& path) {
-    int reader = 0;
-    return registry.DetectReaderFileFormat(path, reader) ? reader
-                                                         : registry.FindReaderIDByDescription("FBX (*.fbx)");
-}
 
 }  // namespace
 
@@ -45,10 +40,12 @@ SceneSource::~SceneSource() {
 
 bool SceneSource::Open(const std::string& path) {
     const ScopedLock lock{KitLock};
+    const platform::ModelFile model = platform::FindModelFile(path);
     Owned<KFbxImporter> importer{KFbxImporter::Create(manager_.get(), "")};
-    importer->SetFileFormat(ChooseReader(*manager_->GetIOPluginRegistry(), path));
-    if (!importer->Initialize(path)) return false;
-    file_bytes_ = platform::GetStatus(path).value_or(platform::FileStatus{}).size;
+    importer->SetFileFormat(
+        manager_->GetIOPluginRegistry()->FindReaderIDByExtension(platform::ExtensionOf(model.format)));
+    if (!importer->Initialize(model.path)) return false;
+    file_bytes_ = platform::GetStatus(model.path).value_or(platform::FileStatus{}).size;
     scene_.reset(KFbxScene::Create(manager_.get(), ""));
     importer_ = std::move(importer);
     return true;

@@ -22,7 +22,7 @@ public:
 
     bool HasManager() const { return manager_ != nullptr; }
 
-    // Chooses the reader by the path's extension and opens the file.
+    // Opens the file that the path names, in the reader that its extension chooses.
     bool Open(const std::string& path);
     // A failed import leaves no scene.
     void Import();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_system.h"
+#include "platform/model_file.h"
 #include "platform/unicode.h"
 #include "tests/support/temp_folder.h"
 
@@ -18,6 +19,37 @@ TEST(Unicode, ReplacesWhatIsMalformed) {
         EXPECT_EQ(ToUtf16(text), u"\uFFFDz");
     }
     EXPECT_EQ(ToUtf8(std::u16string{0xD800, u'z', 0xDC00}), "\uFFFDz\uFFFD");
+}
+
+TEST(ModelFile, TheFileNamesExtensionChoosesTheFormatAndAnyOtherOpensAsFbx) {
+    constexpr auto kFbx = ModelFormat::kFbx;
+    const struct {
+        std::string_view path;
+        ModelFormat format;
+        bool by_extension;
+        std::string_view opened;
+    } cases[] = {
+        {"crate.fbx", kFbx, true, "crate.fbx"},
+        {"models/crate.FBX", kFbx, true, "models/crate.FBX"},
+        {"crate.3DS", ModelFormat::k3ds, true, "crate.3DS"},
+        {"a.b.Obj", ModelFormat::kObj, true, "a.b.Obj"},
+        {"C:\\scenes\\x.dae", ModelFormat::kCollada, true, "C:\\scenes\\x.dae"},
+        {".obj", ModelFormat::kObj, true, ".obj"},
+        {"crate", kFbx, false, "crate.fbx"},
+        {"crate.xyz", kFbx, false, "crate.xyz.fbx"},
+        {"crate.", kFbx, false, "crate..fbx"},
+        {"crate.fbx.bak", kFbx, false, "crate.fbx.bak.fbx"},
+        // A dot in a folder's name is no extension, with either separator.
+        {"dir.obj/crate", kFbx, false, "dir.obj/crate.fbx"},
+        {"dir.3ds\\crate", kFbx, false, "dir.3ds\\crate.fbx"},
+        {"", kFbx, false, ".fbx"},
+    };
+    for (const auto& [path, format, by_extension, opened] : cases) {
+        const ModelFile model = FindModelFile(path);
+        EXPECT_EQ(model.format, format) << path;
+        EXPECT_EQ(model.by_extension, by_extension) << path;
+        EXPECT_EQ(model.path, opened);
+    }
 }
 
 TEST(FileSystem, OpenModesKeepOrDropTheContent) {

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/model_file.h"
 #include "tests/support/import_fixture.h"
 #include "toolkit/io/import/xref_manager.h"
 
@@ -25,6 +26,22 @@ TEST_F(StartupTest, ExtensionChoosesTheReader) {
                   expected >= 0 && expected != kUntouched);
         EXPECT_EQ(id, expected);
     }
+}
+
+// A model's path opens in the reader of the format that its extension chooses, so the two lists must agree.
+TEST_F(StartupTest, EachModelFormatHasTheReaderOfItsExtension) {
+    using platform::ModelFormat;
+    const KFbxIOPluginRegistry& registry = *manager->GetIOPluginRegistry();
+    std::vector<std::string> extensions;
+    for (const ModelFormat format :
+         {ModelFormat::kFbx, ModelFormat::k3ds, ModelFormat::kObj, ModelFormat::kCollada})
+        extensions.emplace_back(platform::ExtensionOf(format));
+    std::vector<std::string> readers;
+    for (const KFbxReaderInfo& reader : registry.GetReaders())
+        readers.emplace_back(reader.extension);
+    EXPECT_EQ(readers, extensions);
+    EXPECT_EQ(registry.FindReaderIDByExtension(platform::ExtensionOf(ModelFormat::kFbx)),
+              registry.GetFbxReaderIndex());
 }
 
 TEST_F(StartupTest, WritersAreListedButNameNoReader) {
