@@ -15,6 +15,7 @@
 #include "host/support/report.h"
 #include "platform/file_details.h"
 #include "platform/file_system.h"
+#include "platform/model_file.h"
 #include "platform/unicode.h"
 
 namespace znthost {
@@ -25,18 +26,18 @@ using zntkit::platform::FileKind;
 // The library reads binary FBX files that begin with this, and no others.
 constexpr std::string_view kFbxBinarySignature = ZNT_FBX_BINARY_SIGNATURE;
 
-struct Format {
-    std::string_view extension;
-    std::string_view name;
-};
+using zntkit::platform::ModelFile;
+using zntkit::platform::ModelFormat;
 
-constexpr Format kFbx{"fbx", "FBX"};
-constexpr Format kFormats[] = {kFbx, {"3ds", "3D Studio"}, {"obj", "OBJ"}, {"dae", "Collada"}};
-
-struct Reading {
-    Format format;
-    bool by_default;
-};
+std::string_view NameOf(ModelFormat format) {
+    switch (format) {
+        case ModelFormat::kFbx: return "FBX";
+        case ModelFormat::k3ds: return "3D Studio";
+        case ModelFormat::kObj: return "OBJ";
+        case ModelFormat::kCollada: return "Collada";
+    }
+    return "an unknown format";
+}
 
 // What each call of Load does, by the state that it starts from.
 constexpr std::array<std::string_view, LoaderStateDone - LoaderStateNew> kStepNames = {
@@ -47,27 +48,10 @@ std::string_view StepName(std::uint32_t state) {
     return index < kStepNames.size() ? kStepNames[index] : "a step";
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
-}
-
-// As the library chooses a reader: by the text after the path's last dot, in any case, and FBX otherwise.
-Reading ChooseFormat(std::string_view path) {
-    const std::size_t dot = path.rfind('.');
-    const std::string_view extension = dot == std::string_view::npos ? "" : path.substr(dot + 1);
-    const auto* const format =
-        std::find_if(std::begin(kFormats), std::end(kFormats),
-                     [&](const Format& known) { return EqualsNoCase(known.extension, extension); });
-    return format != std::end(kFormats) ? Reading{*format, false} : Reading{kFbx, true};
-}
-
 // A renamed file fails in the wrong reader; saying which one was chosen shows it.
-std::string DescribeReader(const std::string& path) {
-    const Reading reading = ChooseFormat(path);
-    std::string text = std::string{", read as "}.append(reading.format.name);
-    return reading.by_default ? text + ", the format of any unknown extension" : text;
+std::string DescribeReader(const ModelFile& model) {
+    std::string text = std::string{", read as "}.append(NameOf(model.format));
+    return model.by_extension ? text : text + ", the format of any unknown extension";
 }
 
 bool IsBinary(std::string_view bytes) {
@@ -77,14 +61,17 @@ bool IsBinary(std::string_view bytes) {
     });
 }
 
-// The FBX readers refuse a binary file without the signature, which is what a file of another format shows.
-std::string DescribeForeignBinary(const std::string& path) {
-    if (ChooseFormat(path).format.name != kFbx.name) return {};
-    const zntkit::platform::File file = zntkit::platform::OpenFile(path, "rb");
+// What the start of a file that FBX failed to open shows from outside: the readers refuse a binary file
+// without the signature, which is what a file of another format shows, and a text that doesn't begin as an
+// ascii file does. The library says no more than that the step failed.
+std::string DescribeFailedOpen(const ModelFile& model) {
+    if (model.format != ModelFormat::kFbx) return {};
+    const zntkit::platform::File file = zntkit::platform::OpenFile(model.path, "rb");
     if (!file) return {};
     char head[256];
     const std::string_view bytes{head, std::fread(head, 1, sizeof head, file.get())};
-    if (bytes.starts_with(kFbxBinarySignature) || !IsBinary(bytes)) return {};
+    if (!IsBinary(bytes)) return "; it is text that doesn't read as FBX ascii";
+    if (bytes.starts_with(kFbxBinarySignature)) return {};
     return "; it is binary, but doesn't begin with the FBX signature";
 }
 
@@ -99,8 +86,12 @@ PathFacts LearnAbout(const std::string& path) {
     return facts;
 }
 
-std::optional<std::string> FindPathProblem(const std::string& path) {
-    return DescribePathProblem(LearnAbout(path));
+// Of the file that the library opens for the path, named where it isn't the path itself.
+std::optional<std::string> FindPathProblem(const std::string& path, const ModelFile& model) {
+    const PathFacts facts = LearnAbout(model.path);
+    std::optional<std::string> problem = DescribePathProblem(facts);
+    if (problem && facts.name_is_utf8 && model.path != path) return model.path + ": " + *problem;
+    return problem;
 }
 
 // Where the loader writes the cache file: beside the model, with ".cache" in place of its extension.
@@ -123,10 +114,11 @@ bool Has(const CommandLine& command, LoaderOption option) {
 
 class Session {
 public:
-    Session(const Console& console, const CommandLine& command) : console_{console}, command_{command} {}
+    Session(const Console& console, const CommandLine& command)
+        : console_{console}, command_{command}, model_{zntkit::platform::FindModelFile(command.model)} {}
 
     ExitStatus Run() {
-        if (const auto problem = FindPathProblem(command_.model))
+        if (const auto problem = FindPathProblem(command_.model, model_))
             return Fail("can't load " + command_.model + ": " + *problem);
         const Plugin plugin;
         if (!plugin) return Fail(plugin.GetProblem());
@@ -180,8 +172,9 @@ private:
     }
 
     ExitStatus FailStep(std::string_view step) const {
-        return Fail(std::string{step} + " failed for " + command_.model + DescribeReader(command_.model) +
-                    DescribeForeignBinary(command_.model));
+        const bool open = step == StepName(LoaderStateNew);
+        return Fail(std::string{step} + " failed for " + command_.model + DescribeReader(model_) +
+                    (open ? DescribeFailedOpen(model_) : std::string{}));
     }
 
     ExitStatus Fail(const std::string& reason) const {
@@ -193,6 +186,7 @@ private:
 
     const Console& console_;
     const CommandLine& command_;
+    const ModelFile model_;
 };
 
 }  // namespace

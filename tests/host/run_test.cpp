@@ -48,19 +48,24 @@ protected:
 TEST_F(HostRun, SaysWhyThePathCantBeLoaded) {
     folder_.Write("folder.obj/inside", "");
     const std::string empty = folder_.Write("empty.obj", "");
-    const std::string device = LeadingSeparatorIsRoot() ? "/dev/null" : "NUL";
-    const struct {
+    struct Case {
         std::string path;
         std::string reason;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {folder_.Path("missing.obj"), "no such file"},
         {folder_.Path("no/such/folder.obj"), "no such file"},
         {folder_.Path("folder.obj"), "it is a folder"},
         {empty, "it is empty"},
-        {device, "it is not a regular file"},
         {folder_.Path("\xFF.obj"), "its name is not UTF-8"},
         {folder_.Path("half\xC3.obj"), "its name is not UTF-8"},
     };
+    // A device by the name of a model, which a link gives where links need no privilege.
+    if (LeadingSeparatorIsRoot()) {
+        const std::string device = folder_.Path("device.obj");
+        std::filesystem::create_symlink("/dev/null", device);
+        cases.push_back({device, "it is not a regular file"});
+    }
     for (const auto& [path, reason] : cases) {
         const Output output = Run({path});
         EXPECT_EQ(output.err, "znt-host: can't load " + path + ": " + reason + "\n");
@@ -98,31 +103,71 @@ TEST(PathProblems, EachFactGivesTheReasonThatCountsFirst) {
     }
 }
 
-// The reader follows the extension, so a renamed file fails in the wrong one.
-TEST_F(HostRun, NamesTheFailedStepAndTheFormatThatTheExtensionChose) {
+// A path without the extension of a known format opens the FBX file of that name with ".fbx" added, and that
+// file is the one that is checked and named.
+TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
+    const std::string fbx = zntkit::platform::ReadWholeFile(ZNT_SAMPLES_FOLDER "/sliding_crate.fbx").value();
+    folder_.Write("crate.fbx", fbx);
+    folder_.Write("crate.xyz.fbx", fbx);
+    folder_.Write("notes.txt", "not a model\n");
+    folder_.Write("empty.fbx", "");
+    folder_.Write("folder.fbx/inside", "");
+    folder_.Write("dir.obj/crate.fbx", fbx);
+    const auto path = [&](std::string_view name) { return folder_.Path(name); };
     const struct {
-        std::string name;
+        std::string argument;
+        std::string line;
+        ExitStatus status;
+    } cases[] = {
+        {path("crate"), "", kSuccess},
+        {path("crate.xyz"), "", kSuccess},
+        {path("dir.obj/crate"), "", kSuccess},
+        {path("notes.txt"),
+         "can't load " + path("notes.txt") + ": " + path("notes.txt.fbx") + ": no such file", kFailed},
+        {path("empty"), "can't load " + path("empty") + ": " + path("empty.fbx") + ": it is empty", kFailed},
+        {path("folder"), "can't load " + path("folder") + ": " + path("folder.fbx") + ": it is a folder",
+         kFailed},
+        {path("crate.obj"), "can't load " + path("crate.obj") + ": no such file", kFailed},
+        {path("\xFF"), "can't load " + path("\xFF") + ": its name is not UTF-8", kFailed},
+    };
+    for (const auto& [argument, line, status] : cases) {
+        const Output output = Run({argument});
+        EXPECT_EQ(output.err, line.empty() ? "" : "znt-host: " + line + "\n") << argument;
+        EXPECT_EQ(output.status, status) << argument;
+    }
+}
+
+// The reader follows the extension, so a renamed file fails in the wrong one; and what the start of the file
+// shows is all the host can say of why FBX didn't open it.
+TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs) {
+    const std::string zip{"PK\3\4\24\0\0\0", 8};
+    const struct {
+        std::string file;
+        std::string argument;
         std::string content;
         std::string step;
         std::string format;
     } cases[] = {
-        {"text.fbx", "not a model\n", "step 1 (open)", "read as FBX"},
-        {"text.txt", "not a model\n", "step 1 (open)", "read as FBX, the format of any unknown extension"},
-        {"no_extension", "not a model\n", "step 1 (open)",
-         "read as FBX, the format of any unknown extension"},
-        {"mesh.DAE", "not a model\n", "step 2 (import)", "read as Collada"},
-        {"obj_renamed.3ds", kTriangle, "step 2 (import)", "read as 3D Studio"},
-        {"zip.fbx", std::string{"PK\3\4\24\0\0\0", 8}, "step 1 (open)",
+        {"text.fbx", "text.fbx", "not a model\n", "step 1 (open)",
+         "read as FBX; it is text that doesn't read as FBX ascii"},
+        {"text.txt.fbx", "text.txt", "not a model\n", "step 1 (open)",
+         "read as FBX, the format of any unknown extension; it is text that doesn't read as FBX ascii"},
+        {"no_extension.fbx", "no_extension", "; FBX 8.0.0 project file\n", "step 1 (open)",
+         "read as FBX, the format of any unknown extension; it is text that doesn't read as FBX ascii"},
+        {"mesh.DAE", "mesh.DAE", "not a model\n", "step 2 (import)", "read as Collada"},
+        {"obj_renamed.3ds", "obj_renamed.3ds", kTriangle, "step 2 (import)", "read as 3D Studio"},
+        {"zip.fbx", "zip.fbx", zip, "step 1 (open)",
          "read as FBX; it is binary, but doesn't begin with the FBX signature"},
-        {"zip.bin", std::string{"PK\3\4\24\0\0\0", 8}, "step 1 (open)",
+        {"zip.bin.fbx", "zip.bin", zip, "step 1 (open)",
          "read as FBX, the format of any unknown extension; it is binary, but doesn't begin with the FBX "
          "signature"},
     };
-    for (const auto& [name, content, step, format] : cases) {
-        const std::string path = folder_.Write(name, content);
+    for (const auto& [file, argument, content, step, format] : cases) {
+        folder_.Write(file, content);
+        const std::string path = folder_.Path(argument);
         const Output output = Run({path});
         EXPECT_EQ(output.err, "znt-host: " + step + " failed for " + path + ", " + format + "\n");
-        EXPECT_EQ(output.status, kFailed) << name;
+        EXPECT_EQ(output.status, kFailed) << argument;
     }
 }
 
