@@ -10,8 +10,19 @@ test_packages=(libgtest-dev libgmock-dev locales pkg-config)
 # Lets one checkout reuse what ccache kept from another.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1
 
+is_root() {
+    [[ $EUID == 0 ]]
+}
+
 as_root() {
-    if [[ $EUID == 0 ]]; then "$@"; else sudo "$@"; fi
+    if is_root; then "$@"; else sudo "$@"; fi
+}
+
+# Whether sudo may be used: without asking, or after asking once on the terminal, where there is one.
+may_use_sudo() {
+    command -v sudo >/dev/null || return 1
+    sudo -n true 2>/dev/null && return 0
+    (: </dev/tty) 2>/dev/null && sudo -v
 }
 
 # Installs those of the named Debian packages that are missing. Elsewhere they are the user's to provide.
@@ -22,14 +33,18 @@ need_packages() {
         [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
-    if [[ $EUID != 0 ]] && ! command -v sudo >/dev/null; then
-        echo "Packages are missing. As root, run: apt-get install ${missing[*]}"
+    local remedy="Packages are missing. As root, run: apt-get install ${missing[*]}"
+    if ! is_root && ! may_use_sudo; then
+        echo "$remedy"
         exit 1
     fi
     echo "Installing ${missing[*]}"
     # A third-party source that is out of reach must not stop the install.
     as_root apt-get update -qq || true
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+        echo "$remedy"
+        exit 1
+    fi
 } >&2
 
 # build PRESET [TARGET...]. Progress goes to standard error, which leaves standard output to the program run next.

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# What the scripts say and do when packages are missing, for each way of getting root or not getting it. sudo,
+# dpkg-query and apt-get are stand-ins on PATH that log their calls, so nothing is installed, whoever runs this.
+set -euo pipefail
+project=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# stand_in FOLDER NAME BODY: a command that logs how it was called and then runs BODY.
+stand_in() {
+    mkdir -p "$scratch/$1"
+    printf '#!%s\necho "%s $*" >>"$STAND_IN_LOG"\n%s\n' "$BASH" "$2" "$3" >"$scratch/$1/$2"
+    chmod +x "$scratch/$1/$2"
+}
+
+# Only what the scripts need of the system, so that the machine's own sudo, if any, stays out of reach.
+mkdir -p "$scratch/system"
+for tool in dirname env script setsid; do
+    ln -s "$(command -v "$tool")" "$scratch/system/$tool"
+done
+stand_in system dpkg-query '[[ " $MISSING " == *" ${@: -1} "* ]] || printf installed'
+stand_in system apt-get 'exit "${APT_STATUS:-0}"'
+# sudo as a user meets it who may use it without a password, after giving one, or not at all.
+stand_in allows sudo '[[ $1 == -* ]] || exec "$@"'
+stand_in asks sudo '[[ $1 == -n ]] && exit 1; [[ $1 == -v ]] || exec "$@"'
+stand_in refuses sudo 'exit 1'
+
+# run_case ROOT SUDO TERMINAL MISSING APT_STATUS: the standard error, the status and the calls of need_packages.
+run_case() {
+    local root=$1 sudo=$2 terminal=$3 command
+    command="source '$project/scripts/common.sh'; is_root() { $root; }; need_packages pkg-a pkg-b"
+    # On a terminal, what the scripts print reaches it; elsewhere they have no terminal to ask on.
+    if [[ $terminal == yes ]]; then
+        command="script -qec $(printf %q "$BASH -c $(printf %q "$command")") /dev/null </dev/null 2>/dev/null"
+    else
+        command="setsid -w $BASH -c $(printf %q "$command") </dev/null 2>&1 >/dev/null"
+    fi
+    : >"$scratch/log"
+    local status=0
+    MISSING=$4 APT_STATUS=$5 STAND_IN_LOG=$scratch/log PATH="$scratch/$sudo:$scratch/system" \
+        "$BASH" -c "$command" >"$scratch/err" || status=$?
+    tr -d '\r' <"$scratch/err"
+    echo "exit $status"
+    tr -d '\r' <"$scratch/log" | cut -d' ' -f1-2
+}
+
+remedy="Packages are missing. As root, run: apt-get install pkg-b"
+installing="Installing pkg-b"
+failures=0
+# root, sudo, terminal, missing, apt-get's status; then the expected lines, the status and the calls made.
+while IFS='|' read -r root sudo terminal missing apt expected; do
+    actual=$(run_case "$root" "$sudo" "$terminal" "$missing" "$apt" | paste -sd'|')
+    expected=${expected//'$remedy'/$remedy}
+    expected=${expected//'$installing'/$installing}
+    if [[ $actual != "$expected" ]]; then
+        echo "packages_test: as root $root, sudo $sudo, terminal $terminal, apt-get $apt:" >&2
+        echo "  expected $expected" >&2
+        echo "  actual   $actual" >&2
+        failures=$((failures + 1))
+    fi
+done <<'EOF'
+false|none|no|pkg-b|0|$remedy|exit 1|dpkg-query -W|dpkg-query -W
+false|refuses|no|pkg-b|0|$remedy|exit 1|dpkg-query -W|dpkg-query -W|sudo -n
+false|refuses|yes|pkg-b|0|$remedy|exit 1|dpkg-query -W|dpkg-query -W|sudo -n|sudo -v
+false|asks|no|pkg-b|0|$remedy|exit 1|dpkg-query -W|dpkg-query -W|sudo -n
+false|asks|yes|pkg-b|0|$installing|exit 0|dpkg-query -W|dpkg-query -W|sudo -n|sudo -v|sudo apt-get|apt-get update|sudo env|apt-get install
+false|allows|no|pkg-b|0|$installing|exit 0|dpkg-query -W|dpkg-query -W|sudo -n|sudo apt-get|apt-get update|sudo env|apt-get install
+false|allows|no|pkg-b|100|$installing|$remedy|exit 1|dpkg-query -W|dpkg-query -W|sudo -n|sudo apt-get|apt-get update|sudo env|apt-get install
+true|none|no|pkg-b|0|$installing|exit 0|dpkg-query -W|dpkg-query -W|apt-get update|apt-get install
+true|none|no|pkg-b|100|$installing|$remedy|exit 1|dpkg-query -W|dpkg-query -W|apt-get update|apt-get install
+false|refuses|no||0|exit 0|dpkg-query -W|dpkg-query -W
+EOF
+((failures == 0))
