@@ -9,7 +9,6 @@
 #include "toolkit/scene/attributes/node_attribute.h"
 #include "toolkit/scene/node/character_link.h"
 #include "toolkit/scene/node/evaluation_record.h"
-#include "toolkit/scene/node/property_id_table.h"
 #include "toolkit/scene/node/transform_cache.h"
 
 namespace zntkit {
@@ -60,8 +59,8 @@ class KFbxNode : public KFbxTakeNodeContainer {
     TypedProperty<int> DefaultAttributeIndex;
     KFbxPropertyHandle LookAtProperty, UpVectorProperty;
 
-    // Evaluation sees these only after UpdatePivotsFromProperties. Few nodes set them, so a node keeps only
-    // their ids and makes the handles when asked.
+    // Evaluation sees these only after UpdatePivotsFromProperties. Few nodes set them, and their ids are
+    // those of the class, so a node makes the handles when asked.
     TypedProperty<KFbxDouble3> RotationOffset() const {
         return Rare<KFbxDouble3>(RareProperty::kRotationOffset);
     }
@@ -357,16 +356,25 @@ private:
         kRarePropertyCount = kScalingLimits + kLimitPropertyCount,
     };
 
+    using RarePropertyIds = std::array<int, kRarePropertyCount>;
+    // The ids that every node's declarations find, in node_properties.cpp.
+    struct ClassRareIds;
+    static ClassRareIds& GetClassRareIds();
+
     template <class T>
     TypedProperty<T> Rare(int which) const {
-        return TypedProperty<T>(KFbxPropertyHandle(RootProperty.GetPage(), rare_ids_.Get(which)));
+        return TypedProperty<T>(KFbxPropertyHandle(RootProperty.GetPage(), RareId(which)));
     }
+    int RareId(int which) const;
     LimitProperties Limits(int first) const;
     template <class T>
-    PropertySetup::Declared DeclareRare(const PropertySetup& setup, int which, const char* name,
-                                        DataType type, const T& value);
-    void DeclareLimits(const PropertySetup& setup, int first, const char* const (&names)[kLimitPropertyCount],
-                       const KFbxDouble3& default_max);
+    static PropertySetup::Declared DeclareRare(const PropertySetup& setup, RarePropertyIds& ids, int which,
+                                               const char* name, DataType type, const T& value);
+    static void DeclareLimits(const PropertySetup& setup, RarePropertyIds& ids, int first,
+                              const char* const (&names)[kLimitPropertyCount],
+                              const KFbxDouble3& default_max);
+    // Takes the class's ids when the declarations found them, and keeps its own otherwise.
+    void KeepRareIds(const RarePropertyIds& declared, bool filled_class_template);
 
     // Whether the nodes would still form a tree, the child's present parent aside.
     bool CanAdopt(const KFbxNode& child) const;
@@ -383,7 +391,8 @@ private:
     // below them that does. Either may be missing.
     static KFCurveNode* FindTransformChannel(KFCurveNode* property_curves, TransformChannel channel);
 
-    PropertyIdTable<kRarePropertyCount> rare_ids_;
+    // Null while the node's ids are its class's, as they are unless its class template was set by hand.
+    std::unique_ptr<const RarePropertyIds> own_rare_ids_;
     // Nearly every node is evaluated, so this is part of the node rather than a block of its own.
     KFbxNodeTransformData data_;
     CullingMode culling_mode_ = CullingMode::kOff;

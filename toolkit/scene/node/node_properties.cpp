@@ -1,4 +1,6 @@
 // The properties of a node, in the order in which files list them.
+#include <atomic>
+
 #include "toolkit/object/property/property_setup.h"
 #include "toolkit/scene/node/node.h"
 
@@ -37,6 +39,43 @@ void DeclareNumbers(const PropertySetup& setup, std::span<const char* const> nam
 
 }  // namespace
 
+// A class template starts with a counter of its own, so the first node that fills one gives the same ids to
+// the same declarations in every manager, and every later node of the manager finds them there. The first
+// node to fill a template records them; the others compare. Atomic, since loaders on separate threads fill
+// their managers' templates at the same time.
+struct KFbxNode::ClassRareIds {
+    ClassRareIds() {
+        for (std::atomic<int>& id : ids)
+            id.store(kNoPropertyId, std::memory_order_relaxed);
+    }
+
+    std::array<std::atomic<int>, kRarePropertyCount> ids;
+};
+
+KFbxNode::ClassRareIds& KFbxNode::GetClassRareIds() {
+    static ClassRareIds class_ids;
+    return class_ids;
+}
+
+int KFbxNode::RareId(int which) const {
+    if (own_rare_ids_) return (*own_rare_ids_)[which];
+    return GetClassRareIds().ids[which].load(std::memory_order_relaxed);
+}
+
+void KFbxNode::KeepRareIds(const RarePropertyIds& declared, bool filled_class_template) {
+    bool class_ids_found = true;
+    for (int which = 0; which < kRarePropertyCount; ++which) {
+        std::atomic<int>& class_id = GetClassRareIds().ids[which];
+        int recorded = class_id.load(std::memory_order_relaxed);
+        if (recorded == kNoPropertyId && filled_class_template &&
+            class_id.compare_exchange_strong(recorded, declared[which], std::memory_order_relaxed)) {
+            recorded = declared[which];
+        }
+        class_ids_found = class_ids_found && recorded == declared[which];
+    }
+    own_rare_ids_ = class_ids_found ? nullptr : std::make_unique<const RarePropertyIds>(declared);
+}
+
 KFbxNode::LimitProperties KFbxNode::Limits(int first) const {
     LimitProperties limits;
     limits.active = Rare<bool>(first);
@@ -50,51 +89,52 @@ KFbxNode::LimitProperties KFbxNode::Limits(int first) const {
 }
 
 template <class T>
-PropertySetup::Declared KFbxNode::DeclareRare(const PropertySetup& setup, int which, const char* name,
-                                              DataType type, const T& value) {
+PropertySetup::Declared KFbxNode::DeclareRare(const PropertySetup& setup, RarePropertyIds& ids, int which,
+                                              const char* name, DataType type, const T& value) {
     TypedProperty<T> property;
     const PropertySetup::Declared declared = setup.Declare(property, name, type, value);
-    rare_ids_.Set(which, property.GetId());
+    ids[which] = property.GetId();
     return declared;
 }
 
-void KFbxNode::DeclareLimits(const PropertySetup& setup, int first, const LimitNames& names,
-                             const KFbxDouble3& default_max) {
-    DeclareRare(setup, first, names[0], DataType::kBool, false);
-    DeclareRare(setup, first + 1, names[1], DataType::kVector, kZero);
-    DeclareRare(setup, first + 2, names[2], DataType::kVector, default_max);
+void KFbxNode::DeclareLimits(const PropertySetup& setup, RarePropertyIds& ids, int first,
+                             const LimitNames& names, const KFbxDouble3& default_max) {
+    DeclareRare(setup, ids, first, names[0], DataType::kBool, false);
+    DeclareRare(setup, ids, first + 1, names[1], DataType::kVector, kZero);
+    DeclareRare(setup, ids, first + 2, names[2], DataType::kVector, default_max);
     for (int flag = 3; flag < kLimitPropertyCount; ++flag) {
-        DeclareRare(setup, first + flag, names[flag], DataType::kBool, false);
+        DeclareRare(setup, ids, first + flag, names[flag], DataType::kBool, false);
     }
 }
 
 bool KFbxNode::ConstructProperties(bool force) {
     KFbxTakeNodeContainer::ConstructProperties(force);
     const PropertySetup setup(*this, force);
+    RarePropertyIds ids{};
 
-    DeclareRare(setup, kQuaternionInterpolate, "QuaternionInterpolate", DataType::kBool, false);
-    DeclareRare(setup, kRotationOffset, "RotationOffset", DataType::kVector, kZero);
-    DeclareRare(setup, kRotationPivot, "RotationPivot", DataType::kVector, kZero);
-    DeclareRare(setup, kScalingOffset, "ScalingOffset", DataType::kVector, kZero);
-    DeclareRare(setup, kScalingPivot, "ScalingPivot", DataType::kVector, kZero);
-    DeclareLimits(setup, kTranslationLimits, kTranslationLimitNames, kZero);
+    DeclareRare(setup, ids, kQuaternionInterpolate, "QuaternionInterpolate", DataType::kBool, false);
+    DeclareRare(setup, ids, kRotationOffset, "RotationOffset", DataType::kVector, kZero);
+    DeclareRare(setup, ids, kRotationPivot, "RotationPivot", DataType::kVector, kZero);
+    DeclareRare(setup, ids, kScalingOffset, "ScalingOffset", DataType::kVector, kZero);
+    DeclareRare(setup, ids, kScalingPivot, "ScalingPivot", DataType::kVector, kZero);
+    DeclareLimits(setup, ids, kTranslationLimits, kTranslationLimitNames, kZero);
 
-    DeclareRare(setup, kRotationOrder, "RotationOrder", DataType::kEnum, NodeRotationOrder::kEulerXYZ)
+    DeclareRare(setup, ids, kRotationOrder, "RotationOrder", DataType::kEnum, NodeRotationOrder::kEulerXYZ)
         .Items({"Euler XYZ", "Euler XZY", "Euler YZX", "Euler YXZ", "Euler ZXY", "Euler ZYX", "Spheric XYZ"});
-    DeclareRare(setup, kRotationSpaceForLimitOnly, "RotationSpaceForLimitOnly", DataType::kBool, false);
+    DeclareRare(setup, ids, kRotationSpaceForLimitOnly, "RotationSpaceForLimitOnly", DataType::kBool, false);
     DeclareNumbers(setup, kStiffnessNames);
     setup.Declare("AxisLen", DataType::kNumber).Default(10.0);
-    DeclareRare(setup, kPreRotation, "PreRotation", DataType::kVector, kZero);
-    DeclareRare(setup, kPostRotation, "PostRotation", DataType::kVector, kZero);
-    DeclareLimits(setup, kRotationLimits, kRotationLimitNames, kZero);
+    DeclareRare(setup, ids, kPreRotation, "PreRotation", DataType::kVector, kZero);
+    DeclareRare(setup, ids, kPostRotation, "PostRotation", DataType::kVector, kZero);
+    DeclareLimits(setup, ids, kRotationLimits, kRotationLimitNames, kZero);
 
     setup.Declare(InheritType, "InheritType", DataType::kEnum, TransformInheritType::kRrSs)
         .Items({"RrSs", "RSrs", "Rrs"});
-    DeclareLimits(setup, kScalingLimits, kScalingLimitNames, kOne);
+    DeclareLimits(setup, ids, kScalingLimits, kScalingLimitNames, kOne);
 
-    DeclareRare(setup, kGeometricTranslation, "GeometricTranslation", DataType::kVector, kZero);
-    DeclareRare(setup, kGeometricRotation, "GeometricRotation", DataType::kVector, kZero);
-    DeclareRare(setup, kGeometricScaling, "GeometricScaling", DataType::kVector, kOne);
+    DeclareRare(setup, ids, kGeometricTranslation, "GeometricTranslation", DataType::kVector, kZero);
+    DeclareRare(setup, ids, kGeometricRotation, "GeometricRotation", DataType::kVector, kZero);
+    DeclareRare(setup, ids, kGeometricScaling, "GeometricScaling", DataType::kVector, kOne);
     DeclareNumbers(setup, kDampingNames);
 
     setup.Declare(LookAtProperty, "LookAtProperty", DataType::kObject);
@@ -108,6 +148,7 @@ bool KFbxNode::ConstructProperties(bool force) {
     setup.Declare(LclRotation, "Lcl Rotation", DataType::kLclRotation, kZero, kAnimatable);
     setup.Declare(LclScaling, "Lcl Scaling", DataType::kLclScaling, kOne, kAnimatable);
     setup.Declare(Visibility, "Visibility", DataType::kVisibility, 1.0, kAnimatable);
+    KeepRareIds(ids, force);
     return true;
 }
 

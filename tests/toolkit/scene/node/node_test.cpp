@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/node_fixture.h"
@@ -10,7 +11,6 @@
 #include "toolkit/scene/attributes/marker.h"
 #include "toolkit/scene/attributes/null.h"
 #include "toolkit/scene/node/generic_node.h"
-#include "toolkit/scene/node/property_id_table.h"
 #include "toolkit/scene/node/transform_limits.h"
 
 namespace zntkit {
@@ -245,27 +245,78 @@ TEST_F(Node, GenericNodeCopyTakesTakesAndError) {
     EXPECT_EQ(generic->TypedClone(nullptr, CloneType::kInstance)->GetTakeNodeCount(), 1);
 }
 
-// Ids past 16 bits must not wrap into another property's, nor cost the ids set before them.
-TEST(PropertyIdTable, KeepsEveryIdWhetherOrNotItFitsInSixteenBits) {
-    PropertyIdTable<4> ids;
-    EXPECT_EQ(ids.Get(3), kNoPropertyId);
-    ids.Set(0, 0);
-    ids.Set(1, 0xFFFE);
-    EXPECT_EQ(ids.Get(0), 0);
-    EXPECT_EQ(ids.Get(1), 0xFFFE);
-    EXPECT_EQ(ids.Get(2), kNoPropertyId);
-
-    for (const int wide : {0xFFFF, 0x10000, 0x7FFFFFFF}) {
-        PropertyIdTable<4> table;
-        table.Set(0, 7);
-        table.Set(2, kNoPropertyId);
-        table.Set(1, wide);
-        table.Set(3, 9);
-        EXPECT_EQ(table.Get(0), 7);
-        EXPECT_EQ(table.Get(1), wide);
-        EXPECT_EQ(table.Get(2), kNoPropertyId);
-        EXPECT_EQ(table.Get(3), 9);
+// The pivot and limit properties of a node, in the order in which it declares them, beside their names.
+std::vector<std::pair<KFbxPropertyHandle, std::string>> PivotAndLimitProperties(const KFbxNode& node) {
+    std::vector<std::pair<KFbxPropertyHandle, std::string>> properties{
+        {node.QuaternionInterpolate(), "QuaternionInterpolate"},
+        {node.RotationOffset(), "RotationOffset"},
+        {node.RotationPivot(), "RotationPivot"},
+        {node.ScalingOffset(), "ScalingOffset"},
+        {node.ScalingPivot(), "ScalingPivot"},
+        {node.RotationOrder(), "RotationOrder"},
+        {node.RotationSpaceForLimitOnly(), "RotationSpaceForLimitOnly"},
+        {node.PreRotation(), "PreRotation"},
+        {node.PostRotation(), "PostRotation"},
+        {node.GeometricTranslation(), "GeometricTranslation"},
+        {node.GeometricRotation(), "GeometricRotation"},
+        {node.GeometricScaling(), "GeometricScaling"},
+    };
+    const std::pair<KFbxNode::LimitProperties, std::string> channels[] = {
+        {node.TranslationLimits(), "Translation"},
+        {node.RotationLimits(), "Rotation"},
+        {node.ScalingLimits(), "Scaling"},
+    };
+    for (const auto& [limits, channel] : channels) {
+        properties.emplace_back(limits.active, channel + "Active");
+        properties.emplace_back(limits.min, channel + "Min");
+        properties.emplace_back(limits.max, channel + "Max");
+        for (int axis = 0; axis < 3; ++axis) {
+            properties.emplace_back(limits.min_active[axis], channel + "Min" + "XYZ"[axis]);
+            properties.emplace_back(limits.max_active[axis], channel + "Max" + "XYZ"[axis]);
+        }
     }
+    return properties;
+}
+
+void ExpectOwnPivotAndLimitProperties(const KFbxNode& node, const char* how) {
+    SCOPED_TRACE(how);
+    const auto properties = PivotAndLimitProperties(node);
+    ASSERT_EQ(properties.size(), 39u);
+    for (const auto& [property, name] : properties) {
+        EXPECT_EQ(property, node.RootProperty.FindChild(name.c_str())) << name;
+        EXPECT_TRUE(property.IsValid()) << name;
+    }
+}
+
+// A node reads these properties through ids that its class shares, which must name its own properties however
+// its page came to be: on its manager's class template, on another node's page, on a fresh template once a
+// manager's nodes are gone, and on a class template set by hand whose ids run differently.
+TEST_F(Node, PivotAndLimitPropertiesAreTheNodesOwnWhereverItsPageComesFrom) {
+    KFbxNode* first = MakeNode();
+    ExpectOwnPivotAndLimitProperties(*first, "the first node of a manager");
+    ExpectOwnPivotAndLimitProperties(*MakeNode(), "a later node");
+    ExpectOwnPivotAndLimitProperties(*first->TypedClone(nullptr, CloneType::kCopy), "a copy");
+    ExpectOwnPivotAndLimitProperties(*first->TypedClone(nullptr, CloneType::kInstance), "an instance");
+    ExpectOwnPivotAndLimitProperties(*KFbxNode::Create(manager, "", first), "a node made from another");
+
+    KFbxManager* other = KFbxManager::Create();
+    KFbxNode* gone = KFbxNode::Create(other, "");
+    ExpectOwnPivotAndLimitProperties(*gone, "a node of another manager");
+    gone->Destroy();
+    ExpectOwnPivotAndLimitProperties(*KFbxNode::Create(other, ""), "a node on a template made again");
+    other->Destroy();
+
+    KFbxManager* by_hand = KFbxManager::Create();
+    KFbxPropertyHandle class_template = KFbxPropertyHandle::CreateTypePage("Node", eValueUndefined);
+    KFbxPropertyHandle::AddChild(class_template, "Earlier", DataType::kBool);
+    *KFbxNode::ClassId.GetClassTemplate(*by_hand) = class_template;
+    KFbxNode* on_hand_made = KFbxNode::Create(by_hand, "");
+    ExpectOwnPivotAndLimitProperties(*on_hand_made, "a node on a class template set by hand");
+    ExpectOwnPivotAndLimitProperties(*MakeNode(), "a node of the first manager after that");
+    on_hand_made->RotationPivot().Set(KFbxDouble3{1, 2, 3});
+    EXPECT_EQ(on_hand_made->RootProperty.FindChild("RotationPivot").Get<KFbxDouble3>(),
+              (KFbxDouble3{1, 2, 3}));
+    by_hand->Destroy();
 }
 
 }  // namespace
