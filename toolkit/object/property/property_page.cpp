@@ -4,6 +4,7 @@
 #include <bit>
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -115,9 +116,7 @@ void KFbxPropertyPage::BecomeIndependent() {
     // The snapshot leaves with the old contents and the hold on the template, and this page, now at the top
     // of its chain, holds the counter in its place.
     std::swap(infos_, snapshot->infos_);
-    const std::uint32_t info_count = info_count_;
-    info_count_ = snapshot->info_count_;
-    snapshot->info_count_ = info_count;
+    std::swap(info_count_, snapshot->info_count_);
     std::swap(lineage_->outline, snapshot->lineage_->outline);
     std::swap(lineage_->next_id, snapshot->lineage_->next_id);
     std::swap(parent_, snapshot->parent_);
@@ -166,7 +165,7 @@ KFbxPropertyPage::Info& KFbxPropertyPage::InsertInfo(std::size_t position, int i
     static_assert(std::is_nothrow_move_constructible_v<Info> && std::is_nothrow_swappable_v<Info>);
     const std::size_t count = info_count_;
     if (count == RoomFor(count)) {
-        if (count == kMaxInfos) throw std::bad_alloc();
+        if (count == std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
         auto* block = static_cast<Info*>(::operator new(RoomFor(count + 1) * sizeof(Info)));
         std::uninitialized_move(infos_, infos_ + count, block);
         std::destroy(infos_, infos_ + count);

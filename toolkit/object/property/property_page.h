@@ -122,7 +122,7 @@ private:
     };
 
     // What only a page that defines properties or has instances needs. Nearly every object's page does
-    // neither, so this is made on first use, which keeps those pages in the heap's next smaller chunk.
+    // neither, so this is made on first use.
     struct Lineage {
         Lineage() = default;
         Lineage(const Lineage&) = delete;
@@ -182,11 +182,9 @@ private:
     KFbxObject* owner_ = nullptr;
     std::unique_ptr<Lineage> lineage_;
     int last_declared_id_ = kRootPropertyId;
-    // A block of 2^30 infos would take 60 GB, so the count leaves two bits of its word to the flags.
-    static constexpr std::uint32_t kMaxInfos = (1U << 30) - 1;
-    std::uint32_t info_count_ : 30 = 0;
-    std::uint32_t destroyed_ : 1 = false;
-    std::uint32_t batch_open_ : 1 = false;
+    std::uint32_t info_count_ = 0;
+    bool destroyed_ = false;
+    bool batch_open_ = false;
 };
 
 }  // namespace zntkit

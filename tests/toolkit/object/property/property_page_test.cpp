@@ -238,7 +238,8 @@ TEST_F(PropertyPageTest, IdsKeepTheOrderOfCreationAfterAPageInTheChainIsDestroye
                 ElementsAre("Intensity", "Shape", "Gobo", "Gobo|File", "First", "Fourth"));
 }
 
-// Ids, infos and instances each run past sixteen bits, while the page's flags share a word with its count.
+// Ids, infos and instances each run past sixteen bits, and the page still knows that its batch is open and
+// that it was destroyed.
 TEST_F(PropertyPageTest, CountsPastSixteenBitsLeaveTheFlagsAlone) {
     constexpr int kCount = 1 << 16;
     Handle& page = pages.emplace_back(Handle::CreateTypePage("Crowd", eValueUndefined));
