@@ -19,7 +19,7 @@ ConnectionList::Connection ConnectionList::At(int index) const {
     const Slot* slots = Slots();
     const std::size_t size = Size();
     std::size_t position = static_cast<std::size_t>(index);
-    if (HasGaps()) {
+    if (GapCount() > 0) {
         std::size_t to_skip = position;
         position = 0;
         for (std::size_t span = std::bit_floor(size); span > 0; span /= 2) {
@@ -56,7 +56,7 @@ void ConnectionList::ReserveOne() {
     auto* block = static_cast<Block*>(::operator new(sizeof(Block) + capacity * sizeof(Slot)));
     block->size = static_cast<std::uint32_t>(size);
     block->capacity = static_cast<std::uint32_t>(capacity);
-    block->has_gaps = HasGaps();
+    block->gap_count = GapCount();
     if (block_) std::memcpy(static_cast<void*>(block + 1), Slots(), size * sizeof(Slot));
     ::operator delete(std::exchange(block_, block));
 }
@@ -68,7 +68,7 @@ void ConnectionList::Append(const Connection& connection) {
     // The new slot counts the gaps in the slots before it down to end - LowestBit(end), whose own ranges
     // tile that stretch.
     int gaps = 0;
-    if (block_->has_gaps) {
+    if (block_->gap_count > 0) {
         for (std::size_t last = end - 1; last > end - LowestBit(end); last -= LowestBit(last))
             gaps += slots[last - 1].gaps;
     }
@@ -81,17 +81,14 @@ void ConnectionList::Remove(ConnectionSerial serial) {
 
     Slot* slots = Slots();
     slots[*position].point = nullptr;
-    block_->has_gaps = true;
+    ++block_->gap_count;
     for (std::size_t end = *position + 1; end <= block_->size; end += LowestBit(end))
         ++slots[end - 1].gaps;
 
-    // No slot counts gaps behind itself, so trailing ones can simply go. Those left are all the tree counts,
-    // so once it counts none, every slot's count is zero too.
-    while (block_->size > 0 && !slots[block_->size - 1].point)
+    // No slot counts gaps behind itself, so trailing ones can simply go.
+    for (; block_->size > 0 && !slots[block_->size - 1].point; --block_->gap_count)
         --block_->size;
-    const int gap_count = CountGapsBefore(block_->size);
-    block_->has_gaps = gap_count > 0;
-    if (gap_count > static_cast<int>(block_->size) - gap_count) CloseGaps();
+    if (block_->gap_count > GetCount()) CloseGaps();
 }
 
 void ConnectionList::Clear() {
@@ -108,7 +105,7 @@ std::optional<std::size_t> ConnectionList::PositionOf(ConnectionSerial serial) c
 }
 
 int ConnectionList::CountGapsBefore(std::size_t position) const {
-    if (!HasGaps()) return 0;
+    if (GapCount() == 0) return 0;
     const Slot* slots = Slots();
     int gaps = 0;
     for (std::size_t end = position; end > 0; end -= LowestBit(end))
@@ -122,7 +119,7 @@ void ConnectionList::CloseGaps() {
     for (Slot* slot = begin; slot != end; ++slot)
         slot->gaps = 0;
     block_->size = static_cast<std::uint32_t>(end - begin);
-    block_->has_gaps = false;
+    block_->gap_count = 0;
 }
 
 }  // namespace zntkit

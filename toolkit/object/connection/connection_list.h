@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -18,10 +19,7 @@ using ConnectionSerial = std::uint64_t;
 // Gaps are closed once they outnumber the connections; without any, indexing is direct.
 //
 // Most lists of a scene are empty or hold one connection, so the list is a single pointer to a block that
-// holds its counts and its slots, made on the first connection. The block's header is one word, so that a
-// list of two connections takes the heap's 64-byte chunk: it keeps no count of the gaps, since the tree gives
-// it in logarithmic time, only whether there are any, so that a list without gaps still counts in constant
-// time.
+// holds its counts and its slots, made on the first connection.
 class ConnectionList {
 public:
     struct Connection {
@@ -35,7 +33,7 @@ public:
     ConnectionList& operator=(const ConnectionList&) = delete;
     ~ConnectionList() { Clear(); }
 
-    int GetCount() const { return static_cast<int>(Size()) - GapCount(); }
+    int GetCount() const { return block_ ? static_cast<int>(block_->size) - block_->gap_count : 0; }
     // The index must be in range.
     Connection At(int index) const;
     // -1 when the list doesn't hold the connection.
@@ -58,20 +56,17 @@ private:
         ConnectionType type;
     };
 
-    // Followed by `capacity` slots. A list never holds more than kMaxCapacity slots, which leaves a bit of
-    // the capacity's word for the flag and keeps every index an int.
+    // Followed by `capacity` slots. A list never holds more than kMaxCapacity slots, which keeps every index
+    // and every count of gaps an int.
     struct alignas(Slot) Block {
         std::uint32_t size;
-        std::uint32_t capacity : 31;
-        // Of the capacity's type, so that every compiler packs the two in one word.
-        std::uint32_t has_gaps : 1;
+        std::uint32_t capacity;
+        int gap_count;
     };
-    static_assert(sizeof(Block) == sizeof(std::uint64_t));
-    static constexpr std::size_t kMaxCapacity = (std::size_t{1} << 31) - 1;
+    static constexpr std::size_t kMaxCapacity = INT_MAX;
 
     std::size_t Size() const { return block_ ? block_->size : 0; }
-    bool HasGaps() const { return block_ && block_->has_gaps; }
-    int GapCount() const { return HasGaps() ? CountGapsBefore(block_->size) : 0; }
+    int GapCount() const { return block_ ? block_->gap_count : 0; }
     Slot* Slots() const { return block_ ? reinterpret_cast<Slot*>(block_ + 1) : nullptr; }
     std::optional<std::size_t> PositionOf(ConnectionSerial serial) const;
     int CountGapsBefore(std::size_t position) const;
