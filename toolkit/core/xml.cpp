@@ -193,11 +193,21 @@ std::string_view XmlNode::Text() const {
     return TextOf(node_ ? node_->children : nullptr);
 }
 
+// One walk through the descendants in document order, each text appended once where it lies: gathering each
+// child's text apart and appending it to its parent's would copy the innermost text once for every level.
 std::string XmlNode::Content() const {
     std::string content;
-    for (xmlNode* child = node_ ? node_->children : nullptr; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE) content += XmlNode(child).Content();
-        content += TextOf(child);
+    const xmlNode* node = node_ ? node_->children : nullptr;
+    while (node) {
+        content += TextOf(node);
+        if (node->type == XML_ELEMENT_NODE && node->children) {
+            node = node->children;
+            continue;
+        }
+        while (!node->next && node->parent != node_) {
+            node = node->parent;
+        }
+        node = node->next;
     }
     return content;
 }

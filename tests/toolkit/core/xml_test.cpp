@@ -94,6 +94,32 @@ TEST(Xml, RefusesElementsWithMoreAttributesThanTheLimit) {
     }
 }
 
+// Each level once copied all the text inside it: 64 MiB in 250 levels took seconds, against a quarter of
+// one unnested.
+TEST(Xml, ContentGathersTheTextOfAllLevelsOnceInDocumentOrder) {
+    const XmlDocument mixed = XmlDocument::Parse(
+        "<r>1<a>2<b>3<c>4</c></b>5&amp;</a><d/>6<e><f><![CDATA[7]]></f></e><!-- x --><g>8<h/></g></r>");
+    EXPECT_EQ(mixed.Root().Content(), "12345&678");
+    EXPECT_EQ(mixed.Root().Child("a").Content(), "2345&");
+    EXPECT_EQ(mixed.Root().Child("d").Content(), "");
+
+    constexpr int kLevels = 250;
+    const std::string text(64 << 20, 'x');
+    std::string nested = "<author>";
+    for (int i = 0; i < kLevels; ++i) {
+        nested += "<a>";
+    }
+    nested += text;
+    for (int i = 0; i < kLevels; ++i) {
+        nested += "</a>";
+    }
+    const XmlDocument document = XmlDocument::Parse(nested + "y</author>");
+    ASSERT_TRUE(document);
+    const std::string content = document.Root().Content();
+    EXPECT_EQ(content.size(), text.size() + 1);
+    EXPECT_TRUE(content.starts_with(text) && content.ends_with("xy"));
+}
+
 std::string Utf16LittleEndian(std::string_view ascii) {
     std::string text;
     for (const char c : ascii) {
