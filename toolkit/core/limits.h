@@ -14,6 +14,12 @@ inline constexpr int kMaxNestingDepth = 256;
 // Attributes and namespace declarations of one XML element. libxml2 takes time quadratic in their number.
 inline constexpr int kMaxXmlAttributes = 256;
 
+// XML namespace declarations in scope, summed over an element and all the elements that hold it. libxml2
+// searches them all for the prefix of every prefixed name, so the time grows with their number times the
+// names. Real documents declare a few, at their root; as many as one element may hold add about a tenth to
+// the time of a document made of nothing but prefixed names, each searched past all of them.
+inline constexpr int kMaxXmlNamespacesInScope = 256;
+
 // Groups inside one another in an IFF file, and the bytes of a text there whose size the file doesn't give.
 inline constexpr int kMaxIffGroupDepth = 32;
 inline constexpr std::size_t kMaxUnsizedIffTextLength = 4096;

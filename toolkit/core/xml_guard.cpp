@@ -13,6 +13,11 @@ constexpr std::string_view kDeclarationStart = "<?xml";
 constexpr std::string_view kEncodingName = "encoding";
 constexpr std::string_view kCommentStart = "--";
 constexpr std::string_view kCharacterDataStart = "[CDATA[";
+// An attribute that declares a namespace is named this, or this, a colon and its prefix.
+constexpr std::string_view kNamespaceAttribute = "xmlns";
+constexpr int kNoDeclaration = -1;
+constexpr int kDefaultDeclaration = static_cast<int>(kNamespaceAttribute.size());
+constexpr int kPrefixedDeclaration = kDefaultDeclaration + 1;
 
 // Those that libxml2 decodes itself.
 constexpr std::string_view kNativeEncodings[] = {
@@ -72,6 +77,13 @@ bool NamesConvertedEncoding(std::string_view text) {
         }
     }
     return true;
+}
+
+// How far a name matches that of a namespace declaration once `c` follows the `matched` characters of it.
+int MatchDeclaration(int matched, char32_t c) {
+    if (matched == kNoDeclaration || matched == kPrefixedDeclaration) return matched;
+    if (matched == kDefaultDeclaration) return c == ':' ? kPrefixedDeclaration : kNoDeclaration;
+    return c == static_cast<unsigned char>(kNamespaceAttribute[matched]) ? matched + 1 : kNoDeclaration;
 }
 
 }  // namespace
@@ -144,6 +156,51 @@ void XmlGuard::Leave() {
     last_[0] = last_[1] = 0;
 }
 
+// The start tag just read opens an element; its declarations stay in scope until its end tag.
+void XmlGuard::Open() {
+    ++depth_;
+    if (namespaces_ == 0) return;
+    scopes_[scope_count_++] = {depth_, namespaces_};
+    namespaces_in_scope_ += namespaces_;
+}
+
+void XmlGuard::Close() {
+    if (depth_ == 0) return;
+    if (scope_count_ > 0 && scopes_[scope_count_ - 1].depth == depth_) {
+        namespaces_in_scope_ -= scopes_[--scope_count_].namespaces;
+    }
+    --depth_;
+}
+
+// Counts the attributes, and among them the namespace declarations, up to the end of the tag.
+bool XmlGuard::StepInStartTag(char32_t c, char32_t previous) {
+    if (quote_) {
+        if (c == quote_) quote_ = 0;
+        // Never in an attribute's value; libxml2 would stop at it.
+        return c != '<';
+    }
+    if (IsQuote(c)) {
+        quote_ = c;
+        in_name_ = false;
+        name_match_ = kNoDeclaration;
+    } else if (c == '=') {
+        const bool declares = name_match_ == kDefaultDeclaration || name_match_ == kPrefixedDeclaration;
+        in_name_ = false;
+        name_match_ = kNoDeclaration;
+        if (++attributes_ > limits::kMaxXmlAttributes) return false;
+        if (declares) return ++namespaces_ + namespaces_in_scope_ <= limits::kMaxXmlNamespacesInScope;
+    } else if (c == '>') {
+        if (previous != '/') Open();
+        Leave();
+    } else if (IsSpace(c)) {
+        in_name_ = false;
+    } else {
+        name_match_ = MatchDeclaration(in_name_ ? name_match_ : 0, c);
+        in_name_ = true;
+    }
+    return true;
+}
+
 // Follows the markup as far as it decides where the attributes of an element are. Markup that isn't well
 // formed is left to libxml2, which stops at its first fatal error.
 bool XmlGuard::Step(char32_t c) {
@@ -172,8 +229,11 @@ bool XmlGuard::Step(char32_t c) {
                 may_be_comment_ = may_be_character_data_ = true;
             } else {
                 state_ = State::kStartTag;
-                attributes_ = 0;
+                attributes_ = namespaces_ = 0;
                 quote_ = 0;
+                // Within the element's name.
+                in_name_ = true;
+                name_match_ = kNoDeclaration;
             }
             return true;
         case State::kBang: {
@@ -193,22 +253,12 @@ bool XmlGuard::Step(char32_t c) {
             }
             return true;
         }
-        case State::kStartTag:
-            if (quote_) {
-                if (c == quote_) quote_ = 0;
-                // Never in an attribute's value; libxml2 would stop at it.
-                return c != '<';
-            }
-            if (IsQuote(c)) {
-                quote_ = c;
-            } else if (c == '=') {
-                return ++attributes_ <= limits::kMaxXmlAttributes;
-            } else if (c == '>') {
+        case State::kStartTag: return StepInStartTag(c, previous);
+        case State::kEndTag:
+            if (c == '>') {
+                Close();
                 Leave();
             }
-            return true;
-        case State::kEndTag:
-            if (c == '>') Leave();
             return true;
         case State::kComment:
             if (c == '>' && closes_two && previous == '-') Leave();

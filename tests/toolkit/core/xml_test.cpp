@@ -94,6 +94,70 @@ TEST(Xml, RefusesElementsWithMoreAttributesThanTheLimit) {
     }
 }
 
+// Each "%" of the attribute becomes its number, each "#" `tag`.
+std::string Attributes(int count, std::string_view attribute, int tag = 0) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        for (const char c : attribute) {
+            if (c == '%') {
+                text += std::to_string(i);
+            } else if (c == '#') {
+                text += std::to_string(tag);
+            } else {
+                text += c;
+            }
+        }
+    }
+    return text;
+}
+
+// `levels` elements, one inside the other, each declaring prefixes of its own, around `elements` elements of
+// 255 attributes in the outermost element's first namespace, which libxml2 finds behind all the others.
+std::string NamespacesInScope(int levels, int declarations, int elements) {
+    std::string text;
+    for (int level = 0; level < levels; ++level) {
+        text += "<e" + Attributes(declarations, " xmlns:l#p%='urn:p'", level) + ">";
+    }
+    for (int i = 0; i < elements; ++i) {
+        text += "<r" + Attributes(limits::kMaxXmlAttributes - 1, " l0p0:a%='1'") + "/>";
+    }
+    for (int level = 0; level < levels; ++level) {
+        text += "</e>";
+    }
+    return text;
+}
+
+// libxml2 searches every declaration in scope for the prefix of each prefixed name: 249 levels of 256
+// declarations around 100 elements of prefixed attributes took seconds, around 1,000 a minute.
+TEST(Xml, RefusesMoreNamespaceDeclarationsInScopeThanTheLimit) {
+    constexpr int kLimit = limits::kMaxXmlNamespacesInScope;
+    const std::string full = "<e xmlns='urn:e'" + Attributes(kLimit - 1, " xmlns:p% = 'urn:p'") + ">";
+    const std::string accepted[] = {
+        NamespacesInScope(1, kLimit, 1000),
+        // Those of an element leave scope with it, an empty one's at once.
+        "<r xmlns='urn:r'>" + Element(kLimit - 1, " xmlns:p%='urn:p'") + "<e" +
+            Attributes(kLimit - 1, " xmlns:p%='urn:p'") + "></e>" + Element(kLimit - 1, " xmlns:q%='urn:q'") +
+            "</r>",
+        full + "<f/></e>",
+        // Names that only begin like a declaration's, and declarations inside values, declare nothing.
+        full + Element(kLimit, " xmlnsx%='1'") + Element(kLimit / 2, " p0:xmlns%='1' a%=\"xmlns:p='u'\"") +
+            "</e>",
+    };
+    for (const std::string& text : accepted) {
+        EXPECT_TRUE(XmlDocument::Parse(text)) << text.substr(0, 60);
+    }
+    const std::string refused[] = {
+        NamespacesInScope(249, 256, 100),
+        NamespacesInScope(249, 256, 1000),
+        full + "<f xmlns:q='urn:q'/></e>",
+        full + "<f><g xmlns='urn:g'/></f></e>",
+        "<r xmlns:a='urn:a'>" + Element(kLimit, " xmlns:p%='urn:p'") + "</r>",
+    };
+    for (const std::string& text : refused) {
+        EXPECT_FALSE(XmlDocument::Parse(text)) << text.substr(0, 60);
+    }
+}
+
 // Each level once copied all the text inside it: 64 MiB in 250 levels took seconds, against a quarter of
 // one unnested.
 TEST(Xml, ContentGathersTheTextOfAllLevelsOnceInDocumentOrder) {
