@@ -11,7 +11,8 @@ void ConnectTextureForHosts(const KFbxSurfaceMaterial& material, const KFbxTextu
                             KFbxLayerElementKind channel) {
     const auto property = std::ranges::find(KFbxMaterialChannelNames, channel, &MaterialChannel::channel);
     if (!texture || property == KFbxMaterialChannelNames.end()) return;
-    material.RootProperty.FindChild(property->property_name).ConnectSrcObject(texture);
+    const KFbxPropertyHandle target = material.RootProperty.FindChild(property->property_name);
+    if (!target.IsConnectedSrcObject(texture)) target.ConnectSrcObject(texture);
 }
 
 }  // namespace zntkit

@@ -7,6 +7,7 @@
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
+#include "toolkit/io/import/host_textures.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/scene/node/node.h"
 
@@ -84,9 +85,8 @@ void ConnectTexturesToMaterials(KFbxScene& scene) {
         if (const KFbxGeometry* geometry = node->GetGeometry()) Survey(*node, *geometry, shared);
     }
     for (const KFbxSurfaceMaterial* material : scene.Sources<KFbxSurfaceMaterial>()) {
-        const KFbxPropertyHandle color = material->RootProperty.FindChild(KFbxSurfaceMaterial::kDiffuseColor);
-        const KFbxTexture* const texture = shared[material];
-        if (texture && !color.IsConnectedSrcObject(texture)) color.ConnectSrcObject(texture);
+        if (const auto entry = shared.find(material); entry != shared.end())
+            ConnectTextureForHosts(*material, entry->second);
     }
 }
 
