@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "toolkit/animation/transform_channels.h"
 #include "toolkit/object/legacy/data_type.h"
 
 namespace zntkit {
@@ -19,16 +20,21 @@ namespace {
 
 using NameRecordPtr = std::shared_ptr<KFCurveNodeNameRecord>;
 
+KFCurveNodeNameRecord CommonRecord(const TransformChannelNames& names) {
+    return {names.channel, names.channel, names.type};
+}
+
 // Nearly every channel of a scene has one of a few names. Their records are never changed, and are pointed to
 // without being owned, which costs neither an allocation nor a count that threads would contend for.
 NameRecordPtr MakeNameRecord(std::string_view name, std::string_view user_name, const KDataType* type) {
+    const auto& [translation, rotation, scaling] = kTransformChannels;
     static KFCurveNodeNameRecord common[] = {
         {"X", "X", nullptr},
         {"Y", "Y", nullptr},
         {"Z", "Z", nullptr},
-        {"T", "T", &KDataTypeLclTranslation},
-        {"R", "R", &KDataTypeLclRotation},
-        {"S", "S", &KDataTypeLclScaling},
+        CommonRecord(translation),
+        CommonRecord(rotation),
+        CommonRecord(scaling),
         {kTransformChannelName, kTransformChannelName, nullptr},
         {kRootChannelName, kRootChannelName, nullptr},
     };
@@ -76,9 +82,8 @@ std::unique_ptr<KFCurveNode> KFCurveNodeCreate(std::string_view name, const KDat
 }
 
 const KDataType* TransformChannelType(std::string_view name) {
-    if (name == "T") return &KDataTypeLclTranslation;
-    if (name == "R") return &KDataTypeLclRotation;
-    return name == "S" ? &KDataTypeLclScaling : nullptr;
+    const TransformChannelNames* names = TransformChannelNamed(name);
+    return names ? names->type : nullptr;
 }
 
 KFCurveNode::KFCurveNode(std::string_view name, std::string_view user_name, const KDataType* type,
@@ -223,8 +228,10 @@ KFCurveNode* KFCurveNode::FindOrCreateChannel(std::string_view name, bool with_c
 
 std::optional<TransformCurves> KFCurveNode::GetTransformCurves() const {
     TransformCurves curves;
-    if (GetComponentCurves(*this, "T", curves.translation) &&
-        GetComponentCurves(*this, "R", curves.rotation) && GetComponentCurves(*this, "S", curves.scaling)) {
+    const auto& [translation, rotation, scaling] = kTransformChannels;
+    if (GetComponentCurves(*this, translation.channel, curves.translation) &&
+        GetComponentCurves(*this, rotation.channel, curves.rotation) &&
+        GetComponentCurves(*this, scaling.channel, curves.scaling)) {
         return curves;
     }
     return std::nullopt;

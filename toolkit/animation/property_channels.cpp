@@ -3,6 +3,7 @@
 
 #include "toolkit/animation/curve_node.h"
 #include "toolkit/animation/take_node_container.h"
+#include "toolkit/animation/transform_channels.h"
 #include "toolkit/object/legacy/data_type.h"
 
 namespace zntkit {
@@ -10,29 +11,23 @@ namespace {
 
 constexpr std::string_view kMatrixComponentNames = "0123456789ABCDEF";
 
-// The properties whose channels have a data type.
-struct StandardChannel {
+// The properties other than the transform's whose channels have a data type. Each channel is named after its
+// property.
+struct TypedChannel {
     std::string_view property;
-    std::string_view channel;
     const KDataType* type;
     KFCurveNodeLayerType layer_type;
-
-    bool IsTransform() const { return channel != property; }
 };
 
-constexpr StandardChannel kStandardChannels[] = {
-    {"Lcl Translation", "T", &KDataTypeLclTranslation, KFCurveNodeLayerType::kTranslation},
-    {"Lcl Rotation", "R", &KDataTypeLclRotation, KFCurveNodeLayerType::kEulerRotation},
-    {"Lcl Scaling", "S", &KDataTypeLclScaling, KFCurveNodeLayerType::kScaling},
-    {"Visibility", "Visibility", &KDataTypeVisibility, KFCurveNodeLayerType::kTranslation},
-    {"IK Reach Translation", "IK Reach Translation", &KDataTypeIKReachTranslation,
-     KFCurveNodeLayerType::kTranslation},
-    {"IK Reach Rotation", "IK Reach Rotation", &KDataTypeIKReachRotation, KFCurveNodeLayerType::kTranslation},
+constexpr TypedChannel kTypedChannels[] = {
+    {"Visibility", &KDataTypeVisibility, KFCurveNodeLayerType::kTranslation},
+    {"IK Reach Translation", &KDataTypeIKReachTranslation, KFCurveNodeLayerType::kTranslation},
+    {"IK Reach Rotation", &KDataTypeIKReachRotation, KFCurveNodeLayerType::kTranslation},
 };
 
-const StandardChannel* FindStandardChannel(std::string_view property) {
-    for (const StandardChannel& standard : kStandardChannels) {
-        if (standard.property == property) return &standard;
+const TypedChannel* FindTypedChannel(std::string_view property) {
+    for (const TypedChannel& typed : kTypedChannels) {
+        if (typed.property == property) return &typed;
     }
     return nullptr;
 }
@@ -53,9 +48,9 @@ KFCurveNode* FindChannelNamedAfter(const KFCurveNode& root, std::string_view pro
 KFCurveNode* FindChannel(const KFCurveNode* root, const KFbxPropertyHandle& property) {
     if (!root || !property.IsValid()) return nullptr;
     const std::string_view name = property.GetName();
-    const StandardChannel* standard = FindStandardChannel(name);
-    if (!standard || !standard->IsTransform()) return FindChannelNamedAfter(*root, name);
-    return root->FindDescendantByDataType(standard->type, standard->channel);
+    const TransformChannelNames* transform = TransformChannelOfProperty(name);
+    if (!transform) return FindChannelNamedAfter(*root, name);
+    return root->FindDescendantByDataType(transform->type, transform->channel);
 }
 
 KFCurveNode& Append(KFCurveNode& parent, std::unique_ptr<KFCurveNode> child) {
@@ -63,11 +58,14 @@ KFCurveNode& Append(KFCurveNode& parent, std::unique_ptr<KFCurveNode> child) {
 }
 
 KFCurveNode& AddChannel(KFCurveNode& root, std::string_view property) {
-    const StandardChannel* standard = FindStandardChannel(property);
-    if (!standard) return Append(root, KFCurveNodeCreate(property, DistinguishingType(property)));
-    KFCurveNode* parent = standard->IsTransform() ? root.FindChild(kTransformChannelName, nullptr) : &root;
-    if (!parent) parent = &Append(root, KFCurveNodeCreate(kTransformChannelName));
-    return Append(*parent, KFCurveNodeCreate(standard->channel, standard->type, standard->layer_type));
+    if (const TransformChannelNames* transform = TransformChannelOfProperty(property)) {
+        KFCurveNode* parent = root.FindChild(kTransformChannelName, nullptr);
+        if (!parent) parent = &Append(root, KFCurveNodeCreate(kTransformChannelName));
+        return Append(*parent, KFCurveNodeCreate(transform->channel, transform->type, transform->layer_type));
+    }
+    if (const TypedChannel* typed = FindTypedChannel(property))
+        return Append(root, KFCurveNodeCreate(property, typed->type, typed->layer_type));
+    return Append(root, KFCurveNodeCreate(property, DistinguishingType(property)));
 }
 
 // The curves that hold a property's value: 1, 3 or 16.

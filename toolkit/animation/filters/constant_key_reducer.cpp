@@ -6,6 +6,7 @@
 
 #include "toolkit/animation/filters/key_writing.h"
 #include "toolkit/animation/layers.h"
+#include "toolkit/animation/transform_channels.h"
 #include "toolkit/core/scope_exit.h"
 
 namespace zntkit {
@@ -15,25 +16,28 @@ constexpr const char* kErrorMessages[] = {"No key", "Left unchanged"};
 
 constexpr double kDefaultTolerance = 0.009;
 
+// Each transform channel by its data type.
 struct ChannelTolerance {
-    const char* channel_name;
-    const char* property_name;
+    const KDataType* channel;
     double tolerance;
 };
 
 constexpr ChannelTolerance kChannelTolerances[] = {
-    {"R", "Lcl Rotation", 0.009},
-    {"S", "Lcl Scaling", 0.004},
-    {"T", "Lcl Translation", 0.00009},
+    {&KDataTypeLclRotation, 0.009},
+    {&KDataTypeLclScaling, 0.004},
+    {&KDataTypeLclTranslation, 0.00009},
 };
 
 // The keys on either side of a key that must be as flat as it is.
 constexpr int kFlatNeighbours = 2;
 
+// A curve takes the tolerance of the transform channel that it or its parent is named after, by the channel's
+// name or its property's.
 double ToleranceFor(const KFCurveNode& node) {
     for (const ChannelTolerance& row : kChannelTolerances) {
+        const TransformChannelNames& names = *TransformChannelOfType(row.channel);
         const auto matches = [&](const KFCurveNode* named) {
-            return named && (named->HasName(row.channel_name) || named->HasName(row.property_name));
+            return named && (named->HasName(names.channel) || named->HasName(names.property));
         };
         if (matches(&node) || matches(node.GetParent())) return row.tolerance;
     }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "toolkit/animation/curve_node.h"
+#include "toolkit/animation/transform_channels.h"
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/scene/node/transform_data.h"
 
@@ -12,18 +13,25 @@ namespace {
 struct ChannelSource {
     TransformChannel channel;
     TypedProperty<KFbxDouble3> KFbxNode::*property;
-    std::string_view curve_name;
 };
 
 constexpr ChannelSource kChannelSources[] = {
-    {TransformChannel::kTranslation, &KFbxNode::LclTranslation, "T"},
-    {TransformChannel::kRotation, &KFbxNode::LclRotation, "R"},
-    {TransformChannel::kScaling, &KFbxNode::LclScaling, "S"},
+    {TransformChannel::kTranslation, &KFbxNode::LclTranslation},
+    {TransformChannel::kRotation, &KFbxNode::LclRotation},
+    {TransformChannel::kScaling, &KFbxNode::LclScaling},
 };
 
 const ChannelSource& SourceOf(TransformChannel channel) {
     return kChannelSources[static_cast<int>(channel)];
 }
+
+// The channels' names run in the order of TransformChannel.
+constexpr const TransformChannelNames& NamesOf(TransformChannel channel) {
+    return kTransformChannels[static_cast<int>(channel)];
+}
+static_assert(NamesOf(TransformChannel::kTranslation).type == &KDataTypeLclTranslation &&
+              NamesOf(TransformChannel::kRotation).type == &KDataTypeLclRotation &&
+              NamesOf(TransformChannel::kScaling).type == &KDataTypeLclScaling);
 
 KFbxVector4 ApplyLimits(const KFbxNodeTransformData& data, TransformChannel channel,
                         const KFbxVector4& value) {
@@ -244,7 +252,7 @@ private:
 };
 
 KFCurveNode* KFbxNode::FindTransformChannel(KFCurveNode* property_curves, TransformChannel channel) {
-    const std::string_view name = SourceOf(channel).curve_name;
+    const std::string_view name = NamesOf(channel).channel;
     if (!property_curves || property_curves->AnswersTo(name)) return property_curves;
     return property_curves->FindRecursive(name);
 }

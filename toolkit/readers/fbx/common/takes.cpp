@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/animation/curve_node.h"
+#include "toolkit/animation/transform_channels.h"
 #include "toolkit/core/ascii.h"
 #include "toolkit/core/path.h"
 #include "toolkit/readers/fbx/common/document_info.h"
@@ -21,9 +22,6 @@ constexpr std::string_view kAnimatedTypes[] = {"Model",      "Shader",     "Rend
 // Any other name has to be that of a node.
 constexpr std::string_view kContainerPrefixes[] = {
     "Constraint::", "GenericNode::", "Texture::", "Material::"};
-
-constexpr Word<const char*> kTransformProperties[] = {
-    {"T", "Lcl Translation"}, {"R", "Lcl Rotation"}, {"S", "Lcl Scaling"}};
 
 bool IsOrdinaryRelativePath(std::string_view path) {
     if (path.empty() || IsPathSeparator(path.front())) return false;
@@ -122,7 +120,8 @@ void ReadChannels(KFbx& file, const AnimatedObject& target, bool inside_transfor
             if (const BlockScope block{file}) ReadChannels(file, target, true);
             continue;
         }
-        if (inside_transform) name = FindWord(kTransformProperties, name).value_or(name);
+        const TransformChannelNames* transform = inside_transform ? TransformChannelNamed(name) : nullptr;
+        if (transform) name = transform->property;
         ReadPropertyChannel(file, target.FindProperty(name), target.take_name);
     }
 }
