@@ -2,6 +2,7 @@
 // the field layer limits.
 #include "toolkit/animation/curve_node.h"
 #include "toolkit/animation/time_warp_set.h"
+#include "toolkit/animation/transform_channels.h"
 #include "toolkit/io/file/field_scope.h"
 #include "toolkit/object/legacy/data_type.h"
 
@@ -42,6 +43,7 @@ public:
     }
 
 private:
+    // Not by AnswersTo: a file's "T" is the translation, which outranks an earlier child only named "T".
     KFCurveNode* FindChildForField(std::string_view name) {
         if (const KDataType* type = TransformChannelType(name)) {
             if (KFCurveNode* child = parent_.FindChildByDataType(type)) return child;
@@ -74,9 +76,9 @@ bool NameContains(const KFCurveNode& node, std::string_view text) {
 // Version 4000 layered the transform channels as such only under their one-letter names.
 bool HadPlainLayers(const KFCurveNode& node, const KFbx& file) {
     constexpr int kVersion = 4000;
-    for (const std::string_view letter : {"T", "R", "S"}) {
-        if (node.GetDataType() == TransformChannelType(letter) && !node.HasName(letter) &&
-            NameContains(node, letter)) {
+    for (const TransformChannelNames& names : kTransformChannels) {
+        const std::string_view letter = names.channel;
+        if (node.AnswersTo(letter) && !node.HasName(letter) && NameContains(node, letter)) {
             return file.ProjectGetSectionVersion(file.ProjectGetCurrentSection()) == kVersion;
         }
     }

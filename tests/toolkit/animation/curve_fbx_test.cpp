@@ -196,6 +196,18 @@ TEST(ChannelReading, FieldsFindExistingChildrenByTypeOrBareName) {
     }
 }
 
+// Unlike a path, whose step goes to the first child that answers to it.
+TEST(ChannelReading, ATransformFieldFillsTheChannelOfItsTypeBeforeAnEarlierNamesake) {
+    const auto root = KFCurveNodeCreate(kRootChannelName);
+    KFCurveNode* namesake = root->Get(root->Add(KFCurveNodeCreate("T", &KDataTypeNumber)));
+    KFCurveNode* translation = root->Get(root->Add(KFCurveNodeCreate("Moved", &KDataTypeLclTranslation)));
+    ASSERT_EQ(root->FindRecursive("T"), namesake);
+    ReadInto(*root, {Component("T", 2)}, {.create_missing = false});
+    EXPECT_EQ(namesake->GetCurve(), nullptr);
+    ASSERT_NE(translation->GetCurve(), nullptr);
+    EXPECT_EQ(translation->GetCurve()->GetValue(), 2);
+}
+
 TEST(ChannelReading, RenamingOneComponentLeavesOthersOfItsName) {
     const auto renamed = KFCurveNodeCreate("X");
     OpenedFbx file(Block{Component("Red", 1)});
