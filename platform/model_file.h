@@ -21,7 +21,10 @@ struct ModelFile {
 };
 
 // The extension of the path's file name (after its last "/" or "\") chooses the format, in any case; any
-// other extension, or none, gives FBX from the file of that name with ".fbx" added.
+// other extension, or none, gives FBX from the file of that name with ".fbx" added. A path that ends in a
+// separator, "." or ".." names a folder, and opens as FBX by that folder's name: "crate/" opens "crate.fbx",
+// and "crate.fbx/" "crate.fbx"; a relative one that climbs out of its own components, as "." does, is taken
+// from the current folder. An empty path opens nothing.
 ModelFile FindModelFile(std::string_view path);
 
 }  // namespace zntkit::platform

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+
+#include "platform/file_system.h"
 
 namespace zntkit::platform {
 namespace {
@@ -9,6 +12,7 @@ namespace {
 constexpr ModelFormat kFormats[] = {ModelFormat::kFbx, ModelFormat::k3ds, ModelFormat::kObj,
                                     ModelFormat::kCollada};
 constexpr std::string_view kFbxExtension = ".fbx";
+constexpr std::string_view kSeparators = "/\\";
 
 bool EqualsNoCase(std::string_view text, std::string_view lower) {
     const auto to_lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -18,9 +22,43 @@ bool EqualsNoCase(std::string_view text, std::string_view lower) {
 
 // Without the dot; empty when the file name has none.
 std::string_view ExtensionOfName(std::string_view path) {
-    const std::string_view name = path.substr(path.find_last_of("/\\") + 1);
+    const std::string_view name = path.substr(path.find_last_of(kSeparators) + 1);
     const std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+}
+
+// The path up to its last component that names a file rather than a folder through "", "." or "..": "a/b/",
+// "a/b/." and "a/b/c/.." all give "a/b". None where that climbs past the path's first component.
+std::optional<std::string_view> WithoutFolderTail(std::string_view path) {
+    for (int climbs = 0;;) {
+        const std::size_t cut = path.find_last_of(kSeparators);
+        const std::string_view last = path.substr(cut == std::string_view::npos ? 0 : cut + 1);
+        if (last == "..") {
+            ++climbs;
+        } else if (!last.empty() && last != ".") {
+            if (climbs == 0) return path;
+            --climbs;
+        }
+        if (cut == std::string_view::npos) return std::nullopt;
+        path = path.substr(0, cut);
+    }
+}
+
+bool IsRelative(std::string_view path) {
+    const bool rooted = !path.empty() && kSeparators.find(path.front()) != std::string_view::npos;
+    return !rooted && path.find(':') == std::string_view::npos;
+}
+
+// The FBX reader cleans the path before it adds ".fbx" to a name without it, so a path that ends in a
+// folder's "", "." or ".." opens by the name of the folder that it comes to: "crate/" opens "crate.fbx".
+std::string FbxFileOf(std::string_view path) {
+    const std::optional<std::string_view> named = WithoutFolderTail(path);
+    if (!named && !path.empty() && IsRelative(path))
+        return FbxFileOf(CurrentFolder() + '/' + std::string{path});
+    const std::string_view name = named.value_or(path);
+    if (path.empty() || EqualsNoCase(ExtensionOfName(name), kFbxExtension.substr(1)))
+        return std::string{name};
+    return std::string{name}.append(kFbxExtension);
 }
 
 }  // namespace
@@ -41,7 +79,7 @@ ModelFile FindModelFile(std::string_view path) {
         return EqualsNoCase(extension, ExtensionOf(format));
     });
     if (known != std::end(kFormats)) return {*known, true, std::string{path}};
-    return {ModelFormat::kFbx, false, std::string{path}.append(kFbxExtension)};
+    return {ModelFormat::kFbx, false, FbxFileOf(path)};
 }
 
 }  // namespace zntkit::platform

@@ -122,6 +122,12 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
         {path("crate"), "", kSuccess},
         {path("crate.xyz"), "", kSuccess},
         {path("dir.obj/crate"), "", kSuccess},
+        // What the reader cleans away before it adds ".fbx": the path names a folder, by whose name it opens.
+        {path("crate/"), "", kSuccess},
+        {path("crate.fbx/."), "", kSuccess},
+        {path("dir.obj/crate/"), "", kSuccess},
+        {path("notes/"), "can't load " + path("notes/") + ": " + path("notes.fbx") + ": no such file",
+         kFailed},
         {path("notes.txt"),
          "can't load " + path("notes.txt") + ": " + path("notes.txt.fbx") + ": no such file", kFailed},
         {path("empty"), "can't load " + path("empty") + ": " + path("empty.fbx") + ": it is empty", kFailed},

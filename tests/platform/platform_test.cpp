@@ -42,14 +42,26 @@ TEST(ModelFile, TheFileNamesExtensionChoosesTheFormatAndAnyOtherOpensAsFbx) {
         // A dot in a folder's name is no extension, with either separator.
         {"dir.obj/crate", kFbx, false, "dir.obj/crate.fbx"},
         {"dir.3ds\\crate", kFbx, false, "dir.3ds\\crate.fbx"},
-        {"", kFbx, false, ".fbx"},
+        // A path that ends in a folder opens by that folder's name, which may carry ".fbx" already.
+        {"crate/", kFbx, false, "crate.fbx"},
+        {"models\\crate\\.", kFbx, false, "models\\crate.fbx"},
+        {"/models/crate//./", kFbx, false, "/models/crate.fbx"},
+        {"crate.fbx/", kFbx, false, "crate.fbx"},
+        {"crate.FBX/.", kFbx, false, "crate.FBX"},
+        {"crate.obj/", kFbx, false, "crate.obj.fbx"},
+        {"a/b/c/..", kFbx, false, "a/b.fbx"},
+        {"a/b/../c/..", kFbx, false, "a.fbx"},
+        {"", kFbx, false, ""},
     };
     for (const auto& [path, format, by_extension, opened] : cases) {
         const ModelFile model = FindModelFile(path);
         EXPECT_EQ(model.format, format) << path;
         EXPECT_EQ(model.by_extension, by_extension) << path;
-        EXPECT_EQ(model.path, opened);
+        EXPECT_EQ(model.path, opened) << path;
     }
+    // One that climbs out of its own components comes to the current folder.
+    for (const std::string_view path : {".", "crate/..", "./"})
+        EXPECT_EQ(FindModelFile(path).path, CurrentFolder() + ".fbx") << path;
 }
 
 TEST(FileSystem, OpenModesKeepOrDropTheContent) {
