@@ -45,7 +45,7 @@ bool SceneSource::Open(const std::string& path) {
     importer->SetFileFormat(
         manager_->GetIOPluginRegistry()->FindReaderIDByExtension(platform::ExtensionOf(model.format)));
     if (!importer->Initialize(model.path)) return false;
-    file_bytes_ = platform::GetStatus(model.path).value_or(platform::FileStatus{}).size;
+    file_bytes_ = platform::GetStatus(platform::FindReadFile(model)).value_or(platform::FileStatus{}).size;
     scene_.reset(KFbxScene::Create(manager_.get(), ""));
     importer_ = std::move(importer);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,14 @@ struct ModelFile {
 // and "crate.fbx/" "crate.fbx"; a relative one that climbs out of its own components, as "." does, is taken
 // from the current folder. An empty path opens nothing.
 ModelFile FindModelFile(std::string_view path);
+
+// An FBX file may keep its project in a data folder beside it, of its name with this in place of its
+// extension. Where that folder is, the first of these in it that opens is read in place of the file.
+inline constexpr char kFbxDataFolderExtension[] = ".fbd";
+inline constexpr std::array<std::string_view, 2> kFbxProjectFileNames = {"Project.txt", "Project.bin"};
+
+// The file that a load of the model reads: its path, or for FBX the project file of its data folder, the last
+// of them where none opens. Asks the file system.
+std::string FindReadFile(const ModelFile& model);
 
 }  // namespace zntkit::platform

@@ -64,9 +64,9 @@ bool IsBinary(std::string_view bytes) {
 // What the start of a file that FBX failed to open shows from outside: the readers refuse a binary file
 // without the signature, which is what a file of another format shows, and a text that doesn't begin as an
 // ascii file does. The library says no more than that the step failed.
-std::string DescribeFailedOpen(const ModelFile& model) {
+std::string DescribeFailedOpen(const ModelFile& model, const std::string& read_file) {
     if (model.format != ModelFormat::kFbx) return {};
-    const zntkit::platform::File file = zntkit::platform::OpenFile(model.path, "rb");
+    const zntkit::platform::File file = zntkit::platform::OpenFile(read_file, "rb");
     if (!file) return {};
     char head[256];
     const std::string_view bytes{head, std::fread(head, 1, sizeof head, file.get())};
@@ -87,10 +87,10 @@ PathFacts LearnAbout(const std::string& path) {
 }
 
 // Of the file that the library opens for the path, named where it isn't the path itself.
-std::optional<std::string> FindPathProblem(const std::string& path, const ModelFile& model) {
-    const PathFacts facts = LearnAbout(model.path);
+std::optional<std::string> FindPathProblem(const std::string& path, const std::string& read_file) {
+    const PathFacts facts = LearnAbout(read_file);
     std::optional<std::string> problem = DescribePathProblem(facts);
-    if (problem && facts.name_is_utf8 && model.path != path) return model.path + ": " + *problem;
+    if (problem && facts.name_is_utf8 && read_file != path) return read_file + ": " + *problem;
     return problem;
 }
 
@@ -115,10 +115,13 @@ bool Has(const CommandLine& command, LoaderOption option) {
 class Session {
 public:
     Session(const Console& console, const CommandLine& command)
-        : console_{console}, command_{command}, model_{zntkit::platform::FindModelFile(command.model)} {}
+        : console_{console},
+          command_{command},
+          model_{zntkit::platform::FindModelFile(command.model)},
+          read_file_{zntkit::platform::FindReadFile(model_)} {}
 
     ExitStatus Run() {
-        if (const auto problem = FindPathProblem(command_.model, model_))
+        if (const auto problem = FindPathProblem(command_.model, read_file_))
             return Fail("can't load " + command_.model + ": " + *problem);
         const Plugin plugin;
         if (!plugin) return Fail(plugin.GetProblem());
@@ -174,7 +177,7 @@ private:
     ExitStatus FailStep(std::string_view step) const {
         const bool open = step == StepName(LoaderStateNew);
         return Fail(std::string{step} + " failed for " + command_.model + DescribeReader(model_) +
-                    (open ? DescribeFailedOpen(model_) : std::string{}));
+                    (open ? DescribeFailedOpen(model_, read_file_) : std::string{}));
     }
 
     ExitStatus Fail(const std::string& reason) const {
@@ -187,6 +190,7 @@ private:
     const Console& console_;
     const CommandLine& command_;
     const ModelFile model_;
+    const std::string read_file_;
 };
 
 }  // namespace

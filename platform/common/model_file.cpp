@@ -82,4 +82,20 @@ ModelFile FindModelFile(std::string_view path) {
     return {ModelFormat::kFbx, false, FbxFileOf(path)};
 }
 
+std::string FindReadFile(const ModelFile& model) {
+    if (model.format != ModelFormat::kFbx || model.path.empty()) return model.path;
+    const std::string_view path = model.path;
+    const std::size_t name_start = path.find_last_of(kSeparators) + 1;
+    const std::size_t dot = path.rfind('.');
+    const std::string folder =
+        std::string{path.substr(0, dot != std::string_view::npos && dot >= name_start ? dot : path.size())}
+            .append(kFbxDataFolderExtension)
+            .append(1, '/');
+    if (!IsFolder(folder)) return model.path;
+    for (const std::string_view name : kFbxProjectFileNames) {
+        if (OpenFile(folder + std::string{name}, "rb")) return folder + std::string{name};
+    }
+    return folder + std::string{kFbxProjectFileNames.back()};
+}
+
 }  // namespace zntkit::platform

@@ -113,6 +113,10 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
     folder_.Write("empty.fbx", "");
     folder_.Write("folder.fbx/inside", "");
     folder_.Write("dir.obj/crate.fbx", fbx);
+    // A data folder beside an FBX file holds the project that is read in its place.
+    folder_.Write("project.fbd/Project.bin", fbx);
+    folder_.Write("hollow.fbx", fbx);
+    folder_.Write("hollow.fbd/Project.fbx", fbx);
     const auto path = [&](std::string_view name) { return folder_.Path(name); };
     const struct {
         std::string argument;
@@ -127,6 +131,11 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
         {path("crate.fbx/."), "", kSuccess},
         {path("dir.obj/crate/"), "", kSuccess},
         {path("notes/"), "can't load " + path("notes/") + ": " + path("notes.fbx") + ": no such file",
+         kFailed},
+        {path("project"), "", kSuccess},
+        {path("project.fbx"), "", kSuccess},
+        {path("hollow.fbx"),
+         "can't load " + path("hollow.fbx") + ": " + path("hollow.fbd/Project.bin") + ": no such file",
          kFailed},
         {path("notes.txt"),
          "can't load " + path("notes.txt") + ": " + path("notes.txt.fbx") + ": no such file", kFailed},

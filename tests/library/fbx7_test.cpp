@@ -64,14 +64,16 @@ TEST(Fbx7AtTheHost, ModelsThatRepeatOneMeshPastTheLimitGiveNoFrame) {
     EXPECT_EQ(model->GetState(), LoaderStateDone);
 }
 
-// The limit follows the size of the file that is opened, also where the path leaves its ".fbx" out.
+// The limit follows the size of the file that is opened, also where the path leaves its ".fbx" out, and where
+// that file is the project in a data folder.
 TEST(Fbx7AtTheHost, TheLimitOfRepeatsFollowsTheFileThatThePathOpens) {
     const TempFolder folder;
     // Five records of the mesh take more than the least limit, but far less than the file's share.
     const std::string five = v7::Build(ModelsOfOneMesh(5, 100'000), FbxEncoding::kBinary);
     ASSERT_GT(std::ssize(five) * limits::kRepeatedBytesPerFileByte, 4 * limits::kMinRepeatedBytes);
     folder.Write("five.fbx", five);
-    for (const char* name : {"five.fbx", "five"}) {
+    folder.Write("kept.fbd/Project.bin", five);
+    for (const char* name : {"five.fbx", "five", "kept"}) {
         const LoadedModel model{folder.Path(name)};
         ASSERT_NE(model.FindFrame(), nullptr) << name;
         EXPECT_EQ(model.Frame().meshCount, 5U);

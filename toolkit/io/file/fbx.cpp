@@ -216,8 +216,10 @@ bool KFbx::ProjectOpenProject(TextView name, const KFbxOpenOptions& options) {
     const auto open = [&](const KString& path) { return file.stream->Open(file.opened_path = path, "rb"); };
     if (const KString data_folder = GetDataFolder(false); data_folder.IsEmpty()) {
         open(file.full_name);
-    } else if (!open(data_folder + "Project.txt")) {
-        open(data_folder + "Project.bin");
+    } else {
+        for (const std::string_view project : platform::kFbxProjectFileNames) {
+            if (open(data_folder + project)) break;
+        }
     }
     return ReadHeader(*this, *impl_, options, MissingHeader::kFails);
 }

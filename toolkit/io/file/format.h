@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/model_file.h"
+
 namespace zntkit::fbx {
 
 // A binary file starts with this and a zero byte, a filler byte, the byte order and the version.
@@ -64,7 +66,7 @@ constexpr std::size_t ElementSize(char type) {
 
 // Beside a file, the folders of its extracted media and of its other data: its path with these extensions.
 inline constexpr char kMediaFolderExtension[] = ".fbm";
-inline constexpr char kDataFolderExtension[] = ".fbd";
+inline constexpr const char* kDataFolderExtension = platform::kFbxDataFolderExtension;
 
 // Binary files store "Class::name" as the name, this separator and the class.
 inline constexpr std::string_view kStoredClassSeparator{"\0\1", 2};
