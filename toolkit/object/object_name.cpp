@@ -32,8 +32,9 @@ const KString& ObjectName::GetNameSpace() const {
 }
 
 void ObjectName::SetName(TextView name) {
-    ForgetInitialName();
+    // Copied before the initial name is forgotten, since it may be a part of it.
     current_name_ = name;
+    ForgetInitialName();
 }
 
 void ObjectName::SetCurrentName(TextView name) {

@@ -152,6 +152,37 @@ TEST_F(Objects, InitialNameSurvivesRenamesUntilSetAgain) {
     EXPECT_EQ(object->GetNameSpaceArray(':').size(), 0u);
 }
 
+// Each setter is handed one of the object's own names, which it may be about to replace or forget.
+TEST_F(Objects, NamesSetFromTheObjectsOwnNamesKeepTheirText) {
+    constexpr const char* kLong = "a long initial name of the object";
+    constexpr const char* kRenamed = "a long name that the object was renamed to";
+    struct Case {
+        const char* what;
+        const char* given;
+        void (*set)(KFbxObject& object);
+        const char* initial;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"initial name from itself", kLong, [](KFbxObject& o) { o.SetInitialName(o.GetInitialName()); },
+         kLong, kLong},
+        {"short initial name from itself", "box", [](KFbxObject& o) { o.SetInitialName(o.GetInitialName()); },
+         "box", "box"},
+        {"initial name from the current one", kLong, [](KFbxObject& o) { o.SetInitialName(o.GetName()); },
+         kRenamed, kRenamed},
+        {"current name from the initial one", kLong, [](KFbxObject& o) { o.SetName(o.GetInitialName()); },
+         kLong, kLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* object = Make<KFbxObjectMetaData>(c.given);
+        object->SetName(kRenamed);
+        c.set(*object);
+        EXPECT_STREQ(object->GetInitialName(), c.initial);
+        EXPECT_STREQ(object->GetName(), c.current);
+    }
+}
+
 TEST_F(Objects, UpdateIdCountsValuesAndConnections) {
     KFbxObject* object = Make();
     EXPECT_EQ(object->GetUpdateId(), -1);
