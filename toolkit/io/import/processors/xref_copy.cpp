@@ -9,6 +9,7 @@
 #include "toolkit/io/import/xref_manager.h"
 #include "toolkit/object/message/message.h"
 #include "toolkit/object/property/property_setup.h"
+#include "toolkit/scene/document/collection.h"
 #include "toolkit/scene/document/library.h"
 
 namespace zntkit {
@@ -23,6 +24,19 @@ bool StaysInside(TextView name) {
         if (ascii::TakeToken(rest, "/\\") == "..") return false;
     }
     return KFbxIsRelativePath(name);
+}
+
+// Calls visit with each URL of a property's value.
+template <class Visit>
+void ForEachUrl(const KString& value, Visit visit) {
+    std::string_view rest = value;
+    for (std::string_view url; !(url = ascii::TakeToken(rest, kUrlSeparator)).empty();)
+        visit(url);
+}
+
+// The name in the output folder that a URL's copy asks for.
+KString WantedName(const KString& url) {
+    return StaysInside(url) ? url : KFbxExtractFileName(url);
 }
 
 // Names that the file system may take for one.
@@ -80,18 +94,21 @@ bool KFbxProcessorXRefCopy::ConstructProperties(bool force) {
 }
 
 bool KFbxProcessorXRefCopy::BeginProcess() {
-    name_of_source_.clear();
+    copy_of_source_.clear();
     namesakes_.clear();
     return KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
 }
 
 bool KFbxProcessorXRefCopy::ProcessObject(KFbxObject& object) {
-    const KFbxPropertyHandle& root = object.RootProperty;
-    for (auto property = root.GetFirstDescendant(); property.IsValid();
-         property = root.GetNextDescendant(property)) {
-        if (ValidPropertyForXRefCopy(object, property)) CopyFilesOf(property);
-    }
+    HoldNamesInPlace(object);
+    ForEachCopiedProperty(object, [this](const KFbxPropertyHandle& property) { CopyFilesOf(property); });
     return true;
+}
+
+bool KFbxProcessorXRefCopy::ProcessCollection(const KFbxCollection& collection) {
+    for (const KFbxObject* member : collection.Sources())
+        HoldNamesInPlace(*member);
+    return KFbxProcessor::ProcessCollection(collection);
 }
 
 bool KFbxProcessorXRefCopy::ValidPropertyForXRefCopy(const KFbxObject& /*object*/,
@@ -99,57 +116,113 @@ bool KFbxProcessorXRefCopy::ValidPropertyForXRefCopy(const KFbxObject& /*object*
     return property.GetDataType() == DataType::kXRefUrl && !property.Get<KString>().IsEmpty();
 }
 
+template <class Visit>
+void KFbxProcessorXRefCopy::ForEachCopiedProperty(const KFbxObject& object, Visit visit) const {
+    const KFbxPropertyHandle& root = object.RootProperty;
+    for (auto property = root.GetFirstDescendant(); property.IsValid();
+         property = root.GetNextDescendant(property)) {
+        if (ValidPropertyForXRefCopy(object, property)) visit(property);
+    }
+}
+
+void KFbxProcessorXRefCopy::HoldNamesInPlace(const KFbxObject& object) {
+    ForEachCopiedProperty(object, [this](const KFbxPropertyHandle& property) {
+        ForEachUrl(property.Get<KString>(), [&](std::string_view written_url) {
+            const KString url = KFbxCleanPath(written_url);
+            KString source;
+            if (!Resolve(property, url, source)) return;
+            const KString wanted = WantedName(url);
+            if (StaysInside(wanted) && IsInPlace(wanted, source)) Hold(source, wanted, Placement::kInPlace);
+        });
+    });
+}
+
 void KFbxProcessorXRefCopy::CopyFilesOf(const KFbxPropertyHandle& property) {
     const KString previous_value = property.Get<KString>();
     KString urls;
-    std::string_view rest = previous_value;
-    for (std::string_view url; !(url = ascii::TakeToken(rest, kUrlSeparator)).empty();) {
+    ForEachUrl(previous_value, [&](std::string_view url) {
         if (!urls.IsEmpty()) urls += kUrlSeparator;
         urls += CopyUrl(property, url);
-    }
+    });
     if (!UpdateProperties.Get()) return;
     if (TrackUpdatedProperties.Get()) Track(property, previous_value);
     property.Set(urls);
 }
 
-KString KFbxProcessorXRefCopy::CopyUrl(const KFbxPropertyHandle& property, const KString& written_url) {
-    const KString url = KFbxCleanPath(written_url);
+bool KFbxProcessorXRefCopy::Resolve(const KFbxPropertyHandle& property, const KString& url,
+                                    KString& source) const {
     const KFbxXRefManager without_projects;
     const KFbxXRefManager* shared = GetManager()->GetXRefManager();
+    return (shared ? *shared : without_projects)
+        .GetResolvedUrl(url, property.GetOwner()->GetDocument(), source);
+}
+
+KString KFbxProcessorXRefCopy::CopyUrl(const KFbxPropertyHandle& property, const KString& written_url) {
+    const KString url = KFbxCleanPath(written_url);
     KString source;
-    if (!(shared ? *shared : without_projects)
-             .GetResolvedUrl(url, property.GetOwner()->GetDocument(), source)) {
+    if (!Resolve(property, url, source)) {
         if (missing_file_handler_) missing_file_handler_(url, property);
         return url;
     }
-    const KString wanted = StaysInside(url) ? url : KFbxExtractFileName(url);
-    const KString name = StaysInside(wanted) ? NameOfCopy(wanted, source) : wanted;
-    const KString destination = KFbxJoinAndCleanPath(OutputDirectory.Get(), name);
-    if (StaysInside(name) && CopyIfNeeded(destination, source)) return name;
+    const KString wanted = WantedName(url);
+    if (!StaysInside(wanted)) {
+        ReportFailedCopy(property, Destination(wanted), source);
+        return written_url;
+    }
+    const Copy& copy = PlaceCopy(wanted, source);
+    const KString destination = Destination(copy.name);
+    if (CopyIfNeeded(destination, source, copy.placement)) return copy.name;
     ReportFailedCopy(property, destination, source);
     return written_url;
 }
 
-KString KFbxProcessorXRefCopy::NameOfCopy(const KString& wanted, const KString& source) {
-    const std::string source_key(source.View());
-    if (const auto known = name_of_source_.find(source_key); known != name_of_source_.end())
-        return known->second;
-    // A file that lies in the output folder already keeps its name.
-    const bool in_place = platform::IsSameFile(KFbxJoinAndCleanPath(OutputDirectory.Get(), wanted), source);
-    const auto [namesakes, fresh] = namesakes_.try_emplace(NameKey(wanted), 0);
-    KString name = wanted;
-    if (!fresh && !in_place) {
-        int& tried = namesakes->second;
-        do {
-            name = Numbered(wanted, ++tried);
-        } while (!namesakes_.try_emplace(NameKey(name), 0).second);
-    }
-    name_of_source_.emplace(source_key, name);
-    return name;
+KString KFbxProcessorXRefCopy::Destination(const KString& name) const {
+    return KFbxJoinAndCleanPath(OutputDirectory.Get(), name);
 }
 
-bool KFbxProcessorXRefCopy::CopyIfNeeded(const KString& destination, const KString& source) const {
-    if (platform::IsSameFile(destination, source)) return true;
+bool KFbxProcessorXRefCopy::IsInPlace(const KString& name, const KString& source) const {
+    return platform::IsSameFile(Destination(name), source);
+}
+
+std::optional<KFbxProcessorXRefCopy::Placement> KFbxProcessorXRefCopy::PlacementAt(
+    const KString& name, const KString& source) const {
+    const KString destination = Destination(name);
+    // A folder in the way is no file to lose; the copy fails and says so.
+    const std::optional<platform::FileStatus> status =
+        platform::GetStatus(destination, platform::Links::kDoNotFollow);
+    if (!status || status->kind == platform::FileKind::kFolder) return Placement::kNewCopy;
+    if (!ForceCopy.Get() && IsUpToDate(destination, source)) return Placement::kEarlierCopy;
+    return std::nullopt;
+}
+
+const KFbxProcessorXRefCopy::Copy& KFbxProcessorXRefCopy::PlaceCopy(const KString& wanted,
+                                                                    const KString& source) {
+    if (const auto known = copy_of_source_.find(std::string(source.View())); known != copy_of_source_.end())
+        return known->second;
+    if (IsInPlace(wanted, source)) return Hold(source, wanted, Placement::kInPlace);
+
+    // A name is tried once in a run: whoever held it then holds it still.
+    const auto [namesake, fresh] = namesakes_.try_emplace(NameKey(wanted), 0);
+    int& tried = namesake->second;
+    std::optional<Placement> placement = fresh ? PlacementAt(wanted, source) : std::nullopt;
+    KString name = wanted;
+    while (!placement) {
+        name = Numbered(wanted, ++tried);
+        if (namesakes_.try_emplace(NameKey(name), 0).second) placement = PlacementAt(name, source);
+    }
+    return Hold(source, name, *placement);
+}
+
+const KFbxProcessorXRefCopy::Copy& KFbxProcessorXRefCopy::Hold(const KString& source, const KString& name,
+                                                               Placement placement) {
+    namesakes_.try_emplace(NameKey(name), 0);
+    return copy_of_source_.try_emplace(std::string(source.View()), Copy{name, placement}).first->second;
+}
+
+// Only a copy of this run is renewed: the run found nothing else at its name.
+bool KFbxProcessorXRefCopy::CopyIfNeeded(const KString& destination, const KString& source,
+                                         Placement placement) const {
+    if (placement != Placement::kNewCopy) return true;
     if (!ForceCopy.Get() && IsUpToDate(destination, source)) return true;
     if (!KFbxCreateFolderRecursive(destination) || !KFbxCopyFile(destination, source)) return false;
     if (CopyFileTimes.Get()) KFbxSetFileTime(destination, KFbxGetFileTime(source));

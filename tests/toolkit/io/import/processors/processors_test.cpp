@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "tests/support/manager_fixture.h"
 #include "tests/support/temp_folder.h"
+#include "toolkit/core/ascii.h"
 #include "toolkit/core/file_system.h"
 #include "toolkit/core/limits.h"
 #include "toolkit/core/path.h"
@@ -58,19 +59,84 @@ TEST_F(ProcessorTest, ReferencedFilesAreCopiedIntoTheOutputFolderOnly) {
     EXPECT_EQ(copier->GetUpdatedProperties().at(table).at(0).previous_value, before);
 }
 
-TEST_F(ProcessorTest, CurrentCopyIsRenewedOnlyByForce) {
-    urls.Set("a.png");
+TEST_F(ProcessorTest, EarlierCopyServesUntilForceAsksForAFreshOne) {
     KFbxSetFileTime(folder.Write("in/model/a.png", "new"), 1'000'000);
     KFbxSetFileTime(folder.Write("out/a.png", "old"), 1'000'000);
     for (const bool force : {false, true}) {
+        urls.Set("a.png");
         copier->ForceCopy.Set(force);
+        ASSERT_TRUE(copier->BeginProcess());
         copier->ProcessObject(*table);
-        EXPECT_EQ(folder.Read("out/a.png"), force ? "new" : "old");
+        EXPECT_EQ(urls.Get(), force ? "a1.png" : "a.png");
+        EXPECT_EQ(folder.Read("out/a.png"), "old");
     }
+    EXPECT_EQ(folder.Read("out/a1.png"), "new");
     urls.Set(folder.Path("out/a.png"));
     copier->ProcessObject(*table);
     EXPECT_EQ(urls.Get(), "a.png");
-    EXPECT_EQ(folder.Read("out/a.png"), "new");
+    EXPECT_EQ(folder.Read("out/a.png"), "old");
+}
+
+// A file that lies in the output folder keeps its bytes and its name, and a namesake from elsewhere takes a
+// number, whatever the order in which they come: in one property or in members of a library of their own.
+TEST_F(ProcessorTest, FileInTheOutputFolderIsNeverReplacedByANamesake) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> references;
+        bool force;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"namesake first", {"elsewhere/a/tex.png", "out/tex.png"}, true, {"tex1.png", "tex.png"}},
+        {"namesake last", {"out/tex.png", "elsewhere/a/tex.png"}, true, {"tex.png", "tex1.png"}},
+        {"namesakes on both sides",
+         {"elsewhere/a/tex.png", "out/tex.png", "elsewhere/b/tex.png"},
+         true,
+         {"tex1.png", "tex.png", "tex2.png"}},
+        {"namesake of the same size and time",
+         {"elsewhere/a/tex.png", "out/tex.png"},
+         false,
+         {"tex1.png", "tex.png"}},
+        {"file that nothing refers to", {"elsewhere/a/tex.png"}, true, {"tex1.png"}},
+    };
+    for (const bool one_property : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (one_property ? " in one property" : " in several objects"));
+            const test::TempFolder scratch;
+            for (const auto& [name, content] : {std::pair{"out/tex.png", "mine"},
+                                                {"elsewhere/a/tex.png", "aaaa"},
+                                                {"elsewhere/b/tex.png", "bbbb"}}) {
+                KFbxSetFileTime(scratch.Write(name, content), 1'000'000);
+            }
+            auto* members = Make<KFbxLibrary>();
+            std::vector<TypedProperty<KString>> properties;
+            KString joined;
+            for (const std::string& reference : c.references) {
+                if (!one_property || properties.empty())
+                    properties.push_back(KFbxBindingTable::CreateInScene(members, "")->DescAbsoluteURL);
+                if (!joined.IsEmpty() && one_property) joined += "|";
+                joined += scratch.Path(reference);
+                properties.back().Set(joined);
+                if (!one_property) joined = "";
+            }
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(c.force);
+            ASSERT_TRUE(copier->BeginProcess());
+            ASSERT_TRUE(copier->ProcessCollection(*members));
+
+            std::vector<std::string> names;
+            for (const TypedProperty<KString>& property : properties) {
+                const KString value = property.Get();
+                std::string_view rest = value;
+                for (std::string_view url; !(url = ascii::TakeToken(rest, "|")).empty();)
+                    names.emplace_back(url);
+            }
+            EXPECT_EQ(names, c.names);
+            for (std::size_t i = 0; i < c.names.size(); ++i)
+                EXPECT_EQ(scratch.Read("out/" + c.names[i]), scratch.Read(c.references[i])) << c.names[i];
+            EXPECT_EQ(scratch.Read("out/tex.png"), "mine");
+        }
+    }
 }
 
 TEST_F(ProcessorTest, FilesOfOneNameFromDifferentFoldersGetNamesOfTheirOwn) {
