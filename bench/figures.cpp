@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "bench/block_cycles.h"
 #include "bench/floors.h"
 #include "bench/host_work.h"
 #include "bench/measuring.h"
@@ -149,6 +150,18 @@ Figure Pc2Figure(const std::string& folder, const Shape& shape) {
             .baseline = [=] { return Pc2Floor(samples.path, shape); }};
 }
 
+// The least that any allocator of blocks does for a block of its own is the C library's, which keeps what was
+// freed to hand it out again.
+Figure BlockFigure(int cycles) {
+    return {.name = "block",
+            .work_text = "A pooled block of 64 KiB allocated, touched and freed alone",
+            .baseline_text = "from the C library",
+            .target = 10,
+            .write_files = [] {},
+            .work = [=] { return TimePooledBlock(cycles); },
+            .baseline = [=] { return TimeHeapBlock(cycles); }};
+}
+
 }  // namespace
 
 std::vector<Figure> ListFigures(const std::string& folder, const Sizes& sizes) {
@@ -166,6 +179,7 @@ std::vector<Figure> ListFigures(const std::string& folder, const Sizes& sizes) {
     figures.push_back(CloneFigure(large));
     figures.push_back(Pc2Figure(folder, sizes.cached));
     figures.push_back(GroupsFigure(folder, sizes.groups));
+    figures.push_back(BlockFigure(sizes.block_cycles));
     return figures;
 }
 

@@ -17,14 +17,19 @@ struct Sizes {
     Shape few;  // a tenth of `many`
     Shape cached;
     int groups;  // of one triangle each
+    int block_cycles;
 };
 
-inline constexpr Sizes kFullSizes{{16, 250, 125}, {16, 8, 4},    {30'000, 3, 2},
-                                  {3'000, 3, 2},  {1, 399, 249}, 100'000};
-inline constexpr Sizes kSmallestSizes{{16, 25, 12}, {16, 2, 1}, {300, 3, 2}, {30, 3, 2}, {1, 39, 24}, 1'000};
+inline constexpr Sizes kFullSizes{{16, 250, 125}, {16, 8, 4}, {30'000, 3, 2}, {3'000, 3, 2},
+                                  {1, 399, 249},  100'000,    200'000};
+inline constexpr Sizes kSmallestSizes{{16, 25, 12}, {16, 2, 1}, {300, 3, 2}, {30, 3, 2},
+                                      {1, 39, 24},  1'000,      100};
 
 // Times the peak memory that a load may take, over the bytes of its file and its frame.
 inline constexpr double kMemoryTarget = 2.5;
+// Times the pages that a load maps, over its peak memory: each page mapped anew is one that the kernel
+// clears, and a page that is given back and mapped again is cleared again.
+inline constexpr double kMappedTarget = 1.25;
 
 struct Figure {
     std::string name;  // for --benchmark_filter

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "bench/figures.h"
+#include "bench/mapping_count.h"
 #include "bench/measuring.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
@@ -29,11 +30,13 @@ constexpr int kRounds = 9;
 struct Trial {
     double seconds = INFINITY;
     double peak_bytes = 0;
+    double mapped_bytes = 0;  // by the work alone
 
     // Other programs can only slow a trial down.
     void Merge(const Trial& other) {
         seconds = std::min(seconds, other.seconds);
         peak_bytes = std::max(peak_bytes, other.peak_bytes);
+        mapped_bytes = std::max(mapped_bytes, other.mapped_bytes);
     }
 };
 
@@ -51,8 +54,9 @@ void RunStep(const std::vector<Figure>& figures, const std::string& name, const 
         std::find_if(figures.begin(), figures.end(), [&](const Figure& each) { return each.name == name; });
     Require(figure != figures.end(), "the name of a figure");
     if (step == "files") return figure->write_files();
+    const std::uint64_t mapped_before = MappedBytes();
     const double seconds = step == "work" ? figure->work() : figure->baseline();
-    std::cout << seconds << ' ' << PeakBytes() << '\n';
+    std::cout << seconds << ' ' << PeakBytes() << ' ' << MappedBytes() - mapped_before << '\n';
 }
 
 Trial RunTrialInChild(const std::string& arguments) {
@@ -60,7 +64,7 @@ Trial RunTrialInChild(const std::string& arguments) {
         '"' + zntkit::platform::ProgramFolder() + "znt-bench\" " + arguments + " >trial.txt";
     Require(std::system(command.c_str()) == 0, "the trial to succeed");
     Trial trial;
-    std::ifstream{"trial.txt"} >> trial.seconds >> trial.peak_bytes;
+    std::ifstream{"trial.txt"} >> trial.seconds >> trial.peak_bytes >> trial.mapped_bytes;
     return trial;
 }
 
@@ -71,6 +75,7 @@ std::string Row(const std::string& work, const std::string& baseline, double rat
 
 std::string WithTime(const std::string& text, double seconds) {
     const double milliseconds = seconds * 1e3;
+    if (milliseconds < 0.01) return text + ": " + zntkit::FormatGeneral(seconds * 1e6, 2) + " µs";
     return text + ": " +
            (milliseconds < 10 ? zntkit::FormatGeneral(milliseconds, 2) : FormatFixed(milliseconds, 0)) +
            " ms";
@@ -104,8 +109,11 @@ std::string Measure(benchmark::State& state, const Figure& figure, const std::st
     if (!figure.file_and_frame_bytes) return row;
 
     const auto bytes = static_cast<double>(figure.file_and_frame_bytes());
-    return row + Row(WithSize("Its peak memory", work.peak_bytes), WithSize("file and frame", bytes),
-                     work.peak_bytes / bytes, kMemoryTarget);
+    return row +
+           Row(WithSize("Its peak memory", work.peak_bytes), WithSize("file and frame", bytes),
+               work.peak_bytes / bytes, kMemoryTarget) +
+           Row(WithSize("The pages it mapped", work.mapped_bytes), WithSize("its peak", work.peak_bytes),
+               work.mapped_bytes / work.peak_bytes, kMappedTarget);
 }
 
 void PrintTable(const std::vector<Figure>& figures, bool smallest) {
