@@ -8,6 +8,7 @@
 #include "loader/frame_builder.h"
 #include "loader/frame_pool.h"
 #include "loader/scene_source.h"
+#include "platform/memory.h"
 #include "toolkit/core/critical_section.h"
 #include "znt/loader.h"
 
@@ -57,6 +58,9 @@ private:
     void PrepareNextPoolFrame();
     void UpdateFramePool();
 
+    // First, so that it goes last: what the loader frees as it goes is kept for the next loads while it
+    // lives.
+    platform::PageKeeper page_keeper_;
     // Taken before either of the process-wide locks. The atomics can be read while a long step holds it.
     KCriticalSection lock_;
     std::atomic<LoaderState> state_{LoaderStateNew};

@@ -2,8 +2,9 @@
 // and more lie in pages that the library maps itself, apart from the C library's heap. Faulting memory in
 // page by page can take longer than decoding the file that fills it, so those pages are huge where the system
 // grants them: a middling block shares them with others of about its size, and a large one has its own. The
-// library lives in its host's process, so nothing here advises, trims or tunes memory that the C library
-// owns.
+// pages that a freed block leaves are kept for the next while a PageKeeper lives, and all go back to the
+// system when the last keeper goes. The library lives in its host's process, so nothing here advises, trims
+// or tunes memory that the C library owns, nor asks it what it knows of a block.
 #pragma once
 
 #include <cstddef>
@@ -15,16 +16,30 @@ namespace zntkit::platform {
 void* AllocateBlock(std::size_t size) noexcept;
 // Zero-filled; null too when count times item_size overflows.
 void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept;
-// As std::realloc: null allocates, and a failure leaves the block as it was. Null for size 0, having freed
-// it.
-void* ResizeBlock(void* block, std::size_t size) noexcept;
+// As std::realloc, given the size that the block was last allocated or resized to (anything for null): null
+// allocates, and a failure leaves the block as it was. Null for size 0, having freed it.
+void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept;
 // Accepts null.
 void FreeBlock(void* block) noexcept;
+
+// While one lives, such as for each loader, the pages of freed blocks stay mapped for the next blocks, as
+// many as a bound allows; when the last one goes, every page that no block holds goes back to the system, and
+// later ones at once.
+class PageKeeper {
+public:
+    PageKeeper() noexcept;
+    PageKeeper(const PageKeeper&) = delete;
+    PageKeeper& operator=(const PageKeeper&) = delete;
+    ~PageKeeper();
+};
 
 // Whether the block lies in pages that the library mapped itself; for tests.
 bool IsMappedBlock(const void* block) noexcept;
 // Whether this system gives the library pages of its own at all; where it doesn't, every block is the C
 // library's.
 bool MapsBlocksApart() noexcept;
+// Whether this thread holds the lock that guards the library's pages; for tests, which watch that no call to
+// the system is made under it.
+bool IsBlockLockHeldHere() noexcept;
 
 }  // namespace zntkit::platform

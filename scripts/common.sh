@@ -69,9 +69,10 @@ expect_exports() {
     [[ $names == "Allocate3DLoader Release3DLoader" ]] || { echo "Wrong exports: $names" >&2; return 1; }
 }
 
-# expect_no_heap_tuning: reads a library's imported names from standard input. The C library's heap is the host's.
+# expect_no_heap_tuning: reads a library's imported names from standard input. The C library's heap is the host's, and
+# what it knows of a block is its own: a host may replace its allocator with one that knows nothing of the kind.
 expect_no_heap_tuning() {
     local names
-    names=$(grep -E '^(malloc_trim|mallopt)(@|$)' | xargs || true)
-    [[ -z $names ]] || { echo "Tunes the host's heap: $names" >&2; return 1; }
+    names=$(grep -E '^(malloc_trim|mallopt|malloc_usable_size)(@|$)' | xargs || true)
+    [[ -z $names ]] || { echo "Tunes or questions the host's heap: $names" >&2; return 1; }
 }

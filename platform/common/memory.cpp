@@ -1,13 +1,16 @@
 #include "platform/memory.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/common/page_mapping.h"
 
@@ -27,6 +30,7 @@ struct SizeClass {
 };
 
 constexpr std::size_t kKibibyte = 1024;
+constexpr std::size_t kMebibyte = kKibibyte * kKibibyte;
 constexpr SizeClass kClasses[] = {
     {64 * kKibibyte, 1},  {96 * kKibibyte, 1},  {128 * kKibibyte, 1},
     {192 * kKibibyte, 1}, {256 * kKibibyte, 1}, {384 * kKibibyte, 1},
@@ -69,21 +73,73 @@ std::uintptr_t Address(const void* block) {
     return reinterpret_cast<std::uintptr_t>(block);
 }
 
-// Needs no construction at run time on any system, unlike some std::mutex. It guards little work at a time.
+std::size_t RoundUpToHugePage(std::size_t length) {
+    return (length + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+// Pages that were freed stay mapped for the next block while a loader lives, but only so many: what they hold
+// of the system's memory is resident, and no block uses it. A quarter of what the blocks in use hold keeps
+// the resident pages within the quarter over their need by which the pages mapped over a load may exceed its
+// peak, and a load's transient arrays come and go at about that share of what stays. Small loads, and a lone
+// block freed and allocated again, keep at least a few huge pages.
+constexpr std::size_t kKeptShare = 4;
+constexpr std::size_t kLeastKept = 8 * kMebibyte;
+// Of pieces kept: a few dozen is far more than the arrays of one load, and a search of them costs little.
+constexpr std::size_t kMostKept = 32;
+
+// Needs no construction at run time on any system, unlike some std::mutex. It guards little work at a time,
+// and never a call to the system.
 class Lock {
 public:
     void lock() noexcept {
         while (locked_.test_and_set(std::memory_order_acquire)) {
             locked_.wait(true, std::memory_order_relaxed);
         }
+        owner_.store(ThisThread(), std::memory_order_relaxed);
     }
     void unlock() noexcept {
+        owner_.store(0, std::memory_order_relaxed);
         locked_.clear(std::memory_order_release);
         locked_.notify_one();
     }
+    bool IsHeldHere() const noexcept { return owner_.load(std::memory_order_relaxed) == ThisThread(); }
 
 private:
+    // A thread's id can't be held in a constant; its hash can.
+    static std::size_t ThisThread() noexcept {
+        return std::hash<std::thread::id>{}(std::this_thread::get_id());
+    }
+
     std::atomic_flag locked_;
+    std::atomic<std::size_t> owner_ = 0;
+};
+
+// Pages that the library mapped, from a start on a huge page.
+struct Mapping {
+    std::uintptr_t base = 0;
+    std::size_t length = 0;
+
+    void* Start() const { return reinterpret_cast<void*>(base); }
+};
+
+// What a call gives back to the system once it has let go of the lock.
+class Returns {
+public:
+    Returns() noexcept = default;
+    Returns(const Returns&) = delete;
+    Returns& operator=(const Returns&) = delete;
+    ~Returns() {
+        for (std::size_t i = 0; i < count_; ++i) {
+            pages::Unmap(mappings_[i].Start(), mappings_[i].length);
+        }
+    }
+
+    void Add(const Mapping& mapping) { mappings_[count_++] = mapping; }
+
+private:
+    // Every piece kept, and the one that a call frees.
+    Mapping mappings_[kMostKept + 1];
+    std::size_t count_ = 0;
 };
 
 // Where a block of the library's own memory lies.
@@ -94,29 +150,52 @@ struct Place {
     int index = 0;           // within the slab
 };
 
-// Every live mapping, by its start: a block mapped alone, or a huge page of a slab that holds blocks of one
-// class. The table is fixed, so that it needs no memory and no destructor, and a block freed while the
-// library unloads still finds it. Past its capacity, blocks come from the C library. One lock guards it all;
-// a block of the C library that can't be one of these is told apart without it.
+// Every mapping that holds blocks, by its start: a block mapped alone, or a huge page of a slab that holds
+// blocks of one class; and the pieces kept for reuse. The tables are fixed, so that they need no memory and
+// no destructor, and a block freed while the library unloads still finds its place. Past their capacity,
+// blocks come from the C library. One lock guards it all, and every call to the system is made outside it; a
+// block of the C library that can't be one of these is told apart without it.
 class Mappings {
 public:
-    // Null when the table is full.
-    void* AddMapping(void* base, std::size_t length) noexcept {
-        const std::lock_guard lock{lock_};
-        if (count_ == kMostEntries) return nullptr;
-        Add(Address(base), length, -1);
-        return base;
-    }
-
     // Null when the class has no room and no slab can be had.
     void* TakePooled(int size_class) noexcept {
+        const std::size_t length = SlabLength(size_class);
+        {
+            const std::lock_guard lock{lock_};
+            if (void* const block = TakeFromSlab(size_class)) return block;
+            if (const std::optional<Mapping> kept = TakeKept(length)) return AddSlabOrKeep(size_class, *kept);
+        }
+        void* const base = pages::Map(length);
+        if (!base) return nullptr;
+        Returns returns;
         const std::lock_guard lock{lock_};
-        const std::optional<int> slab = FindRoom(size_class);
-        if (!slab) return nullptr;
-        Slab& record = slabs_[*slab];
-        const int index = std::countr_one(record.used);
-        record.used |= std::uint32_t{1} << index;
-        return reinterpret_cast<std::byte*>(record.base) + index * ClassSize(size_class);
+        void* const block = AddSlab(size_class, {Address(base), length});
+        if (!block) returns.Add({Address(base), length});
+        return block;
+    }
+
+    // A block mapped alone; `fresh` tells whether its pages are new, and so zero. Null when there is no room.
+    void* TakeAlone(std::size_t length, bool& fresh) noexcept {
+        {
+            const std::lock_guard lock{lock_};
+            if (const std::optional<Mapping> kept = TakeKept(length)) {
+                if (AddAlone(*kept)) {
+                    fresh = false;
+                    return kept->Start();
+                }
+                Keep(*kept);
+            }
+        }
+        void* const base = pages::Map(length);
+        if (!base) return nullptr;
+        Returns returns;
+        const std::lock_guard lock{lock_};
+        if (AddAlone({Address(base), length})) {
+            fresh = true;
+            return base;
+        }
+        returns.Add({Address(base), length});
+        return nullptr;
     }
 
     // Nothing for a block that isn't the library's own.
@@ -126,51 +205,76 @@ public:
         return Locate(block);
     }
 
-    // The place that the block had; nothing for a block that isn't the library's own. A mapping left to unmap
-    // is in the place's base and length.
-    std::optional<Place> Remove(const void* block) noexcept {
-        if (!MayBeOwn(block)) return std::nullopt;
+    // False for a block that isn't the library's own.
+    bool Free(const void* block) noexcept {
+        if (!MayBeOwn(block)) return false;
+        Returns returns;
         const std::lock_guard lock{lock_};
-        std::optional<Place> place = Locate(block);
-        if (place && place->slab >= 0) {
-            Slab& record = slabs_[place->slab];
-            record.used &= ~(std::uint32_t{1} << place->index);
-            if (record.used != 0) return Place{.length = 0, .slab = place->slab};
-            place->base = reinterpret_cast<void*>(record.base);
-            place->length = SlabLength(record.size_class);
-            ForEachRegion(record, [&](std::uintptr_t region) {
-                Take(region);
-                CountSlabRegion(region, -1);
-            });
-            record = {};
-        } else if (place) {
-            Take(Address(block));
+        const std::optional<Place> place = Locate(block);
+        if (!place) return false;
+        if (place->slab >= 0) {
+            if (const std::optional<Mapping> emptied = FreePooled(*place)) Release(*emptied, returns);
+        } else {
+            const Mapping mapping{Address(place->base), place->length};
+            Take(mapping.base);
+            in_use_ -= mapping.length;
+            Release(mapping, returns);
         }
-        return place;
+        Trim(returns);
+        return true;
     }
 
-    // For a mapping that kept its start and gives up pages at its end.
-    void Shorten(const void* base, std::size_t new_length) noexcept {
+    // For a mapping that keeps its start and gives up the pages past its new end.
+    void Shorten(const Place& place, std::size_t new_length) noexcept {
+        Returns returns;
         const std::lock_guard lock{lock_};
-        entries_[Find(Address(base))].length = new_length;
+        entries_[Find(Address(place.base))].length = new_length;
+        in_use_ -= place.length - new_length;
+        returns.Add({Address(place.base) + new_length, place.length - new_length});
     }
 
-    // Moves the pages of a mapping into a longer one without copying them; null when the system can't. The
-    // table changes with the mapping, since the old start may be mapped anew as soon as it is free.
-    void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept {
+    // Moves the pages of a mapping into a longer one without copying them; null when the system can't, and
+    // the mapping then stands as it was. The mapping leaves the table meanwhile, since its old start may be
+    // mapped anew as soon as the pages have moved.
+    void* Extend(const Place& place, std::size_t new_length) noexcept {
+        {
+            const std::lock_guard lock{lock_};
+            Take(Address(place.base));
+            in_use_ -= place.length;
+        }
+        void* const moved = pages::Extend(place.base, place.length, new_length);
         const std::lock_guard lock{lock_};
-        void* const moved = pages::Extend(base, length, new_length);
-        if (!moved) return nullptr;
-        Take(Address(base));
-        Add(Address(moved), new_length, -1);
+        if (moved) {
+            Add(Address(moved), new_length, -1);
+            in_use_ += new_length;
+        } else {
+            Add(Address(place.base), place.length, -1);
+            in_use_ += place.length;
+        }
         return moved;
     }
+
+    void AddKeeper() noexcept {
+        const std::lock_guard lock{lock_};
+        ++keepers_;
+    }
+
+    // The last keeper gives every piece kept back.
+    void RemoveKeeper() noexcept {
+        Returns returns;
+        const std::lock_guard lock{lock_};
+        --keepers_;
+        Trim(returns);
+    }
+
+    bool IsLockHeldHere() const noexcept { return lock_.IsHeldHere(); }
 
 private:
     static constexpr int kCapacityBits = 12;
     static constexpr std::size_t kCapacity = std::size_t{1} << kCapacityBits;
     static constexpr std::size_t kMostEntries = kCapacity / 4 * 3;
     static constexpr int kMostSlabs = 1024;
+    static constexpr int kNone = -1;
 
     struct Entry {
         std::uintptr_t base = 0;
@@ -178,10 +282,14 @@ private:
         int slab = -1;
     };
 
+    // A slab with a free block is in the list of its class; a slab record that holds none is in the list of
+    // free records.
     struct Slab {
         std::uintptr_t base = 0;
         int size_class = 0;
         std::uint32_t used = 0;  // a bit for each block
+        int previous = kNone;
+        int next = kNone;
     };
 
     // Fibonacci hashing of the number of the mapping's first huge page.
@@ -194,6 +302,10 @@ private:
     static std::size_t Distance(std::size_t from, std::size_t to) { return (to - from) % kCapacity; }
 
     static std::uintptr_t RegionOf(const void* block) { return Address(block) / kHugePage * kHugePage; }
+
+    static std::uint32_t Full(int size_class) {
+        return ~std::uint32_t{0} >> (32 - BlocksPerSlab(size_class));
+    }
 
     // A mapping alone starts on a huge page, and a pooled block lies in a region that holds a slab. Nearly no
     // block of the C library does either.
@@ -232,27 +344,135 @@ private:
         }
     }
 
-    // A slab of the class with a free block, made when there is none; nothing when none can be had.
-    std::optional<int> FindRoom(int size_class) {
-        const std::uint32_t full = ~std::uint32_t{0} >> (32 - BlocksPerSlab(size_class));
-        std::optional<int> unused;
-        for (int slab = 0; slab < kMostSlabs; ++slab) {
-            const Slab& record = slabs_[slab];
-            if (record.base == 0) {
-                if (!unused) unused = slab;
-            } else if (record.size_class == size_class && record.used != full) {
-                return slab;
-            }
+    // The lists of slabs with room and of free records.
+    int& Head(int list) { return list == kClassCount ? free_records_ : with_room_[list]; }
+
+    void Link(int slab, int list) {
+        Slab& record = slabs_[slab];
+        record.previous = kNone;
+        record.next = Head(list);
+        if (record.next != kNone) slabs_[record.next].previous = slab;
+        Head(list) = slab;
+    }
+
+    void Unlink(int slab, int list) {
+        Slab& record = slabs_[slab];
+        (record.previous == kNone ? Head(list) : slabs_[record.previous].next) = record.next;
+        if (record.next != kNone) slabs_[record.next].previous = record.previous;
+    }
+
+    // From the first slab of the class that has room; null when none has.
+    void* TakeFromSlab(int size_class) {
+        const int slab = with_room_[size_class];
+        if (slab == kNone) return nullptr;
+        Slab& record = slabs_[slab];
+        const int index = std::countr_one(record.used);
+        record.used |= std::uint32_t{1} << index;
+        if (record.used == Full(size_class)) Unlink(slab, size_class);
+        return reinterpret_cast<std::byte*>(record.base) + index * ClassSize(size_class);
+    }
+
+    // Makes a slab of the mapping and takes its first block; null when there is no room for it.
+    void* AddSlab(int size_class, const Mapping& mapping) {
+        if (free_records_ == kNone && used_records_ == kMostSlabs) return nullptr;
+        if (count_ + kClasses[size_class].pages > kMostEntries) return nullptr;
+        int slab = free_records_;
+        if (slab == kNone) {
+            slab = used_records_++;
+        } else {
+            Unlink(slab, kClassCount);
         }
-        if (!unused || count_ + kClasses[size_class].pages > kMostEntries) return std::nullopt;
-        void* const base = pages::Map(SlabLength(size_class));
-        if (!base) return std::nullopt;
-        slabs_[*unused] = {Address(base), size_class, 0};
-        ForEachRegion(slabs_[*unused], [&](std::uintptr_t region) {
-            Add(region, kHugePage, *unused);
+        slabs_[slab] = {.base = mapping.base, .size_class = size_class};
+        ForEachRegion(slabs_[slab], [&](std::uintptr_t region) {
+            Add(region, kHugePage, slab);
             CountSlabRegion(region, 1);
         });
-        return unused;
+        in_use_ += mapping.length;
+        Link(slab, size_class);
+        return TakeFromSlab(size_class);
+    }
+
+    void* AddSlabOrKeep(int size_class, const Mapping& mapping) {
+        void* const block = AddSlab(size_class, mapping);
+        if (!block) Keep(mapping);
+        return block;
+    }
+
+    bool AddAlone(const Mapping& mapping) {
+        if (count_ == kMostEntries) return false;
+        Add(mapping.base, mapping.length, -1);
+        in_use_ += mapping.length;
+        return true;
+    }
+
+    // The slab's pages once its last block is freed.
+    std::optional<Mapping> FreePooled(const Place& place) {
+        Slab& record = slabs_[place.slab];
+        if (record.used == Full(record.size_class)) Link(place.slab, record.size_class);
+        record.used &= ~(std::uint32_t{1} << place.index);
+        if (record.used != 0) return std::nullopt;
+
+        const Mapping pages{record.base, SlabLength(record.size_class)};
+        Unlink(place.slab, record.size_class);
+        ForEachRegion(record, [&](std::uintptr_t region) {
+            Take(region);
+            CountSlabRegion(region, -1);
+        });
+        record = {};
+        Link(place.slab, kClassCount);
+        in_use_ -= pages.length;
+        return pages;
+    }
+
+    std::size_t KeptBound() const { return keepers_ == 0 ? 0 : std::max(kLeastKept, in_use_ / kKeptShare); }
+
+    // Pages that no block holds any more: kept while there is room, else given back.
+    void Release(const Mapping& mapping, Returns& returns) {
+        if (kept_count_ < kMostKept && kept_bytes_ + mapping.length <= KeptBound()) {
+            Keep(mapping);
+        } else {
+            returns.Add(mapping);
+        }
+    }
+
+    // The largest pieces go first, since they are the least likely to fit the next block.
+    void Trim(Returns& returns) {
+        while (kept_count_ > 0 && kept_bytes_ > KeptBound()) {
+            --kept_count_;
+            kept_bytes_ -= kept_[kept_count_].length;
+            returns.Add(kept_[kept_count_]);
+        }
+    }
+
+    // In order of length, so that a block takes the shortest piece that holds it; of equal ones, the last
+    // freed, whose pages are the likeliest to be in the processor's caches.
+    void Keep(const Mapping& mapping) {
+        Mapping* const end = kept_ + kept_count_;
+        Mapping* const place =
+            std::lower_bound(kept_, end, mapping.length,
+                             [](const Mapping& kept, std::size_t length) { return kept.length < length; });
+        std::copy_backward(place, end, end + 1);
+        *place = mapping;
+        ++kept_count_;
+        kept_bytes_ += mapping.length;
+    }
+
+    // The front of the shortest kept piece that holds the length; what lies past the huge page where that
+    // length ends stays kept.
+    std::optional<Mapping> TakeKept(std::size_t length) {
+        Mapping* const end = kept_ + kept_count_;
+        Mapping* const found = std::lower_bound(
+            kept_, end, length, [](const Mapping& kept, std::size_t length) { return kept.length < length; });
+        if (found == end) return std::nullopt;
+        Mapping taken = *found;
+        std::copy(found + 1, end, found);
+        --kept_count_;
+        kept_bytes_ -= taken.length;
+        if (const std::size_t front = RoundUpToHugePage(length); front < taken.length) {
+            Keep({taken.base + front, taken.length - front});
+            taken.length = front;
+        }
+        return taken;
     }
 
     // The slot that holds base, or the empty one where its run ends.
@@ -289,21 +509,38 @@ private:
     std::size_t count_ = 0;
     Entry entries_[kCapacity] = {};
     Slab slabs_[kMostSlabs] = {};
+    int used_records_ = 0;  // those before it have been used
+    int free_records_ = kNone;
+    std::array<int, kClassCount> with_room_ = [] {
+        std::array<int, kClassCount> heads{};
+        heads.fill(kNone);
+        return heads;
+    }();
     // The slabs whose huge page has each home.
     std::atomic<std::uint16_t> slab_regions_[kCapacity] = {};
+
+    std::size_t in_use_ = 0;  // the length of every mapping in the table
+    int keepers_ = 0;
+    Mapping kept_[kMostKept] = {};
+    std::size_t kept_count_ = 0;
+    std::size_t kept_bytes_ = 0;
 };
 
 constinit Mappings mappings;
 
-// Null when the system maps nothing apart or has no room, and the C library is asked instead.
-void* MapBlock(std::size_t size) {
+// Null when the system maps nothing apart or has no room, and the C library is asked instead. `fresh` tells
+// whether the block is zero.
+void* MapBlock(std::size_t size, bool& fresh) {
+    fresh = false;
     const std::size_t length = pages::MappedLength(size);
     if (length == 0) return nullptr;
     if (size <= kLargestPooled) return mappings.TakePooled(ClassOf(size));
-    void* const base = pages::Map(length);
-    if (!base || mappings.AddMapping(base, length)) return base;
-    pages::Unmap(base, length);
-    return nullptr;
+    return mappings.TakeAlone(length, fresh);
+}
+
+void* MapBlock(std::size_t size) {
+    bool fresh = false;
+    return MapBlock(size, fresh);
 }
 
 void* MoveBlock(void* block, std::size_t kept, std::size_t size) {
@@ -314,17 +551,14 @@ void* MoveBlock(void* block, std::size_t kept, std::size_t size) {
     return moved;
 }
 
-void* ResizeMappedBlock(const Place& place, std::size_t size) {
+void* ResizeMappedBlock(const Place& place, std::size_t old_size, std::size_t size) {
     // The pages past the new end of a block mapped alone go back to the system.
     const std::size_t new_length = size > kLargestPooled ? pages::MappedLength(size) : 0;
     if (new_length == 0 || new_length > place.length) {
-        void* const moved = new_length == 0 ? nullptr : mappings.Extend(place.base, place.length, new_length);
-        return moved ? moved : MoveBlock(place.base, place.length, size);
+        void* const moved = new_length == 0 ? nullptr : mappings.Extend(place, new_length);
+        return moved ? moved : MoveBlock(place.base, std::min(old_size, place.length), size);
     }
-    if (new_length < place.length) {
-        mappings.Shorten(place.base, new_length);
-        pages::Unmap(static_cast<std::byte*>(place.base) + new_length, place.length - new_length);
-    }
+    if (new_length < place.length) mappings.Shorten(place, new_length);
     return place.base;
 }
 
@@ -340,42 +574,47 @@ void* AllocateBlock(std::size_t size) noexcept {
 void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept {
     if (item_size != 0 && count > SIZE_MAX / item_size) return nullptr;
     const std::size_t size = count * item_size;
-    if (size > kLargestPooled) {
-        // Fresh pages are zero already.
-        if (void* const block = MapBlock(size)) return block;
-    } else if (size >= kSmallestPooled) {
-        // A pooled block may have been used before.
-        if (void* const block = MapBlock(size)) return std::memset(block, 0, size);
+    if (size >= kSmallestPooled) {
+        // Pages kept for reuse, and every pooled block, may have been used before.
+        if (bool fresh = false; void* const block = MapBlock(size, fresh)) {
+            return fresh ? block : std::memset(block, 0, size);
+        }
     }
     return std::calloc(count, item_size);
 }
 
-void* ResizeBlock(void* block, std::size_t size) noexcept {
+void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept {
     if (!block) return AllocateBlock(size);
     if (size == 0) {
         FreeBlock(block);
         return nullptr;
     }
     if (const std::optional<Place> place = mappings.Find(block)) {
-        if (place->slab < 0) return ResizeMappedBlock(*place, size);
+        if (place->slab < 0) return ResizeMappedBlock(*place, old_size, size);
         // A pooled block stays while the size keeps to its class.
-        return ClassOf(size) == ClassOf(place->length) ? block : MoveBlock(block, place->length, size);
+        return ClassOf(size) == ClassOf(place->length)
+                   ? block
+                   : MoveBlock(block, std::min(old_size, place->length), size);
     }
     if (size < kSmallestPooled) return std::realloc(block, size);
 
     void* const mapped = MapBlock(size);
     if (!mapped) return std::realloc(block, size);
-    std::memcpy(mapped, block, std::min(size, pages::HeapBlockSize(block)));
+    std::memcpy(mapped, block, std::min(old_size, size));
     std::free(block);
     return mapped;
 }
 
 void FreeBlock(void* block) noexcept {
-    if (const std::optional<Place> place = mappings.Remove(block)) {
-        if (place->length != 0) pages::Unmap(place->base, place->length);
-    } else {
-        std::free(block);
-    }
+    if (!mappings.Free(block)) std::free(block);
+}
+
+PageKeeper::PageKeeper() noexcept {
+    mappings.AddKeeper();
+}
+
+PageKeeper::~PageKeeper() {
+    mappings.RemoveKeeper();
 }
 
 bool IsMappedBlock(const void* block) noexcept {
@@ -384,6 +623,10 @@ bool IsMappedBlock(const void* block) noexcept {
 
 bool MapsBlocksApart() noexcept {
     return pages::MappedLength(1) != 0;
+}
+
+bool IsBlockLockHeldHere() noexcept {
+    return mappings.IsLockHeldHere();
 }
 
 }  // namespace zntkit::platform

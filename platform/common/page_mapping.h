@@ -1,4 +1,5 @@
-// What each system gives the block allocator of memory.h: whole pages of its own, apart from any heap.
+// What each system gives the block allocator of memory.h: whole pages of its own, apart from any heap. The
+// allocator calls these without holding its lock.
 #pragma once
 
 #include <cstddef>
@@ -16,11 +17,8 @@ void* Map(std::size_t length) noexcept;
 
 void Unmap(void* base, std::size_t length) noexcept;
 
-// Moves the pages of a mapping into a longer one without copying them; null when the system can't, and the
-// mapping then stands as it was.
+// Moves the pages of a mapping into a longer one without copying them, in place where the pages after it are
+// free; null when the system can't, and the mapping then stands as it was. Only the pages added are new.
 void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept;
-
-// The bytes that a block of the C library's allocator holds.
-std::size_t HeapBlockSize(void* block) noexcept;
 
 }  // namespace zntkit::platform::pages

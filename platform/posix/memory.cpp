@@ -1,4 +1,3 @@
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,6 +17,43 @@ std::size_t RoundUp(std::size_t size, std::size_t unit) {
     return (size + unit - 1) / unit * unit;
 }
 
+bool IsAligned(const void* pages) {
+    return reinterpret_cast<std::uintptr_t>(pages) % kAlignment == 0;
+}
+
+void* MapAnonymous(void* address, std::size_t length, int protection, int flags) {
+    void* const pages = mmap(address, length, protection, MAP_PRIVATE | MAP_ANONYMOUS | flags, -1, 0);
+    return pages == MAP_FAILED ? nullptr : pages;
+}
+
+// Address space on the boundary that no page backs yet: an alignment's worth more is reserved, and what lies
+// before and after the aligned start goes back.
+void* Reserve(std::size_t length) {
+    const std::size_t span = length + kAlignment;
+    auto* const first = static_cast<std::byte*>(MapAnonymous(nullptr, span, PROT_NONE, MAP_NORESERVE));
+    if (!first) return nullptr;
+    auto* const base =
+        first + (kAlignment - reinterpret_cast<std::uintptr_t>(first) % kAlignment) % kAlignment;
+    if (base > first) munmap(first, base - first);
+    if (base + length < first + span) munmap(base + length, first + span - (base + length));
+    return base;
+}
+
+// The system places a mapping of whole huge pages on their boundary by itself, so that is tried first; else
+// the pages go into a reservation.
+void* MapAligned(std::size_t length) {
+    if (length % kAlignment == 0) {
+        void* const pages = MapAnonymous(nullptr, length, PROT_READ | PROT_WRITE, 0);
+        if (!pages || IsAligned(pages)) return pages;
+        munmap(pages, length);
+    }
+    void* const base = Reserve(length);
+    if (!base) return nullptr;
+    void* const pages = MapAnonymous(base, length, PROT_READ | PROT_WRITE, MAP_FIXED);
+    if (!pages) munmap(base, length);
+    return pages;
+}
+
 }  // namespace
 
 // The end takes a huge page of its own if it fills half of one; a shorter end stays in small pages.
@@ -27,18 +63,10 @@ std::size_t MappedLength(std::size_t size) noexcept {
     return end >= kAlignment / 2 ? RoundUp(size, kAlignment) : RoundUp(size, PageSize());
 }
 
-// Maps an alignment's worth more, and hands back what lies before and after the aligned start.
 void* Map(std::size_t length) noexcept {
-    const std::size_t span = length + kAlignment;
-    void* const pages = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED) return nullptr;
-    auto* const first = static_cast<std::byte*>(pages);
-    auto* const base =
-        first + (kAlignment - reinterpret_cast<std::uintptr_t>(first) % kAlignment) % kAlignment;
-    if (base > first) munmap(first, base - first);
-    if (base + length < first + span) munmap(base + length, first + span - (base + length));
+    void* const base = MapAligned(length);
 #ifdef MADV_HUGEPAGE
-    madvise(base, length, MADV_HUGEPAGE);
+    if (base) madvise(base, length, MADV_HUGEPAGE);
 #endif
     return base;
 }
@@ -52,17 +80,13 @@ void* Extend([[maybe_unused]] void* base, [[maybe_unused]] std::size_t length,
 #ifdef MREMAP_FIXED
     // Where the pages after the mapping are free, it just grows; its advice goes with it either way.
     if (void* const grown = mremap(base, length, new_length, 0); grown != MAP_FAILED) return grown;
-    void* const target = Map(new_length);
+    void* const target = Reserve(new_length);
     if (!target) return nullptr;
     void* const moved = mremap(base, length, new_length, MREMAP_MAYMOVE | MREMAP_FIXED, target);
     if (moved != MAP_FAILED) return moved;
     Unmap(target, new_length);
 #endif
     return nullptr;
-}
-
-std::size_t HeapBlockSize(void* block) noexcept {
-    return malloc_usable_size(block);
 }
 
 }  // namespace zntkit::platform::pages

@@ -1,8 +1,6 @@
 // Large pages need a privilege that hosts don't hold, and the C runtime already takes large blocks from the
 // system apart and hands them back when they are freed. So nothing is mapped here, and every block is the
 // runtime's.
-#include <malloc.h>
-
 #include "platform/common/page_mapping.h"
 
 namespace zntkit::platform::pages {
@@ -19,10 +17,6 @@ void Unmap(void*, std::size_t) noexcept {}
 
 void* Extend(void*, std::size_t, std::size_t) noexcept {
     return nullptr;
-}
-
-std::size_t HeapBlockSize(void* block) noexcept {
-    return _msize(block);
 }
 
 }  // namespace zntkit::platform::pages

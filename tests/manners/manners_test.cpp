@@ -1,8 +1,6 @@
 // The library as a guest in another's process. Each test loads it anew, and nothing else here holds it.
 #include <algorithm>
-#include <cctype>
 #include <clocale>
-#include <fstream>
 #include <iterator>
 #include <latch>
 #include <optional>
@@ -13,7 +11,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #define ZNT_HEAP_IS_COUNTED 1
 #endif
 
+#include "platform/memory.h"
 #include "tests/support/every_format.h"
+#include "tests/support/huge_page_ranges.h"
 #include "tests/support/loaded_model.h"
 #include "toolkit/core/scope_exit.h"
 
@@ -159,32 +159,19 @@ std::string GridObj(int side) {
     return text;
 }
 
-// The mappings of this process that their owners advised to take huge pages; empty where the system shows
-// none.
-std::vector<std::string> RangesAdvisedForHugePages() {
-    std::ifstream mappings{"/proc/self/smaps"};
-    std::vector<std::string> advised;
-    std::string range;
-    for (std::string line; std::getline(mappings, line);) {
-        if (line.starts_with("VmFlags:")) {
-            if ((line + ' ').find(" hg ") != std::string::npos) advised.push_back(range);
-        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
-                   line.find(':') > line.find(' ')) {
-            range = line;
-        }
-    }
-    return advised;
-}
-
-// Huge pages go only to what the library mapped itself, which a released loader has given back: the C
-// library's heap, and every other mapping, is the host's.
+// Huge pages go only to what the library mapped itself, which a released loader has given back, even while
+// the library stays: the C library's heap, and every other mapping, is the host's.
 TEST_F(Manners, LoadAdvisesNoMemoryThatOutlivesIt) {
     constexpr int kSide = 320;
     const std::string path = folder.Write("grid.obj", GridObj(kSide));
     {
         const Plugin library;
-        const LoadedModel model{path, {}, library};
-        ASSERT_EQ(model.Frame().meshes[0].triangleCount, 2u * kSide * kSide);
+        for (int round = 0; round < 2; ++round) {
+            const LoadedModel model{path, {}, library};
+            ASSERT_EQ(model.Frame().meshes[0].triangleCount, 2u * kSide * kSide);
+            EXPECT_TRUE(platform::MapsBlocksApart() != RangesAdvisedForHugePages().empty());
+        }
+        EXPECT_THAT(RangesAdvisedForHugePages(), testing::IsEmpty());
     }
     EXPECT_THAT(RangesAdvisedForHugePages(), testing::IsEmpty());
 }

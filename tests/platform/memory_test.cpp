@@ -51,7 +51,7 @@ TEST(Memory, BlockKeepsItsBytesThroughEveryChangeOfSize) {
                                    3 * kMebibyte + 5, 2 * kMebibyte - 1, 9 * kMebibyte, 200 * kMebibyte,
                                    700 * kKibibyte, std::size_t{100}, 5 * kMebibyte / 2, 2 * kMebibyte}) {
         SCOPED_TRACE(size);
-        auto* const resized = static_cast<std::uint8_t*>(ResizeBlock(block.get(), size));
+        auto* const resized = static_cast<std::uint8_t*>(ResizeBlock(block.get(), kept, size));
         ASSERT_NE(resized, nullptr);
         static_cast<void>(block.release());
         block.reset(resized);
@@ -119,7 +119,7 @@ TEST(Memory, ThreadsThatGrowAndFreeBlocksSideBySideKeepTheirBytes) {
             const std::size_t size = kSizes[(first + round) % std::size(kSizes)];
             auto* block = static_cast<std::uint8_t*>(AllocateBlock(size));
             Fill(block, 0, size);
-            block = static_cast<std::uint8_t*>(ResizeBlock(block, 2 * size + 1));
+            block = static_cast<std::uint8_t*>(ResizeBlock(block, size, 2 * size + 1));
             wrong += CountWrongBytes(block, size);
             FreeBlock(block);
         }
@@ -133,10 +133,12 @@ TEST(Memory, ThreadsThatGrowAndFreeBlocksSideBySideKeepTheirBytes) {
     EXPECT_EQ(wrong, 0u);
 }
 
-// A pooled block may have been used before.
+// A pooled block may have been used before, and so may the pages of a block mapped alone that were kept.
 TEST(Memory, ZeroedBlockIsZeroAtAnySizeAndAnOverflowingOneIsRefused) {
-    std::fill_n(BlockPtr{static_cast<std::uint8_t*>(AllocateBlock(100 * kKibibyte))}.get(), 100 * kKibibyte,
-                1);
+    const PageKeeper keeper;
+    for (const std::size_t size : {100 * kKibibyte, 6 * kMebibyte}) {
+        std::fill_n(BlockPtr{static_cast<std::uint8_t*>(AllocateBlock(size))}.get(), size, 1);
+    }
     for (const std::size_t count : {std::size_t{3}, 50 * kKibibyte, 3 * kMebibyte}) {
         const BlockPtr block{static_cast<std::uint8_t*>(AllocateZeroedBlock(count, 2))};
         ASSERT_NE(block, nullptr);
@@ -148,8 +150,39 @@ TEST(Memory, ZeroedBlockIsZeroAtAnySizeAndAnOverflowingOneIsRefused) {
 TEST(Memory, FreeingNullOrResizingToNothingLeavesNoBlock) {
     FreeBlock(nullptr);
     for (const std::size_t size : {std::size_t{8}, 4 * kMebibyte}) {
-        EXPECT_EQ(ResizeBlock(AllocateBlock(size), 0), nullptr);
+        EXPECT_EQ(ResizeBlock(AllocateBlock(size), size, 0), nullptr);
     }
+}
+
+// What a freed block leaves is where the next block of its size lies, also past the class where it was
+// pooled; a piece much longer than a block is shared with the next ones.
+TEST(Memory, FreedPagesServeTheNextBlocksWhileAKeeperLives) {
+    if (!MapsBlocksApart()) GTEST_SKIP() << "Every block is the C library's.";
+    const PageKeeper keeper;
+    // Blocks in use let more be kept; these pages are never touched.
+    const BlockPtr in_use{static_cast<std::uint8_t*>(AllocateBlock(200 * kMebibyte))};
+    for (const std::size_t size : {64 * kKibibyte, 700 * kKibibyte, 3 * kMebibyte}) {
+        SCOPED_TRACE(size);
+        void* const first = AllocateBlock(size);
+        FreeBlock(first);
+        const BlockPtr again{static_cast<std::uint8_t*>(AllocateBlock(size))};
+        EXPECT_EQ(again.get(), first);
+    }
+    const auto HugePageOf = [](const BlockPtr& block) {
+        return reinterpret_cast<std::uintptr_t>(block.get()) / (2 * kMebibyte);
+    };
+    const std::uintptr_t emptied = HugePageOf(BlockPtr{static_cast<std::uint8_t*>(AllocateBlock(kMebibyte))});
+    EXPECT_EQ(HugePageOf(BlockPtr{static_cast<std::uint8_t*>(AllocateBlock(200 * kKibibyte))}), emptied);
+
+    auto* const long_block = static_cast<std::uint8_t*>(AllocateBlock(20 * kMebibyte));
+    FreeBlock(long_block);
+    const BlockPtr front{static_cast<std::uint8_t*>(AllocateBlock(7 * kMebibyte))};
+    const BlockPtr rest{static_cast<std::uint8_t*>(AllocateBlock(9 * kMebibyte))};
+    EXPECT_EQ(front.get(), long_block);
+    EXPECT_EQ(rest.get(), long_block + 8 * kMebibyte);
+    Fill(rest.get(), 0, 9 * kMebibyte);
+    Fill(front.get(), 0, 7 * kMebibyte);
+    EXPECT_EQ(CountWrongBytes(rest.get(), 9 * kMebibyte), 0u);
 }
 
 TEST(Memory, OnlySmallBlocksAreTheCLibrarysAndLargeOnesStartOnAHugePage) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "toolkit/core/memory.h"
 
@@ -46,13 +47,21 @@ struct Arena::Page {
     Page* previous;
 };
 
-// Heads the block of a large request, just before the room that it hands out.
+// Where the block of a large request starts, which is before its room when the request was aligned strictly.
 struct Arena::LargeBlock {
-    LargeBlock* previous;
-    LargeBlock* next;
-    void* start;  // of the block, which may lie before this record when the request was aligned strictly
+    void* room;  // null in an empty slot
+    void* start;
     std::size_t length;
 };
+
+namespace {
+
+std::size_t HomeOf(const void* room, std::size_t capacity) {
+    // Blocks start on boundaries of at least 16 bytes.
+    return (reinterpret_cast<std::uintptr_t>(room) >> 4) * 0x9E3779B97F4A7C15u & (capacity - 1);
+}
+
+}  // namespace
 
 void* Arena::do_allocate(std::size_t bytes, std::size_t alignment) {
     return IsLarge(bytes, alignment) ? AllocateLarge(bytes, alignment) : Carve(bytes, alignment);
@@ -93,36 +102,76 @@ void Arena::AddPage() {
 void* Arena::AllocateLarge(std::size_t bytes, std::size_t alignment) {
     // A block is aligned for any object; a stricter request needs room to move its start.
     const std::size_t slack = alignment > alignof(std::max_align_t) ? alignment : 0;
-    const std::size_t overhead = sizeof(LargeBlock) + slack;
-    if (bytes > std::numeric_limits<std::size_t>::max() - overhead) throw std::bad_alloc();
-    const std::size_t length = bytes + overhead;
+    if (bytes > std::numeric_limits<std::size_t>::max() - slack) throw std::bad_alloc();
+    MakeRoomForLarge();
+    const std::size_t length = bytes + slack;
     void* const start = KMallocHook(length);
     if (!start) throw std::bad_alloc();
 
-    void* room = static_cast<std::byte*>(start) + sizeof(LargeBlock);
-    std::size_t room_bytes = length - sizeof(LargeBlock);
+    void* room = start;
+    std::size_t room_bytes = length;
     std::align(alignment, bytes, room, room_bytes);
-    auto* const record = new (static_cast<std::byte*>(room) - sizeof(LargeBlock))
-        LargeBlock{nullptr, large_blocks_, start, length};
-    if (large_blocks_) large_blocks_->previous = record;
-    large_blocks_ = record;
+    large_blocks_[FindLarge(room)] = {room, start, length};
+    ++large_count_;
     held_bytes_ += length;
     return room;
 }
 
+// The slot that holds the room, or the empty one where its run ends.
+std::size_t Arena::FindLarge(const void* room) const noexcept {
+    std::size_t slot = HomeOf(room, large_capacity_);
+    while (large_blocks_[slot].room && large_blocks_[slot].room != room) {
+        slot = (slot + 1) & (large_capacity_ - 1);
+    }
+    return slot;
+}
+
+// Keeps the table at most half full.
+void Arena::MakeRoomForLarge() {
+    if (2 * (large_count_ + 1) <= large_capacity_) return;
+    const std::size_t capacity = large_capacity_ == 0 ? 16 : 2 * large_capacity_;
+    auto* const table = static_cast<LargeBlock*>(KCallocHook(capacity, sizeof(LargeBlock)));
+    if (!table) throw std::bad_alloc();
+    LargeBlock* const old_table = std::exchange(large_blocks_, table);
+    const std::size_t old_capacity = std::exchange(large_capacity_, capacity);
+    for (std::size_t slot = 0; slot < old_capacity; ++slot) {
+        if (old_table[slot].room) large_blocks_[FindLarge(old_table[slot].room)] = old_table[slot];
+    }
+    KFreeHook(old_table);
+    held_bytes_ += (capacity - old_capacity) * sizeof(LargeBlock);
+}
+
 void Arena::FreeLarge(void* block) noexcept {
-    LargeBlock* const record =
-        std::launder(reinterpret_cast<LargeBlock*>(static_cast<std::byte*>(block) - sizeof(LargeBlock)));
-    (record->previous ? record->previous->next : large_blocks_) = record->next;
-    if (record->next) record->next->previous = record->previous;
-    held_bytes_ -= record->length;
-    KFreeHook(record->start);
+    std::size_t hole = FindLarge(block);
+    const LargeBlock taken = large_blocks_[hole];
+    // A removal moves the rest of its run back rather than leaving a mark.
+    const std::size_t mask = large_capacity_ - 1;
+    for (std::size_t next = (hole + 1) & mask; large_blocks_[next].room; next = (next + 1) & mask) {
+        const std::size_t home = HomeOf(large_blocks_[next].room, large_capacity_);
+        // An entry may fill the hole unless its run starts after the hole.
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
+            large_blocks_[hole] = large_blocks_[next];
+            hole = next;
+        }
+    }
+    large_blocks_[hole] = {};
+    --large_count_;
+    held_bytes_ -= taken.length;
+    KFreeHook(taken.start);
+    if (large_count_ == 0) {
+        held_bytes_ -= large_capacity_ * sizeof(LargeBlock);
+        KFreeHook(std::exchange(large_blocks_, nullptr));
+        large_capacity_ = 0;
+    }
 }
 
 void Arena::Release() noexcept {
-    while (large_blocks_) {
-        FreeLarge(reinterpret_cast<std::byte*>(large_blocks_) + sizeof(LargeBlock));
+    for (std::size_t slot = 0; slot < large_capacity_; ++slot) {
+        if (large_blocks_[slot].room) KFreeHook(large_blocks_[slot].start);
     }
+    KFreeHook(std::exchange(large_blocks_, nullptr));
+    large_capacity_ = 0;
+    large_count_ = 0;
     while (pages_) {
         Page* const previous = pages_->previous;
         // The page may serve another part of the library next, which knows nothing of the marks.

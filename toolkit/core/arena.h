@@ -47,11 +47,18 @@ private:
     void AddPage();
     void* AllocateLarge(std::size_t bytes, std::size_t alignment);
     void FreeLarge(void* block) noexcept;
+    std::size_t FindLarge(const void* room) const noexcept;
+    void MakeRoomForLarge();
 
     Page* pages_ = nullptr;      // the one being carved first
     std::byte* free_ = nullptr;  // the room left in that page, up to its end
     std::size_t free_bytes_ = 0;
+    // The blocks of large requests, by the room that each hands out, in a table of open addressing of its
+    // own: a header in the block would push a request of exactly a class's size of the library's allocator
+    // into the next class.
     LargeBlock* large_blocks_ = nullptr;
+    std::size_t large_capacity_ = 0;  // a power of two, or 0 when there is no table
+    std::size_t large_count_ = 0;
     std::size_t held_bytes_ = 0;
 };
 

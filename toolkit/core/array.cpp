@@ -42,7 +42,7 @@ bool ArrayStorage::MakeRoom(long long count, std::size_t item_size) {
 
     const long long whole_blocks = (count + kItemsPerBlock - 1) / kItemsPerBlock * kItemsPerBlock;
     const long long capacity = std::min(std::max(whole_blocks, 2LL * capacity_), max_count);
-    void* items = KRealloc(items_, static_cast<std::size_t>(capacity) * item_size);
+    void* items = KRealloc(items_, capacity_ * item_size, static_cast<std::size_t>(capacity) * item_size);
     if (!items) throw std::bad_alloc();
     items_ = static_cast<std::byte*>(items);
     capacity_ = static_cast<int>(capacity);

@@ -21,10 +21,10 @@ void* KMallocHook(std::size_t size) noexcept {
 void* KCallocHook(std::size_t count, std::size_t item_size) noexcept {
     return NoteIfNull(platform::AllocateZeroedBlock(count, item_size));
 }
-void* KReallocHook(void* block, std::size_t size) noexcept {
+void* KReallocHook(void* block, std::size_t old_size, std::size_t size) noexcept {
     if (!block) return KMallocHook(size);
     // Shrinking to nothing answers null without having failed.
-    void* const moved = platform::ResizeBlock(block, size);
+    void* const moved = platform::ResizeBlock(block, old_size, size);
     return size == 0 ? moved : NoteIfNull(moved);
 }
 void KFreeHook(void* block) noexcept {
@@ -37,15 +37,15 @@ void* KMemoryAllocator::Malloc(std::size_t size) noexcept {
 void* KMemoryAllocator::Calloc(std::size_t count, std::size_t item_size) noexcept {
     return KCallocHook(count, item_size);
 }
-void* KMemoryAllocator::Realloc(void* block, std::size_t size) noexcept {
-    return KReallocHook(block, size);
+void* KMemoryAllocator::Realloc(void* block, std::size_t old_size, std::size_t size) noexcept {
+    return KReallocHook(block, old_size, size);
 }
 void KMemoryAllocator::Free(void* block) noexcept {
     KFreeHook(block);
 }
 
-void* KRealloc(void* block, std::size_t size) noexcept {
-    return default_allocator.Realloc(block, size);
+void* KRealloc(void* block, std::size_t old_size, std::size_t size) noexcept {
+    return default_allocator.Realloc(block, old_size, size);
 }
 void KFree(void* block) noexcept {
     default_allocator.Free(block);

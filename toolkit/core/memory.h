@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -9,10 +10,11 @@ namespace zntkit {
 
 // The one place that decides where the raw storage of strings, containers and buffers comes from.
 // Exhaustion is a null result. A block goes back through the family that gave it, and never to std::free:
-// large ones are pages that the library mapped itself.
+// large ones are pages that the library mapped itself. A resize is told the size that the block was last
+// given, which its caller knows, so that no allocator need be asked.
 void* KMallocHook(std::size_t size) noexcept;
 void* KCallocHook(std::size_t count, std::size_t item_size) noexcept;
-void* KReallocHook(void* block, std::size_t size) noexcept;
+void* KReallocHook(void* block, std::size_t old_size, std::size_t size) noexcept;
 void KFreeHook(void* block) noexcept;
 
 class KMemoryAllocator {
@@ -20,12 +22,12 @@ public:
     virtual void Shutdown() noexcept {}
     virtual void* Malloc(std::size_t size) noexcept;
     virtual void* Calloc(std::size_t count, std::size_t item_size) noexcept;
-    virtual void* Realloc(void* block, std::size_t size) noexcept;
+    virtual void* Realloc(void* block, std::size_t old_size, std::size_t size) noexcept;
     virtual void Free(void* block) noexcept;
 };
 
 // Through the default allocator, which the growable arrays use. Both accept null.
-void* KRealloc(void* block, std::size_t size) noexcept;
+void* KRealloc(void* block, std::size_t old_size, std::size_t size) noexcept;
 void KFree(void* block) noexcept;
 
 // The allocator of every KString buffer. It starts on first use, and again after a release.
@@ -50,6 +52,7 @@ struct HookAllocator {
     constexpr HookAllocator(const HookAllocator<Other>&) noexcept {}
 
     T* allocate(std::size_t count) {
+        if (count > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
         void* block = KMallocHook(count * sizeof(T));
         if (!block) throw std::bad_alloc();
         return static_cast<T*>(block);

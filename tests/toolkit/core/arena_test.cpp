@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory.h"
+
 namespace zntkit {
 namespace {
 
@@ -93,6 +95,19 @@ TEST(Arena, LargeBlockGoesBackAsSoonAsItIsGivenBack) {
         grown.push_back(i);
     EXPECT_LT(arena.GetHeldBytes(), grown.capacity() * sizeof(int) + 2 * Arena::kPageSize);
     EXPECT_EQ(grown[999'999], 999'999);
+}
+
+// The block of a large request keeps nothing of the arena's, so a request of the exact size of a class of the
+// library's pool lies where that class puts its blocks: a 64 KiB block on a boundary of 64 KiB, and a 1 MiB
+// one in half a huge page rather than in a mapping of its own.
+TEST(Arena, LargeRequestOfAPooledSizeTakesABlockOfThatSize) {
+    if (!platform::MapsBlocksApart()) GTEST_SKIP() << "Every block is the C library's.";
+    Arena arena;
+    for (const std::size_t size : {std::size_t{64} << 10, std::size_t{1} << 20}) {
+        void* const block = arena.allocate(size, 16);
+        EXPECT_EQ(Address(block) % size, 0U) << size;
+        arena.deallocate(block, size, 16);
+    }
 }
 
 TEST(Arena, ReleaseGivesBackEverythingAndTheArenaServesAgain) {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "toolkit/core/array.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/sorted_map.h"
 #include "toolkit/core/string_list.h"
 #include "toolkit/core/tree_map.h"
@@ -109,6 +110,11 @@ TEST(Array, DeletesOwnedObjectsFromLastToFirst) {
     array.DeleteObjectsAndFree();
     EXPECT_THAT(log, ElementsAre(2, 1));
     EXPECT_EQ(array.GetCapacity(), 0);
+}
+
+// A count whose bytes wrap around would have been a small block taken for a huge one.
+TEST(HookAllocator, CountWhoseBytesOverflowIsRefused) {
+    EXPECT_THROW(static_cast<void>(HookAllocator<std::uint64_t>{}.allocate(SIZE_MAX / 4)), std::bad_alloc);
 }
 
 TEST(StringList, TextFormKeepsEmptyItemsExceptTheLast) {

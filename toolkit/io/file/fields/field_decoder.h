@@ -38,13 +38,19 @@ class ByteBuffer {
 public:
     ByteBuffer() = default;
     // Throws std::bad_alloc, so that data that didn't fit is never taken for data that isn't there.
-    explicit ByteBuffer(std::size_t size) : bytes_(HookAllocator<char>().allocate(size + 1)), size_(size) {}
+    explicit ByteBuffer(std::size_t size) : bytes_(Allocate(size)), size_(size) {}
 
     explicit operator bool() const { return bytes_ != nullptr; }
     std::span<char> Bytes() const { return {bytes_.get(), size_}; }
     void Shorten(std::size_t size) { size_ = size; }
 
 private:
+    // A byte more than the size.
+    static char* Allocate(std::size_t size) {
+        if (size == SIZE_MAX) throw std::bad_array_new_length();
+        return HookAllocator<char>().allocate(size + 1);
+    }
+
     HookPtr<char> bytes_;
     std::size_t size_ = 0;
 };

@@ -52,7 +52,7 @@ char* KMemoryFile::ReadString(char* buffer, int size) {
 void KMemoryFile::Grow(std::size_t shortfall) {
     if (shortfall >= kMaxSize - capacity_) return;
     const std::size_t capacity = capacity_ + std::max(shortfall + 1, capacity_);
-    if (void* block = KReallocHook(buffer_, capacity)) {
+    if (void* block = KReallocHook(buffer_, capacity_, capacity)) {
         buffer_ = static_cast<std::byte*>(block);
         capacity_ = capacity;
     }

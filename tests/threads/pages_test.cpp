@@ -1,0 +1,66 @@
+// The library's own pages, as threads take and give back blocks of them side by side.
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/memory.h"
+#include "tests/support/huge_page_ranges.h"
+#include "tests/threads/system_call_watch.h"
+
+namespace zntkit::test {
+namespace {
+
+constexpr std::size_t kKibibyte = 1024;
+constexpr std::size_t kMebibyte = kKibibyte * kKibibyte;
+
+// Pooled blocks of several classes, blocks mapped alone, and blocks that grow from one to the other and in
+// place, in turn on each thread, so that slabs empty and fill and mappings are kept, taken and given back.
+void TakeAndGiveBack(std::size_t first) {
+    constexpr std::size_t kSizes[] = {64 * kKibibyte, 300 * kKibibyte, 900 * kKibibyte, 3 * kMebibyte,
+                                      12 * kMebibyte};
+    std::vector<std::uint8_t*> held;
+    for (std::size_t round = 0; round < 60; ++round) {
+        const std::size_t size = kSizes[(first + round) % std::size(kSizes)];
+        auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(size));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, static_cast<int>(round), size);
+        block = static_cast<std::uint8_t*>(platform::ResizeBlock(block, size, 2 * size + 1));
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(block[size - 1], static_cast<std::uint8_t>(round));
+        held.push_back(block);
+        if (round % 3 != 0) {
+            platform::FreeBlock(held.front());
+            held.erase(held.begin());
+        }
+    }
+    for (std::uint8_t* block : held) {
+        platform::FreeBlock(block);
+    }
+}
+
+TEST(Pages, NoSystemCallIsMadeUnderTheLockAndNoPageIsLeftOnceTheLastKeeperGoes) {
+    if (!platform::MapsBlocksApart() || !WatchesSystemCalls())
+        GTEST_SKIP() << "Nothing is mapped or watched.";
+    const SystemCalls before = WatchedSystemCalls();
+    {
+        const platform::PageKeeper keeper;
+        std::vector<std::jthread> threads;
+        for (std::size_t first = 0; first < 6; ++first) {
+            threads.emplace_back([first] {
+                // Each thread's own keeper goes while others still take blocks.
+                const platform::PageKeeper own;
+                TakeAndGiveBack(first);
+            });
+        }
+    }
+    const SystemCalls after = WatchedSystemCalls();
+    EXPECT_GT(after.made, before.made);
+    EXPECT_EQ(after.under_lock, before.under_lock);
+    EXPECT_THAT(RangesAdvisedForHugePages(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace zntkit::test
