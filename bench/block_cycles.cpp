@@ -33,6 +33,8 @@ double TimeCycles(int cycles, Allocate allocate, Free free) {
 
 double TimePooledBlock(int cycles) {
     Require(zntkit::platform::MapsBlocksApart(), "a system on which the library maps blocks itself");
+    // As a loader keeps the pages that its blocks free.
+    const zntkit::platform::PageKeeper keeper;
     return TimeCycles(
         cycles, [] { return zntkit::platform::AllocateBlock(kBlockSize); }, zntkit::platform::FreeBlock);
 }

@@ -78,11 +78,11 @@ std::size_t RoundUpToHugePage(std::size_t length) {
 }
 
 // Pages that were freed stay mapped for the next block while a loader lives, but only so many: what they hold
-// of the system's memory is resident, and no block uses it. A quarter of what the blocks in use hold keeps
-// the resident pages within the quarter over their need by which the pages mapped over a load may exceed its
-// peak, and a load's transient arrays come and go at about that share of what stays. Small loads, and a lone
-// block freed and allocated again, keep at least a few huge pages.
-constexpr std::size_t kKeptShare = 4;
+// of the system's memory is resident, and no block uses it. They may reach what the blocks in use hold, since
+// a load frees its largest arrays (the file, what a reader decoded) just before it makes the frame's, of
+// about their size; and a piece that the next mapping could not use makes way for it, so that keeping adds
+// nothing to a load's peak. Small loads, and a lone block freed and allocated again, keep at least a few huge
+// pages.
 constexpr std::size_t kLeastKept = 8 * kMebibyte;
 // Of pieces kept: a few dozen is far more than the arrays of one load, and a search of them costs little.
 constexpr std::size_t kMostKept = 32;
@@ -161,9 +161,11 @@ public:
     void* TakePooled(int size_class) noexcept {
         const std::size_t length = SlabLength(size_class);
         {
+            Returns returns;
             const std::lock_guard lock{lock_};
             if (void* const block = TakeFromSlab(size_class)) return block;
             if (const std::optional<Mapping> kept = TakeKept(length)) return AddSlabOrKeep(size_class, *kept);
+            GiveWay(length, returns);
         }
         void* const base = pages::Map(length);
         if (!base) return nullptr;
@@ -177,6 +179,7 @@ public:
     // A block mapped alone; `fresh` tells whether its pages are new, and so zero. Null when there is no room.
     void* TakeAlone(std::size_t length, bool& fresh) noexcept {
         {
+            Returns returns;
             const std::lock_guard lock{lock_};
             if (const std::optional<Mapping> kept = TakeKept(length)) {
                 if (AddAlone(*kept)) {
@@ -185,6 +188,7 @@ public:
                 }
                 Keep(*kept);
             }
+            GiveWay(length, returns);
         }
         void* const base = pages::Map(length);
         if (!base) return nullptr;
@@ -424,7 +428,7 @@ private:
         return pages;
     }
 
-    std::size_t KeptBound() const { return keepers_ == 0 ? 0 : std::max(kLeastKept, in_use_ / kKeptShare); }
+    std::size_t KeptBound() const { return keepers_ == 0 ? 0 : std::max(kLeastKept, in_use_); }
 
     // Pages that no block holds any more: kept while there is room, else given back.
     void Release(const Mapping& mapping, Returns& returns) {
@@ -432,6 +436,33 @@ private:
             Keep(mapping);
         } else {
             returns.Add(mapping);
+        }
+    }
+
+    // The system lays mappings side by side, so pieces kept next to each other become one that a longer block
+    // can take. Each piece kept was joined to its neighbours when it came, so there is at most one on each
+    // side.
+    void Join(Mapping& mapping) {
+        for (std::size_t i = 0; i < kept_count_;) {
+            const Mapping& kept = kept_[i];
+            if (kept.base + kept.length != mapping.base && mapping.base + mapping.length != kept.base) {
+                ++i;
+                continue;
+            }
+            mapping = {std::min(kept.base, mapping.base), kept.length + mapping.length};
+            kept_bytes_ -= kept.length;
+            std::copy(kept_ + i + 1, kept_ + kept_count_, kept_ + i);
+            --kept_count_;
+        }
+    }
+
+    // Pieces kept that the next pages to be mapped could not use make way for them, the largest first, so
+    // that what is resident grows only with what the blocks hold.
+    void GiveWay(std::size_t length, Returns& returns) {
+        for (std::size_t given = 0; given < length && kept_count_ > 0; given += kept_[kept_count_].length) {
+            --kept_count_;
+            kept_bytes_ -= kept_[kept_count_].length;
+            returns.Add(kept_[kept_count_]);
         }
     }
 
@@ -446,7 +477,8 @@ private:
 
     // In order of length, so that a block takes the shortest piece that holds it; of equal ones, the last
     // freed, whose pages are the likeliest to be in the processor's caches.
-    void Keep(const Mapping& mapping) {
+    void Keep(Mapping mapping) {
+        Join(mapping);
         Mapping* const end = kept_ + kept_count_;
         Mapping* const place =
             std::lower_bound(kept_, end, mapping.length,
