@@ -159,46 +159,28 @@ class Mappings {
 public:
     // Null when the class has no room and no slab can be had.
     void* TakePooled(int size_class) noexcept {
-        const std::size_t length = SlabLength(size_class);
         {
-            Returns returns;
             const std::lock_guard lock{lock_};
             if (void* const block = TakeFromSlab(size_class)) return block;
-            if (const std::optional<Mapping> kept = TakeKept(length)) return AddSlabOrKeep(size_class, *kept);
-            GiveWay(length, returns);
         }
-        void* const base = pages::Map(length);
-        if (!base) return nullptr;
+        bool fresh = false;
+        const std::optional<Mapping> pages = TakePages(SlabLength(size_class), fresh);
+        if (!pages) return nullptr;
         Returns returns;
         const std::lock_guard lock{lock_};
-        void* const block = AddSlab(size_class, {Address(base), length});
-        if (!block) returns.Add({Address(base), length});
+        void* const block = AddSlab(size_class, *pages);
+        if (!block) Release(*pages, returns);
         return block;
     }
 
     // A block mapped alone; `fresh` tells whether its pages are new, and so zero. Null when there is no room.
     void* TakeAlone(std::size_t length, bool& fresh) noexcept {
-        {
-            Returns returns;
-            const std::lock_guard lock{lock_};
-            if (const std::optional<Mapping> kept = TakeKept(length)) {
-                if (AddAlone(*kept)) {
-                    fresh = false;
-                    return kept->Start();
-                }
-                Keep(*kept);
-            }
-            GiveWay(length, returns);
-        }
-        void* const base = pages::Map(length);
-        if (!base) return nullptr;
+        const std::optional<Mapping> pages = TakePages(length, fresh);
+        if (!pages) return nullptr;
         Returns returns;
         const std::lock_guard lock{lock_};
-        if (AddAlone({Address(base), length})) {
-            fresh = true;
-            return base;
-        }
-        returns.Add({Address(base), length});
+        if (AddAlone(*pages)) return pages->Start();
+        Release(*pages, returns);
         return nullptr;
     }
 
@@ -274,6 +256,29 @@ public:
     bool IsLockHeldHere() const noexcept { return lock_.IsHeldHere(); }
 
 private:
+    // At least the length, from a kept piece that holds it, else from the longest piece kept grown to it,
+    // else new. Only new pages are zero. A piece that can't grow makes way for the new pages, so that keeping
+    // adds nothing to what a load has resident.
+    std::optional<Mapping> TakePages(std::size_t length, bool& fresh) noexcept {
+        fresh = false;
+        std::optional<Mapping> shorter;
+        {
+            const std::lock_guard lock{lock_};
+            if (const std::optional<Mapping> kept = TakeKept(length)) return kept;
+            shorter = TakeLongest();
+        }
+        if (shorter) {
+            if (void* const grown = pages::Extend(shorter->Start(), shorter->length, length)) {
+                return Mapping{Address(grown), length};
+            }
+            pages::Unmap(shorter->Start(), shorter->length);
+        }
+        void* const base = pages::Map(length);
+        if (!base) return std::nullopt;
+        fresh = true;
+        return Mapping{Address(base), length};
+    }
+
     static constexpr int kCapacityBits = 12;
     static constexpr std::size_t kCapacity = std::size_t{1} << kCapacityBits;
     static constexpr std::size_t kMostEntries = kCapacity / 4 * 3;
@@ -396,12 +401,6 @@ private:
         return TakeFromSlab(size_class);
     }
 
-    void* AddSlabOrKeep(int size_class, const Mapping& mapping) {
-        void* const block = AddSlab(size_class, mapping);
-        if (!block) Keep(mapping);
-        return block;
-    }
-
     bool AddAlone(const Mapping& mapping) {
         if (count_ == kMostEntries) return false;
         Add(mapping.base, mapping.length, -1);
@@ -456,22 +455,17 @@ private:
         }
     }
 
-    // Pieces kept that the next pages to be mapped could not use make way for them, the largest first, so
-    // that what is resident grows only with what the blocks hold.
-    void GiveWay(std::size_t length, Returns& returns) {
-        for (std::size_t given = 0; given < length && kept_count_ > 0; given += kept_[kept_count_].length) {
-            --kept_count_;
-            kept_bytes_ -= kept_[kept_count_].length;
-            returns.Add(kept_[kept_count_]);
-        }
+    std::optional<Mapping> TakeLongest() {
+        if (kept_count_ == 0) return std::nullopt;
+        --kept_count_;
+        kept_bytes_ -= kept_[kept_count_].length;
+        return kept_[kept_count_];
     }
 
     // The largest pieces go first, since they are the least likely to fit the next block.
     void Trim(Returns& returns) {
-        while (kept_count_ > 0 && kept_bytes_ > KeptBound()) {
-            --kept_count_;
-            kept_bytes_ -= kept_[kept_count_].length;
-            returns.Add(kept_[kept_count_]);
+        while (kept_bytes_ > KeptBound()) {
+            returns.Add(*TakeLongest());
         }
     }
 
