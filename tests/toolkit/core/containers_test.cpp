@@ -115,7 +115,8 @@ TEST(Array, DeletesOwnedObjectsFromLastToFirst) {
 // A count whose bytes wrap around would have been a small block taken for a huge one.
 TEST(HookAllocator, CountWhoseBytesOverflowIsRefused) {
     // Eight bytes, were the product to wrap.
-    EXPECT_THROW(static_cast<void>(HookAllocator<std::uint64_t>{}.allocate(SIZE_MAX / 8 + 2)), std::bad_alloc);
+    EXPECT_THROW(static_cast<void>(HookAllocator<std::uint64_t>{}.allocate(SIZE_MAX / 8 + 2)),
+                 std::bad_alloc);
 }
 
 TEST(StringList, TextFormKeepsEmptyItemsExceptTheLast) {
