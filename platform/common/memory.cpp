@@ -81,9 +81,9 @@ std::size_t RoundUpToHugePage(std::size_t length) {
 // of the system's memory is resident, and no block uses it. They may reach what the blocks in use hold, since
 // a load frees its largest arrays (the file, what a reader decoded) just before it makes the frame's, of
 // about their size. A piece too short for the next mapping grows into it, or makes way for it, so that
-// keeping adds nothing to a load's peak. Small loads, and a lone block freed and allocated again, keep at
-// least a few huge pages.
-constexpr std::size_t kLeastKept = 8 * kMebibyte;
+// keeping adds nothing to a load's peak. A lone block freed and allocated again keeps at least its huge page,
+// and no more, since pages kept while the C library's heap grows add to the peak.
+constexpr std::size_t kLeastKept = 2 * kMebibyte;
 // Of pieces kept: a few dozen is far more than the arrays of one load, and a search of them costs little.
 constexpr std::size_t kMostKept = 32;
 
