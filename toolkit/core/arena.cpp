@@ -1,5 +1,6 @@
 #include "toolkit/core/arena.h"
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -56,9 +57,12 @@ struct Arena::LargeBlock {
 
 namespace {
 
+// Fibonacci hashing, whose high bits depend on every bit of the address: large blocks of the library's pool
+// start on boundaries of 64 KiB.
 std::size_t HomeOf(const void* room, std::size_t capacity) {
-    // Blocks start on boundaries of at least 16 bytes.
-    return (reinterpret_cast<std::uintptr_t>(room) >> 4) * 0x9E3779B97F4A7C15u & (capacity - 1);
+    constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15u;
+    const std::uint64_t product = std::uint64_t{reinterpret_cast<std::uintptr_t>(room)} * kGoldenRatio;
+    return static_cast<std::size_t>(product >> (64 - std::countr_zero(capacity)));
 }
 
 }  // namespace

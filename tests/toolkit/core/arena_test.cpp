@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/memory.h"
@@ -108,6 +109,34 @@ TEST(Arena, LargeRequestOfAPooledSizeTakesABlockOfThatSize) {
         EXPECT_EQ(Address(block) % size, 0U) << size;
         arena.deallocate(block, size, 16);
     }
+}
+
+// Enough blocks that the arena's record of them grows several times, given back out of order, a few to be
+// released with the arena.
+TEST(Arena, ManyLargeBlocksGoBackInAnyOrder) {
+    Arena arena;
+    constexpr int kCount = 300;
+    const auto SizeOf = [](int i) { return i % 2 ? Arena::kPageSize : Arena::kLargestCarved + 1; };
+    std::vector<unsigned char*> blocks;
+    for (int i = 0; i < kCount; ++i) {
+        blocks.push_back(static_cast<unsigned char*>(arena.allocate(SizeOf(i), 16)));
+        std::memset(blocks.back(), i, SizeOf(i));
+    }
+    for (int step : {3, 2, 1}) {
+        for (int i = kCount - 1; i >= 0; i -= step) {
+            if (!blocks[i] || (step == 1 && i < 10)) continue;
+            ASSERT_EQ(blocks[i][SizeOf(i) - 1], static_cast<unsigned char>(i)) << "block " << i;
+            arena.deallocate(std::exchange(blocks[i], nullptr), SizeOf(i), 16);
+        }
+    }
+    std::size_t left = 0;
+    for (int i = 0; i < kCount; ++i) {
+        if (blocks[i]) left += SizeOf(i);
+    }
+    EXPECT_GT(left, 0U);
+    EXPECT_GE(arena.GetHeldBytes(), left);
+    arena.Release();
+    EXPECT_EQ(arena.GetHeldBytes(), 0U);
 }
 
 TEST(Arena, ReleaseGivesBackEverythingAndTheArenaServesAgain) {
