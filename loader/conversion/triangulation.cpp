@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <tuple>
 
@@ -37,6 +38,10 @@ bool IsSame(Point2 a, Point2 b) {
     return a.x == b.x && a.y == b.y;
 }
 
+bool IsSame(const KFbxVector4& a, const KFbxVector4& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 // Its length is twice the polygon's area, however the polygon bends out of its plane.
 KFbxVector4 ComputeNewellNormal(std::span<const KFbxVector4> corners) {
     KFbxVector4 normal = kZeroVector;
@@ -50,17 +55,31 @@ KFbxVector4 ComputeNewellNormal(std::span<const KFbxVector4> corners) {
     return normal;
 }
 
-// Whether no corner bends against the normal. A polygon without area has no direction to bend against, so it
-// counts as convex, and so does one with a coordinate that is not a number.
+// Whether no corner bends against the normal, from the edge that comes into it to the edge that leaves it; an
+// edge without length is passed over, so that a repeated corner bends as the corner it repeats. A polygon
+// without area has no direction to bend against, so it counts as convex, and so does one with a coordinate
+// that is not a number.
 bool IsConvex(std::span<const KFbxVector4> corners, const KFbxVector4& normal) {
     const double normal_length = normal.Length();
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const KFbxVector4 in = corners[i] - corners[(i + corners.size() - 1) % corners.size()];
-        const KFbxVector4 out = corners[(i + 1) % corners.size()] - corners[i];
+    const auto bends_back = [&](const KFbxVector4& in, const KFbxVector4& out) {
         const double turn = in.CrossProduct(out).DotProduct(normal);
-        if (turn < -kStraightTurn * in.Length() * out.Length() * normal_length) return false;
+        return turn < -kStraightTurn * in.Length() * out.Length() * normal_length;
+    };
+    std::optional<KFbxVector4> first_edge;
+    KFbxVector4 in;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const KFbxVector4& from = corners[i];
+        const KFbxVector4& to = corners[(i + 1) % corners.size()];
+        if (IsSame(from, to)) continue;
+        const KFbxVector4 out = to - from;
+        if (!first_edge) {
+            first_edge = out;
+        } else if (bends_back(in, out)) {
+            return false;
+        }
+        in = out;
     }
-    return true;
+    return !first_edge || !bends_back(in, *first_edge);
 }
 
 // The corners in the plane of the normal, turning to the left.
@@ -91,9 +110,6 @@ public:
             previous_[i] = (i + count - 1) % count;
             next_[i] = (i + 1) % count;
         }
-        for (int i = 0; i < count; ++i) {
-            reflex_[i] = IsReflex(i);
-        }
     }
 
     // Looking for the first ear at the second corner, and then at the corner after each ear, cuts the fan
@@ -102,7 +118,13 @@ public:
         const auto count = static_cast<std::int64_t>(points_.size());
         std::int64_t budget = kSearchBudget * count * count;
         int remaining = static_cast<int>(count);
-        int current = 1;
+        DropRepeatedCorners(remaining, triangles);
+        int corner = 0;
+        do {
+            reflex_[corner] = IsReflex(corner);
+            corner = next_[corner];
+        } while (corner != 0);
+        int current = next_[0];
         while (remaining > 3 && budget > 0) {
             int ear = current;
             int tried = 0;
@@ -124,6 +146,29 @@ public:
     }
 
 private:
+    // A corner at the position of the one before it closes an edge without length. Each gets its triangle
+    // without area first, and leaves the polygon as it was. The first corner stays, as the fan's would.
+    void DropRepeatedCorners(int& remaining, std::vector<Position>& triangles) {
+        const int count = static_cast<int>(points_.size());
+        for (int corner = 1; corner < count && remaining > 3; ++corner) {
+            if (!IsSame(points_[corner], points_[previous_[corner]])) continue;
+            Emit(previous_[corner], corner, next_[corner], triangles);
+            Unlink(corner);
+            --remaining;
+        }
+        while (remaining > 3 && IsSame(points_[previous_[0]], points_[0])) {
+            const int last = previous_[0];
+            Emit(previous_[last], last, 0, triangles);
+            Unlink(last);
+            --remaining;
+        }
+    }
+
+    void Unlink(int corner) {
+        next_[previous_[corner]] = next_[corner];
+        previous_[next_[corner]] = previous_[corner];
+    }
+
     bool IsReflex(int corner) const {
         return Orient(points_[previous_[corner]], points_[corner], points_[next_[corner]]) <= 0;
     }

@@ -12,7 +12,9 @@ namespace zntkit::loader {
 
 // How the polygons of a mesh are cut into triangles. A polygon that is convex in the plane of its normal fans
 // out from its first corner. Any other is cut ear by ear, so that no triangle leaves it; its triangles keep
-// its winding, and so face as it does. Either way a polygon of n corners gives n - 2 triangles.
+// its winding, and so face as it does. Either way a polygon of n corners gives n - 2 triangles. A corner that
+// repeats the one before it, by its point or its position, bends neither way: it gets a triangle without area
+// and takes no part in the cutting.
 //
 // The cuts are made once, from the points as they are then: a vertex cache that moves the points later must
 // not change which corners make a triangle, since the records keep what the corners brought.

@@ -170,6 +170,8 @@ TEST_F(Meshes, DegenerateOrHugePolygonGivesATriangleForEachCornerPastTheSecond) 
         {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}},
         {{0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}, {1, 3, 0}, {1, -1, 0}},
         {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {nan, 2, 0}},
+        {{0, 0, 0}, {0, 0, 0}, {2, 2, 0}, {2, 2, 0}},
+        {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {0, 4, 0}, {1, 2, 0}, {0, 4, 0}},
         MakeStar(limits::kMaxEarClippedCorners + 2),
     };
     for (const std::vector<KFbxVector4>& corners : cases) {
