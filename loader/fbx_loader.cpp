@@ -119,10 +119,11 @@ bool CFBXLoader::TakeCachedFrame(const std::string& path) {
 void CFBXLoader::FinishLoad() {
     KFbxScene* scene = source_.GetScene();
     if (!scene) return;
-    builder_.emplace(*scene, matrices_);
+    const auto file_bytes = static_cast<std::int64_t>(source_.GetFileSize());
+    Allowance clipping{limits::MaxClippingWork(file_bytes), AfterRefusal::kAllAreRefused};
+    builder_.emplace(*scene, matrices_, clipping);
     // Any number of nodes can carry one mesh at the cost of a reference, and each gets all its triangles.
     // A scene that repeats too much is dropped, as one that failed to import.
-    const auto file_bytes = static_cast<std::int64_t>(source_.GetFileSize());
     if (!Allowance(limits::MaxRepeatedBytes(file_bytes)).Charge(builder_->GetRepeatedRecordBytes())) {
         builder_.reset();
         source_.Discard();

@@ -34,8 +34,11 @@ void BeginChange(S3DFrame& frame) {
 
 }  // namespace
 
-FrameBuilder::FrameBuilder(KFbxScene& scene, MatrixStore& matrices)
-    : scene_{scene}, outline_{scene}, cameras_{CollectSceneCameras(scene)}, text_points_{matrices} {}
+FrameBuilder::FrameBuilder(KFbxScene& scene, MatrixStore& matrices, Allowance& clipping)
+    : scene_{scene},
+      outline_{scene, clipping},
+      cameras_{CollectSceneCameras(scene)},
+      text_points_{matrices} {}
 
 FramePtr FrameBuilder::BuildFirstFrame(KTime time, const FrameSettings& settings) {
     FramePtr frame = NewSceneFrame(time, settings);

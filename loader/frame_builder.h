@@ -9,8 +9,9 @@
 #include "toolkit/core/time.h"
 
 namespace zntkit {
+class Allowance;
 class KFbxScene;
-}
+}  // namespace zntkit
 
 namespace zntkit::loader {
 
@@ -31,7 +32,8 @@ struct FrameSettings {
 // on each.
 class FrameBuilder {
 public:
-    FrameBuilder(KFbxScene& scene, MatrixStore& matrices);
+    // Cutting the scene's polygons that aren't convex charges `clipping`, which holds for the whole file.
+    FrameBuilder(KFbxScene& scene, MatrixStore& matrices, Allowance& clipping);
 
     // The frame that a load ends with.
     FramePtr BuildFirstFrame(KTime time, const FrameSettings& settings);

@@ -38,9 +38,9 @@ bool IsPlain(const KFbxAffineMatrix& offset) {
 
 }  // namespace
 
-SceneOutline::SceneOutline(KFbxScene& scene) {
+SceneOutline::SceneOutline(KFbxScene& scene, Allowance& clipping) {
     ListNodes(scene);
-    SurveyMeshes();
+    SurveyMeshes(clipping);
 }
 
 void SceneOutline::ListNodes(KFbxScene& scene) {
@@ -95,7 +95,7 @@ std::optional<std::uint32_t> SceneOutline::KeepGeometricOffset(const KFbxNode& n
 
 // Cuts each mesh once, before a vertex cache has moved any point, and counts what the records repeat of
 // meshes that several nodes carry.
-void SceneOutline::SurveyMeshes() {
+void SceneOutline::SurveyMeshes(Allowance& clipping) {
     std::unordered_map<const KFbxMesh*, std::int64_t> bytes_of_mesh;
     for (std::size_t record = 0; record < meshes.size(); ++record) {
         KFbxNode& node = *meshes[record];
@@ -103,7 +103,7 @@ void SceneOutline::SurveyMeshes() {
         const auto [entry, is_new] = bytes_of_mesh.try_emplace(&mesh, 0);
         if (is_new) {
             entry->second = EstimateRecordBytes(mesh);
-            if (MeshTriangulation triangulation{mesh}; !triangulation.IsAllFans())
+            if (MeshTriangulation triangulation{mesh, clipping}; !triangulation.IsAllFans())
                 triangulations_.emplace(&mesh, std::move(triangulation));
         } else {
             repeated_record_bytes += entry->second;

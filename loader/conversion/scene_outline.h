@@ -10,6 +10,7 @@
 #include "toolkit/core/math/matrix.h"
 
 namespace zntkit {
+class Allowance;
 class KFbxMesh;
 class KFbxNode;
 class KFbxScene;
@@ -45,7 +46,8 @@ struct SceneOutline {
         std::size_t record_index;
     };
 
-    explicit SceneOutline(KFbxScene& scene);
+    // Cutting the polygons that aren't convex charges `clipping`.
+    SceneOutline(KFbxScene& scene, Allowance& clipping);
 
     std::vector<Node> nodes;  // all but the root
     std::size_t light_count = 0;
@@ -65,7 +67,7 @@ private:
     void ListNodes(KFbxScene& scene);
     Role Enter(KFbxNode& node);
     std::optional<std::uint32_t> KeepGeometricOffset(const KFbxNode& node);
-    void SurveyMeshes();
+    void SurveyMeshes(Allowance& clipping);
 
     std::vector<KFbxAffineMatrix> geometric_offsets_;
     // Only of the meshes that have a polygon which doesn't fan out; every other one is all fans.

@@ -1,28 +1,27 @@
 #include "loader/conversion/triangulation.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <span>
 #include <tuple>
+#include <utility>
+#include <vector>
 
-#include "toolkit/core/limits.h"
+#include "toolkit/core/allowance.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/geometry/mesh/mesh.h"
 
 namespace zntkit::loader {
 namespace {
 
-using Position = std::uint16_t;
-static_assert(limits::kMaxEarClippedCorners <= 1 << 16, "a position within a polygon fits 16 bits");
+using Position = std::uint32_t;
 
 // A corner that bends back by less than this, as the sine of its angle, still counts as straight: rounding to
 // floats bends a straight edge that much.
 constexpr double kStraightTurn = 1e-6;
-
-// How many corners the search for ears may visit, by the square of the polygon's corners. A polygon that
-// crosses itself may have no ear at all; once the search has cost this much, the rest fans out.
-constexpr std::int64_t kSearchBudget = 8;
 
 struct Point2 {
     double x;
@@ -83,7 +82,7 @@ bool IsConvex(std::span<const KFbxVector4> corners, const KFbxVector4& normal) {
 }
 
 // The corners in the plane of the normal, turning to the left.
-std::vector<Point2> Project(std::span<const KFbxVector4> corners, const KFbxVector4& normal) {
+void Project(std::span<const KFbxVector4> corners, const KFbxVector4& normal, std::vector<Point2>& points) {
     int axis = 0;
     for (int other = 1; other < 3; ++other) {
         if (std::fabs(normal[other]) > std::fabs(normal[axis])) axis = other;
@@ -91,61 +90,75 @@ std::vector<Point2> Project(std::span<const KFbxVector4> corners, const KFbxVect
     int first = (axis + 1) % 3;
     int second = (axis + 2) % 3;
     if (normal[axis] < 0) std::swap(first, second);
-    std::vector<Point2> points;
-    points.reserve(corners.size());
+    points.clear();
     for (const KFbxVector4& corner : corners) {
         points.push_back({corner[first], corner[second]});
     }
-    return points;
 }
 
-// Cuts a polygon that turns to the left into triangles, one ear at a time: a corner whose triangle with its
-// two neighbours holds no other corner. Only corners that bend back can lie inside such a triangle.
+// Cuts polygons that turn to the left into triangles, one ear at a time: a corner whose triangle with its two
+// neighbours holds no other corner. Only corners that bend back can lie inside such a triangle, so those are
+// kept in a list of their own.
+//
+// A corner that is found not to be an ear stays so for as long as it keeps its neighbours and the corner in
+// its way still bends back. So the search for the next ear passes over it, and only looks at the candidates:
+// the corners that have not been tested since the last change that may have made them ears. The corners stay
+// in the order of their positions as corners are cut off, so the first candidate after a corner is found by
+// its position.
+//
+// Its lists are kept from one polygon to the next.
 class EarClipper {
 public:
-    explicit EarClipper(std::span<const Point2> points)
-        : points_{points}, previous_(points.size()), next_(points.size()), reflex_(points.size()) {
-        const int count = static_cast<int>(points.size());
-        for (int i = 0; i < count; ++i) {
-            previous_[i] = (i + count - 1) % count;
-            next_[i] = (i + 1) % count;
-        }
-    }
-
-    // Looking for the first ear at the second corner, and then at the corner after each ear, cuts the fan
-    // wherever its triangles are ears.
-    void Cut(std::vector<Position>& triangles) {
-        const auto count = static_cast<std::int64_t>(points_.size());
-        std::int64_t budget = kSearchBudget * count * count;
-        int remaining = static_cast<int>(count);
+    // Answers false, and adds nothing, when the work is spent before the first ear.
+    bool Cut(std::span<const Point2> points, Allowance& work, std::vector<Position>& triangles) {
+        const std::size_t start = triangles.size();
+        Start(points);
+        int remaining = static_cast<int>(points.size());
         DropRepeatedCorners(remaining, triangles);
-        int corner = 0;
-        do {
-            reflex_[corner] = IsReflex(corner);
-            corner = next_[corner];
-        } while (corner != 0);
+        ListReflexCorners();
+        // Looking for the first ear at the second corner, and then at the corner after each ear, cuts the fan
+        // wherever its triangles are ears.
         int current = next_[0];
-        while (remaining > 3 && budget > 0) {
-            int ear = current;
-            int tried = 0;
-            while (tried < remaining && !IsEar(ear, budget)) {
-                ear = next_[ear];
-                ++tried;
+        for (bool is_first = true; remaining > 3; is_first = false) {
+            const std::optional<int> ear = FindEar(current, work);
+            if (!ear) {
+                if (!is_first) break;
+                triangles.resize(start);
+                return false;
             }
-            // Without an ear the polygon crosses itself or has no area: any cut ends the search.
-            if (tried == remaining) ear = current;
-            Emit(previous_[ear], ear, next_[ear], triangles);
-            current = Remove(ear);
+            Emit(previous_[*ear], *ear, next_[*ear], triangles);
+            current = Remove(*ear);
             --remaining;
         }
-        for (const int first = current; remaining > 2; --remaining) {
-            const int second = next_[first];
-            Emit(first, second, next_[second], triangles);
-            Remove(second);
-        }
+        FanOut(current, remaining, triangles);
+        return true;
     }
 
 private:
+    static constexpr int kNone = -1;
+    static constexpr int kWordBits = 64;
+
+    void Start(std::span<const Point2> points) {
+        points_ = points;
+        const int count = static_cast<int>(points.size());
+        previous_.resize(count);
+        next_.resize(count);
+        for (int i = 0; i < count; ++i) {
+            previous_[i] = i == 0 ? count - 1 : i - 1;
+            next_[i] = i == count - 1 ? 0 : i + 1;
+        }
+        place_in_reflex_.assign(count, kNone);
+        obstacle_.assign(count, kNone);
+        first_blocked_.assign(count, kNone);
+        next_blocked_.resize(count);
+        previous_blocked_.resize(count);
+        candidates_.assign((count + kWordBits - 1) / kWordBits, ~std::uint64_t{0});
+        if (count % kWordBits != 0) candidates_.back() >>= kWordBits - count % kWordBits;
+        reflex_.clear();
+        reflex_x_.clear();
+        reflex_y_.clear();
+    }
+
     // A corner at the position of the one before it closes an edge without length. Each gets its triangle
     // without area first, and leaves the polygon as it was. The first corner stays, as the fan's would.
     void DropRepeatedCorners(int& remaining, std::vector<Position>& triangles) {
@@ -164,28 +177,181 @@ private:
         }
     }
 
-    void Unlink(int corner) {
-        next_[previous_[corner]] = next_[corner];
-        previous_[next_[corner]] = previous_[corner];
+    void ListReflexCorners() {
+        int corner = 0;
+        do {
+            if (IsReflex(corner)) AddReflex(corner);
+            corner = next_[corner];
+        } while (corner != 0);
+    }
+
+    void FanOut(int first, int remaining, std::vector<Position>& triangles) {
+        for (; remaining > 2; --remaining) {
+            const int second = next_[first];
+            Emit(first, second, next_[second], triangles);
+            Unlink(second);
+        }
+    }
+
+    // The first ear from `current` on. Without an ear the polygon crosses itself or has no area: any cut ends
+    // the search, and `current` is as good as any. Nothing once the work is spent.
+    std::optional<int> FindEar(int current, Allowance& work) {
+        const int count = static_cast<int>(points_.size());
+        if (!work.Charge(1 + static_cast<std::int64_t>(candidates_.size()))) return std::nullopt;
+        for (const auto& [from, to] : {std::pair{current, count}, std::pair{0, current}}) {
+            for (int corner = FindCandidate(from, to); corner != kNone;
+                 corner = FindCandidate(corner + 1, to)) {
+                switch (Examine(corner, work)) {
+                    case Verdict::kEar: return corner;
+                    case Verdict::kNotEar: SetCandidate(corner, false); break;
+                    case Verdict::kSpent: return std::nullopt;
+                }
+            }
+        }
+        return current;
+    }
+
+    enum class Verdict { kEar, kNotEar, kSpent };
+
+    Verdict Examine(int corner, Allowance& work) {
+        if (IsInReflex(corner)) return work.Charge(1) ? Verdict::kNotEar : Verdict::kSpent;
+        if (!work.Charge(1 + static_cast<std::int64_t>(reflex_.size()))) return Verdict::kSpent;
+        const int obstacle = FindObstacle(corner);
+        if (obstacle == kNone) return Verdict::kEar;
+        Block(corner, obstacle);
+        return Verdict::kNotEar;
+    }
+
+    // A corner that bends back and lies in the corner's triangle, on its edges included, but not at its
+    // corners. Most lie outside, so they are marked a block at a time, and only a block that marks more than
+    // the corner's neighbours is looked at closely. Which one is found doesn't matter.
+    int FindObstacle(int corner) const {
+        constexpr std::size_t kBlock = 16;
+        const int before = previous_[corner];
+        const int after = next_[corner];
+        const Point2 a = points_[before];
+        const Point2 b = points_[corner];
+        const Point2 c = points_[after];
+        const std::size_t count = reflex_.size();
+        std::array<std::uint64_t, kBlock> marks;
+        for (std::size_t start = 0; start < count; start += kBlock) {
+            const std::size_t end = std::min(start + kBlock, count);
+            std::uint64_t marked = MarkWithin(a, b, c, start, end, marks.data());
+            for (const int neighbour : {before, after}) {
+                const auto place = static_cast<std::size_t>(place_in_reflex_[neighbour]);
+                if (IsInReflex(neighbour) && place >= start && place < end) marked -= marks[place - start];
+            }
+            if (marked == 0) continue;
+            for (std::size_t place = start; place < end; ++place) {
+                const Point2 p{reflex_x_[place], reflex_y_[place]};
+                if (marks[place - start] && IsWithin(a, b, c, p) && !IsSame(p, a) && !IsSame(p, b) &&
+                    !IsSame(p, c))
+                    return reflex_[place];
+            }
+        }
+        return kNone;
+    }
+
+    static bool IsWithin(Point2 a, Point2 b, Point2 c, Point2 p) {
+        return Orient(a, b, p) >= 0 && Orient(b, c, p) >= 0 && Orient(c, a, p) >= 0;
+    }
+
+    // Marks with 1 each of these corners that bend back for which IsWithin holds, and those too whose turns
+    // are not numbers, and answers how many it marked. A turn is at least zero when its sign bit is clear,
+    // once adding zero has turned a negative zero into zero; adding up sign bits rather than branching on
+    // each turn lets the compiler test several corners at once.
+    std::uint64_t MarkWithin(Point2 a, Point2 b, Point2 c, std::size_t start, std::size_t end,
+                             std::uint64_t* marks) const {
+        const auto sign = [](double turn) { return std::bit_cast<std::uint64_t>(turn + 0.0) >> 63; };
+        const double* x = reflex_x_.data();
+        const double* y = reflex_y_.data();
+        std::uint64_t marked = 0;
+        for (std::size_t place = start; place < end; ++place) {
+            const Point2 p{x[place], y[place]};
+            const std::uint64_t mark =
+                ~(sign(Orient(a, b, p)) | sign(Orient(b, c, p)) | sign(Orient(c, a, p))) & 1;
+            marks[place - start] = mark;
+            marked += mark;
+        }
+        return marked;
+    }
+
+    // The first candidate from `from` to before `to`.
+    int FindCandidate(int from, int to) const {
+        for (int word = from / kWordBits; word * kWordBits < to; ++word) {
+            std::uint64_t bits = candidates_[word];
+            if (word == from / kWordBits) bits &= ~std::uint64_t{0} << from % kWordBits;
+            if (bits == 0) continue;
+            const int corner = word * kWordBits + std::countr_zero(bits);
+            return corner < to ? corner : kNone;
+        }
+        return kNone;
+    }
+
+    void SetCandidate(int corner, bool is_candidate) {
+        const std::uint64_t bit = std::uint64_t{1} << corner % kWordBits;
+        std::uint64_t& word = candidates_[corner / kWordBits];
+        word = is_candidate ? word | bit : word & ~bit;
+    }
+
+    // Notes that `obstacle` is in the corner's way, so that the corner becomes a candidate again when the
+    // obstacle no longer bends back. Each obstacle keeps the corners that it blocks in a list.
+    void Block(int corner, int obstacle) {
+        obstacle_[corner] = obstacle;
+        previous_blocked_[corner] = kNone;
+        next_blocked_[corner] = first_blocked_[obstacle];
+        if (first_blocked_[obstacle] != kNone) previous_blocked_[first_blocked_[obstacle]] = corner;
+        first_blocked_[obstacle] = corner;
+    }
+
+    // The corner may be an ear again.
+    void Unblock(int corner) {
+        SetCandidate(corner, true);
+        const int obstacle = obstacle_[corner];
+        if (obstacle == kNone) return;
+        obstacle_[corner] = kNone;
+        const int before = previous_blocked_[corner];
+        const int after = next_blocked_[corner];
+        (before == kNone ? first_blocked_[obstacle] : next_blocked_[before]) = after;
+        if (after != kNone) previous_blocked_[after] = before;
     }
 
     bool IsReflex(int corner) const {
         return Orient(points_[previous_[corner]], points_[corner], points_[next_[corner]]) <= 0;
     }
 
-    bool IsEar(int corner, std::int64_t& budget) const {
-        if (reflex_[corner]) return false;
-        const Point2 a = points_[previous_[corner]];
-        const Point2 b = points_[corner];
-        const Point2 c = points_[next_[corner]];
-        for (int other = next_[next_[corner]]; other != previous_[corner]; other = next_[other]) {
-            --budget;
-            if (!reflex_[other]) continue;
-            const Point2 p = points_[other];
-            if (IsSame(p, a) || IsSame(p, b) || IsSame(p, c)) continue;
-            if (Orient(a, b, p) >= 0 && Orient(b, c, p) >= 0 && Orient(c, a, p) >= 0) return false;
+    bool IsInReflex(int corner) const { return place_in_reflex_[corner] != kNone; }
+
+    void AddReflex(int corner) {
+        place_in_reflex_[corner] = static_cast<int>(reflex_.size());
+        reflex_.push_back(corner);
+        reflex_x_.push_back(points_[corner].x);
+        reflex_y_.push_back(points_[corner].y);
+    }
+
+    // What the corner blocked may now be ears.
+    void DropReflex(int corner) {
+        const int place = place_in_reflex_[corner];
+        reflex_[place] = reflex_.back();
+        reflex_x_[place] = reflex_x_.back();
+        reflex_y_[place] = reflex_y_.back();
+        place_in_reflex_[reflex_[place]] = place;
+        reflex_.pop_back();
+        reflex_x_.pop_back();
+        reflex_y_.pop_back();
+        place_in_reflex_[corner] = kNone;
+        while (first_blocked_[corner] != kNone) {
+            Unblock(first_blocked_[corner]);
         }
-        return true;
+    }
+
+    void UpdateReflex(int corner) {
+        if (IsReflex(corner) == IsInReflex(corner)) return;
+        if (IsInReflex(corner)) {
+            DropReflex(corner);
+        } else {
+            AddReflex(corner);
+        }
     }
 
     // From its lowest corner, as the fan's triangles are; turning a triangle keeps its winding.
@@ -197,33 +363,56 @@ private:
                          {static_cast<Position>(a), static_cast<Position>(b), static_cast<Position>(c)});
     }
 
-    // Answers the corner after it, which is where the next ear is looked for.
+    // A corner that leaves the polygon is no candidate.
+    void Unlink(int corner) {
+        next_[previous_[corner]] = next_[corner];
+        previous_[next_[corner]] = previous_[corner];
+        SetCandidate(corner, false);
+    }
+
+    // Answers the corner after it, which is where the next ear is looked for. Its neighbours get new
+    // triangles, so what was in their way no longer counts.
     int Remove(int corner) {
         const int before = previous_[corner];
         const int after = next_[corner];
-        next_[before] = after;
-        previous_[after] = before;
-        reflex_[before] = IsReflex(before);
-        reflex_[after] = IsReflex(after);
+        if (IsInReflex(corner)) DropReflex(corner);
+        Unblock(corner);
+        Unlink(corner);
+        Unblock(before);
+        Unblock(after);
+        UpdateReflex(before);
+        UpdateReflex(after);
         return after;
     }
 
     std::span<const Point2> points_;
     std::vector<int> previous_;
     std::vector<int> next_;
-    std::vector<bool> reflex_;
+    std::vector<int> reflex_;  // in no order
+    // Their coordinates, in the same order.
+    std::vector<double> reflex_x_;
+    std::vector<double> reflex_y_;
+    std::vector<int> place_in_reflex_;
+    // The corner in each one's way, and the lists of the corners that each one blocks.
+    std::vector<int> obstacle_;
+    std::vector<int> first_blocked_;
+    std::vector<int> next_blocked_;
+    std::vector<int> previous_blocked_;
+    std::vector<std::uint64_t> candidates_;  // a bit for each corner
 };
 
 }  // namespace
 
-MeshTriangulation::MeshTriangulation(const KFbxMesh& mesh) {
+MeshTriangulation::MeshTriangulation(const KFbxMesh& mesh, Allowance& clipping) {
     const std::span<const KFbxVector4> points = mesh.ControlPoints();
     const std::span<const int> polygon_vertices = mesh.GetPolygonVertices();
     const std::span<const KFbxMeshPolygon> polygons = mesh.GetPolygons();
     std::vector<KFbxVector4> corners;
-    for (int polygon = 0; polygon < static_cast<int>(polygons.size()); ++polygon) {
+    std::vector<Point2> projected;
+    EarClipper clipper;
+    for (int polygon = 0; polygon < static_cast<int>(polygons.size()) && !clipping.IsExceeded(); ++polygon) {
         const int size = polygons[polygon].size;
-        if (size < 4 || size > limits::kMaxEarClippedCorners) continue;
+        if (size < 4) continue;
         const auto indices = polygon_vertices.subspan(polygons[polygon].start, size);
         if (!std::all_of(indices.begin(), indices.end(),
                          [&](int point) { return IsValidIndex(point, points.size()); })) {
@@ -236,8 +425,9 @@ MeshTriangulation::MeshTriangulation(const KFbxMesh& mesh) {
         const KFbxVector4 normal = ComputeNewellNormal(corners);
         if (IsConvex(corners, normal)) continue;
 
-        cuts_.push_back({polygon, corners_.size()});
-        EarClipper(Project(corners, normal)).Cut(corners_);
+        Project(corners, normal, projected);
+        const std::size_t first = corners_.size();
+        if (clipper.Cut(projected, clipping, corners_)) cuts_.push_back({polygon, first});
     }
 }
 

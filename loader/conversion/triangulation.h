@@ -5,8 +5,9 @@
 #include <vector>
 
 namespace zntkit {
+class Allowance;
 class KFbxMesh;
-}
+}  // namespace zntkit
 
 namespace zntkit::loader {
 
@@ -16,13 +17,17 @@ namespace zntkit::loader {
 // repeats the one before it, by its point or its position, bends neither way: it gets a triangle without area
 // and takes no part in the cutting.
 //
+// Cutting charges its work to an allowance that the polygons of a whole file share. Once that is spent, what
+// is left of the polygon being cut fans out from the corner after its last ear, or from its first corner when
+// it had none yet, and every later polygon fans.
+//
 // The cuts are made once, from the points as they are then: a vertex cache that moves the points later must
 // not change which corners make a triangle, since the records keep what the corners brought.
 class MeshTriangulation {
 public:
     // Every polygon a fan.
     MeshTriangulation() = default;
-    explicit MeshTriangulation(const KFbxMesh& mesh);
+    MeshTriangulation(const KFbxMesh& mesh, Allowance& clipping);
 
     bool IsAllFans() const { return cuts_.empty(); }
 
@@ -31,9 +36,9 @@ public:
     template <typename Visit>
     void ForEachTriangle(int polygon, int size, Visit visit) const {
         if (const Cut* cut = FindCut(polygon)) {
-            const std::uint16_t* corner = corners_.data() + cut->first;
+            const std::uint32_t* corner = corners_.data() + cut->first;
             for (int triangle = 2; triangle < size; ++triangle, corner += 3) {
-                visit(int{corner[0]}, int{corner[1]}, int{corner[2]});
+                visit(static_cast<int>(corner[0]), static_cast<int>(corner[1]), static_cast<int>(corner[2]));
             }
             return;
         }
@@ -52,7 +57,7 @@ private:
     const Cut* FindCut(int polygon) const;
 
     std::vector<Cut> cuts_;  // by polygon
-    std::vector<std::uint16_t> corners_;
+    std::vector<std::uint32_t> corners_;
 };
 
 }  // namespace zntkit::loader

@@ -6,6 +6,8 @@
 #include "tests/support/record_matchers.h"
 #include "tests/support/scene_fixture.h"
 #include "toolkit/animation/curve.h"
+#include "toolkit/core/allowance.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/scene/node/node.h"
@@ -64,7 +66,8 @@ protected:
     }
 
     S3DFrame& Build(double seconds = 0.0) {
-        builder.emplace(*scene, matrices);
+        Allowance clipping{clipping_work, AfterRefusal::kAllAreRefused};
+        builder.emplace(*scene, matrices, clipping);
         frame = builder->BuildFirstFrame(KTime::FromSeconds(seconds), settings);
         return *frame;
     }
@@ -77,6 +80,8 @@ protected:
     KFbxScene* scene = Make<KFbxScene>();
     FrameSettings settings;
     MatrixStore matrices;
+    // What cutting polygons ear by ear may do in each Build.
+    std::int64_t clipping_work = limits::kMinClippingWork;
     std::optional<FrameBuilder> builder;
     FramePtr frame;
 };

@@ -3,7 +3,6 @@
 #include <numbers>
 
 #include "tests/loader/conversion_fixture.h"
-#include "toolkit/core/limits.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
 
@@ -104,7 +103,8 @@ TEST_F(Meshes, PolygonThatIsNotConvexIsCutIntoTrianglesThatStayInsideAndFaceAsIt
         {"C",
          {{0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 2, 0}, {3, 2, 0}, {3, 3, 0}, {0, 3, 0}},
          {0, 0, 1}},
-        {"star", MakeStar(limits::kMaxEarClippedCorners), {0, 0, 1}},
+        {"star", MakeStar(256), {0, 0, 1}},
+        {"larger star", MakeStar(300), {0, 0, 1}},
     };
     for (const Case& polygon : cases) {
         KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
@@ -162,7 +162,7 @@ TEST_F(Meshes, PolygonThatIsNotConvexKeepsTheFanWhereTheFanStaysInside) {
     }
 }
 
-TEST_F(Meshes, DegenerateOrHugePolygonGivesATriangleForEachCornerPastTheSecond) {
+TEST_F(Meshes, DegeneratePolygonGivesATriangleForEachCornerPastTheSecond) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<KFbxVector4> cases[] = {
         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}},
@@ -172,7 +172,6 @@ TEST_F(Meshes, DegenerateOrHugePolygonGivesATriangleForEachCornerPastTheSecond) 
         {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {nan, 2, 0}},
         {{0, 0, 0}, {0, 0, 0}, {2, 2, 0}, {2, 2, 0}},
         {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {0, 4, 0}, {1, 2, 0}, {0, 4, 0}},
-        MakeStar(limits::kMaxEarClippedCorners + 2),
     };
     for (const std::vector<KFbxVector4>& corners : cases) {
         KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
@@ -198,9 +197,33 @@ TEST_F(Meshes, DegenerateOrHugePolygonGivesATriangleForEachCornerPastTheSecond) 
         }
         EXPECT_EQ(std::count(uses.begin(), uses.end(), 0), 0) << "every corner is in some triangle";
     }
-    const S3DMesh& huge = built.meshes[std::size(cases) - 1];
-    for (std::uint32_t triangle = 0; triangle < huge.triangleCount; ++triangle)
-        EXPECT_THAT(huge.indices[triangle].indices, ElementsAre(0, triangle + 1, triangle + 2));
+}
+
+TEST_F(Meshes, OnceTheClippingWorkIsSpentEveryPolygonLeftFansFromItsFirstCorner) {
+    const std::vector<KFbxVector4> dart{{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}};
+    for (const std::vector<KFbxVector4>& corners : {dart, MakeStar(300), dart}) {
+        KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
+        mesh->AdoptControlPoints({corners.begin(), corners.end()});
+        mesh->BeginPolygon();
+        for (int corner = 0; corner < static_cast<int>(corners.size()); ++corner)
+            mesh->AddPolygon(corner);
+        mesh->EndPolygon();
+        AddNode("Polygon", mesh);
+    }
+    // Enough for the first dart, far too little for the star.
+    clipping_work = 100;
+    settings.layout = S3DMeshLayout::kIndexed;
+
+    const S3DFrame& built = Build();
+    ASSERT_EQ(built.meshCount, 3u);
+    EXPECT_THAT(built.meshes[0].indices[0].indices, ElementsAre(1, 2, 3));
+    EXPECT_THAT(built.meshes[0].indices[1].indices, ElementsAre(0, 1, 3));
+    for (const int fan : {1, 2}) {
+        SCOPED_TRACE(fan);
+        const S3DMesh& record = built.meshes[fan];
+        for (std::uint32_t triangle = 0; triangle < record.triangleCount; ++triangle)
+            EXPECT_THAT(record.indices[triangle].indices, ElementsAre(0, triangle + 1, triangle + 2));
+    }
 }
 
 TEST_F(Meshes, TrianglesAreSortedByMaterialAndStrayIndicesGoToTheLastGroup) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tests/support/scene_fixture.h"
+#include "toolkit/core/allowance.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/scene/document/scene.h"
 
@@ -130,7 +132,8 @@ protected:
                 for (Point& corner : corners)
                     corner.x = -corner.x;
             }
-            const MeshTriangulation cut{*mesh};
+            Allowance clipping{limits::kMinClippingWork};
+            const MeshTriangulation cut{*mesh, clipping};
             const int size = static_cast<int>(corners.size());
             int triangles = 0;
             double area = 0;

@@ -46,9 +46,18 @@ inline constexpr int kMaxLayerCount = 1024;
 inline constexpr int kMaxGridControlPoints = 1 << 20;
 inline constexpr int kMaxNurbsOrder = 1024;
 
-// Corners of a polygon that isn't convex, for it to be cut ear by ear. The time that cutting takes grows with
-// the square of the corners, so a larger polygon fans out from its first corner as a convex one does.
-inline constexpr int kMaxEarClippedCorners = 256;
+// The work that cutting the polygons of one file ear by ear may do, all together, counted in corners tested:
+// 64 for each byte of the file, but never less than 64 Mi, which takes a tenth of a second or so. A polygon
+// of n corners, r of which bend back, takes about n times r, so ordinary polygons need a few for each byte
+// that holds them; only huge ones, whose cost grows with the square of the bytes that they take, can spend
+// it. What is left of the polygons then fans out from one corner, as a convex one does.
+inline constexpr long long kClippingWorkPerFileByte = 64;
+inline constexpr long long kMinClippingWork = 64LL << 20;
+
+constexpr long long MaxClippingWork(long long file_bytes) {
+    constexpr long long kLargestFile = std::numeric_limits<long long>::max() / kClippingWorkPerFileByte;
+    return std::max(std::min(file_bytes, kLargestFile) * kClippingWorkPerFileByte, kMinClippingWork);
+}
 
 // What tessellating the surfaces of one scene may generate, shapes and skins included: about five million
 // triangles.
