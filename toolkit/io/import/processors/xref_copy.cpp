@@ -1,6 +1,8 @@
 #include "toolkit/io/import/processors/xref_copy.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "toolkit/core/ascii.h"
@@ -56,6 +58,26 @@ KString Numbered(const KString& name, int number) {
 bool IsUpToDate(const KString& copy, const KString& source) {
     return KFbxFileExists(copy) && KFbxGetFileTime(copy) == KFbxGetFileTime(source) &&
            KFbxGetFileSize(copy) == KFbxGetFileSize(source);
+}
+
+// Whether the two files hold the same bytes; false when either can't be read to its end.
+bool HoldsSameBytes(const KString& copy, const KString& source) {
+    constexpr std::size_t kBlockSize = 1 << 16;
+    const std::optional<platform::FileStatus> copy_status = platform::GetStatus(copy);
+    const std::optional<platform::FileStatus> source_status = platform::GetStatus(source);
+    if (!copy_status || !source_status || copy_status->size != source_status->size) return false;
+    const platform::File first = platform::OpenFile(copy, "rb");
+    const platform::File second = platform::OpenFile(source, "rb");
+    if (!first || !second) return false;
+    std::vector<char> mine(kBlockSize), theirs(kBlockSize);
+    for (;;) {
+        const std::size_t count = std::fread(mine.data(), 1, kBlockSize, first.get());
+        if (std::fread(theirs.data(), 1, kBlockSize, second.get()) != count ||
+            !std::equal(mine.begin(), mine.begin() + count, theirs.begin())) {
+            return false;
+        }
+        if (count < kBlockSize) return !std::ferror(first.get()) && !std::ferror(second.get());
+    }
 }
 
 // Without the help of the manager's projects.
@@ -191,7 +213,10 @@ std::optional<KFbxProcessorXRefCopy::Placement> KFbxProcessorXRefCopy::Placement
     const std::optional<platform::FileStatus> status =
         platform::GetStatus(destination, platform::Links::kDoNotFollow);
     if (!status || status->kind == platform::FileKind::kFolder) return Placement::kNewCopy;
+    // A file that holds the source's bytes already is its copy, whatever its time: a run of an unchanged
+    // scene finds the names that the one before it gave.
     if (!ForceCopy.Get() && IsUpToDate(destination, source)) return Placement::kEarlierCopy;
+    if (HoldsSameBytes(destination, source)) return Placement::kEarlierCopy;
     return std::nullopt;
 }
 

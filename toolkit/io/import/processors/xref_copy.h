@@ -15,8 +15,9 @@ namespace zntkit {
 // lead outside; any other file goes by its bare name. A copy never replaces a file that the run didn't write:
 // a file that the objects refer to where it lies in the folder keeps its name, whatever the order in which
 // they refer to it, and a copy whose name another file holds there, or that another copy of the run took,
-// gets a number before its extension. Without ForceCopy, a file there of the source's size and time is taken
-// for its earlier copy and left as it is. A failed copy is logged, and its URL stays as it was.
+// gets a number before its extension. A file there that holds the source's bytes is taken for its copy and
+// left as it is, and so, without ForceCopy, is one of the source's size and time. A failed copy is logged,
+// and its URL stays as it was.
 class KFbxProcessorXRefCopy : public KFbxProcessor {
     ZNT_OBJECT(KFbxProcessorXRefCopy)
 
@@ -31,7 +32,8 @@ class KFbxProcessorXRefCopy : public KFbxProcessor {
     // Whether the properties are pointed at the copies.
     TypedProperty<bool> UpdateProperties;
     TypedProperty<bool> TrackUpdatedProperties;
-    // Without it, a copy of the source's size and time is left alone, one of an earlier run too.
+    // Without it, a copy of the source's size and time is left alone, one of an earlier run too; with it,
+    // only one that holds the source's bytes.
     TypedProperty<bool> ForceCopy;
     TypedProperty<bool> CopyFileTimes;
 
@@ -54,7 +56,7 @@ private:
     // How a source reaches the name that it has in the output folder.
     enum class Placement {
         kInPlace,      // it lies there itself
-        kEarlierCopy,  // a copy of the same size and time lies there, which stays
+        kEarlierCopy,  // a copy of the same bytes, or of the same size and time, lies there, which stays
         kNewCopy,      // the run found no file there, and copies the source there
     };
     struct Copy {

@@ -77,6 +77,35 @@ TEST_F(ProcessorTest, EarlierCopyServesUntilForceAsksForAFreshOne) {
     EXPECT_EQ(folder.Read("out/a.png"), "old");
 }
 
+// A run over a scene whose files haven't changed finds the copies that the run before it made, with or
+// without force and whatever their times; a file that has changed gets a copy of its own beside the earlier
+// one.
+TEST_F(ProcessorTest, RunsOfAnUnchangedSceneKeepTheirCopies) {
+    for (const bool force : {true, false}) {
+        SCOPED_TRACE(force ? "forced" : "not forced");
+        const test::TempFolder scratch;
+        library->GetDocumentInfo()->DocumentUrl.Set(scratch.Path("in/a.fbx"));
+        copier->OutputDirectory.Set(scratch.Path("out"));
+        copier->ForceCopy.Set(force);
+        const std::string source = scratch.Write("in/maps/a.png", "same");
+        const auto run = [&] {
+            urls.Set("maps/a.png");
+            EXPECT_TRUE(copier->BeginProcess());
+            copier->ProcessObject(*table);
+            return std::string(urls.Get().View());
+        };
+        EXPECT_EQ(run(), "maps\\a.png");
+        KFbxSetFileTime(scratch.Path("out/maps/a.png"), 1'000'000);
+        EXPECT_EQ(run(), "maps\\a.png");
+        EXPECT_EQ(run(), "maps\\a.png");
+        EXPECT_FALSE(scratch.Has("out/maps/a1.png"));
+
+        scratch.Write("in/maps/a.png", "news");
+        EXPECT_EQ(run(), "maps\\a1.png");
+        EXPECT_EQ(scratch.Read("out/maps/a.png") + scratch.Read("out/maps/a1.png"), "samenews");
+    }
+}
+
 // A file that lies in the output folder keeps its bytes and its name, and a namesake from elsewhere takes a
 // number, whatever the order in which they come: in one property or in members of a library of their own.
 TEST_F(ProcessorTest, FileInTheOutputFolderIsNeverReplacedByANamesake) {
