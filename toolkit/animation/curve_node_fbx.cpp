@@ -170,18 +170,19 @@ void KFCurveNode::FbxRetrieveTimeWarp(KFbx& file) {
 
 // Older files don't store the layer type, so the transform channels get theirs from what they are.
 void KFCurveNode::InferLayerType(const KFbx& file) {
-    if (AnswersTo("R")) {
+    const auto& [translation, rotation, scaling] = kTransformChannels;
+    if (AnswersTo(rotation.channel)) {
         if (GetCount() == 3) {
-            layer_type_ = KFCurveNodeLayerType::kEulerRotation;
-        } else if (layer_type_ == KFCurveNodeLayerType::kEulerRotation) {
+            layer_type_ = rotation.layer_type;
+        } else if (layer_type_ == rotation.layer_type) {
             layer_type_ = KFCurveNodeLayerType::kPlain;
         }
     }
-    if (AnswersTo("T") || NameContains(*this, "Translation")) {
-        layer_type_ = KFCurveNodeLayerType::kTranslation;
+    if (AnswersTo(translation.channel) || NameContains(*this, "Translation")) {
+        layer_type_ = translation.layer_type;
     }
-    if (AnswersTo("S") || NameContains(*this, "Scaling")) {
-        layer_type_ = KFCurveNodeLayerType::kScaling;
+    if (AnswersTo(scaling.channel) || NameContains(*this, "Scaling")) {
+        layer_type_ = scaling.layer_type;
     }
     if (HadPlainLayers(*this, file)) layer_type_ = KFCurveNodeLayerType::kPlain;
 }

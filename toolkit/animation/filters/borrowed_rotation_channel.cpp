@@ -2,10 +2,20 @@
 
 #include <tuple>
 
+#include "toolkit/animation/transform_channels.h"
+
 namespace zntkit {
+namespace {
+
+std::unique_ptr<KFCurveNode> MakeRotationChannel() {
+    const TransformChannelNames& rotation = *TransformChannelOfType(&KDataTypeLclRotation);
+    return KFCurveNodeCreate(rotation.channel, nullptr, rotation.layer_type);
+}
+
+}  // namespace
 
 BorrowedRotationChannel::BorrowedRotationChannel(std::span<KFCurve* const, 3> curves, KgeRotationOrder order)
-    : node_(KFCurveNodeCreate("R", nullptr, KFCurveNodeLayerType::kEulerRotation)) {
+    : node_(MakeRotationChannel()) {
     node_->SetRotationOrder(order);
     for (const char* name : kComponentChannelNames) {
         node_->Add(KFCurveNodeCreate(name));
