@@ -2,13 +2,16 @@
 #include "tests/support/loaded_model.h"
 #include "tests/support/record_matchers.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_encodings.h"
+#include "toolkit/core/limits.h"
 
 namespace zntkit::test::dae {
 namespace {
 
 class ColladaFrames : public testing::Test {
 protected:
-    LoadedModel Load(Text content) { return LoadedModel(folder_.Write("model.dae", Document(content))); }
+    LoadedModel Load(Text content) { return LoadBytes(Document(content)); }
+    LoadedModel LoadBytes(Text bytes) { return LoadedModel(folder_.Write("model.dae", bytes)); }
 
 private:
     TempFolder folder_;
@@ -74,6 +77,43 @@ TEST_F(ColladaFrames, OpacityFollowsTheDocumentsRuleInEveryModel) {
             EXPECT_NEAR(material.opacity, opacity, 1e-5) << model << parameters;
             EXPECT_THAT(material.emissive, Floats(0, 1, 0)) << model;
         }
+    }
+}
+
+// One reading in every encoding that is admitted; and no part of a document that is refused, in any of them.
+TEST_F(ColladaFrames, EveryAdmittedEncodingGivesTheSameRecords) {
+    // The mesh takes its name from the node's id.
+    const auto document = [](Text id, Text more_attributes = "") {
+        return Document(Geometry("g", Triangle("s")) +
+                        Scene(Node(id, Instance("geometry", "g"), more_attributes)));
+    };
+    const std::string utf8 = document("Caf\xC3\xA9");
+    const std::string declared = "<?xml version='1.0' encoding='";
+    const std::string encoded[] = {
+        "\xEF\xBB\xBF" + declared + "utf-8'?>" + utf8,
+        InIso8859_1(declared + "ISO-8859-1'?>" + utf8),
+        declared + "US-ASCII'?>" + document("Caf&#xE9;"),
+        "\xFF\xFE" + InUtf16(utf8),
+        InUtf16(declared + "UTF-16'?>" + utf8),
+        "\xFE\xFF" + InUtf16(declared + "UTF-16BE'?>" + utf8, Order::kBigEndian),
+    };
+    const LoadedModel reference = LoadBytes(utf8);
+    ASSERT_EQ(reference.Frame().meshCount, 1u);
+    const std::string expected = reference.Json();
+    for (const std::string& bytes : encoded) {
+        EXPECT_EQ(LoadBytes(bytes).Json(), expected);
+    }
+
+    std::string attributes;
+    for (int i = 0; i < limits::kMaxXmlAttributes; ++i)
+        attributes += " a" + std::to_string(i) + "='1'";
+    const std::string refused[] = {
+        "\xFF\xFE" + InUtf16(document("Caf\xC3\xA9", attributes)),
+        InUtf16(declared + "ISO-8859-1'?>") + utf8,
+        "<?xml version=' encoding=\"nonsense\"?>" + utf8,
+    };
+    for (const std::string& bytes : refused) {
+        EXPECT_FALSE(LoadBytes(bytes).FindFrame());
     }
 }
 

@@ -121,23 +121,29 @@ TEST_F(Manners, ThreadThatUsedTheLibraryMayOutliveIt) {
 }
 
 // libxml2 handed an encoding that it doesn't know to a converter of the system's Unicode library, whose cache
-// lived in that library's globals and went with the plug-in: about 3 KB on every cycle. The system's loader
-// keeps a few hundred bytes of its own. Only a build that counts the heap can see it.
+// lived in that library's globals and went with the plug-in: about 3 KB on every cycle, also for a name that
+// it found behind a quote that never closed. The system's loader keeps a few hundred bytes of its own. Only a
+// build that counts the heap can see it.
 #ifdef ZNT_HEAP_IS_COUNTED
 TEST_F(Manners, UnloadingAfterAnUnknownEncodingLeavesNoMemoryBehind) {
-    const std::string path =
-        ModelFiles{"Unknown", "dae", "<?xml version='1.0' encoding='nonsense'?><COLLADA/>"}.WriteTo(folder);
-    const auto cycle = [&] {
-        const Plugin library;
-        EXPECT_FALSE(LoadedModel(path, {}, library).FindFrame());
+    const std::string documents[] = {
+        "<?xml version='1.0' encoding='nonsense'?><COLLADA/>",
+        "<?xml version=' encoding=\"nonsense\"?><COLLADA/><!-- '?> -->",
     };
-    constexpr int kCycles = 10;
-    for (int i = 0; i < 3; ++i)
-        cycle();
-    const std::size_t before = __sanitizer_get_current_allocated_bytes();
-    for (int i = 0; i < kCycles; ++i)
-        cycle();
-    EXPECT_LT(__sanitizer_get_current_allocated_bytes(), before + kCycles * 1024);
+    for (const std::string& document : documents) {
+        const std::string path = ModelFiles{"Unknown", "dae", document}.WriteTo(folder);
+        const auto cycle = [&] {
+            const Plugin library;
+            EXPECT_FALSE(LoadedModel(path, {}, library).FindFrame());
+        };
+        constexpr int kCycles = 10;
+        for (int i = 0; i < 3; ++i)
+            cycle();
+        const std::size_t before = __sanitizer_get_current_allocated_bytes();
+        for (int i = 0; i < kCycles; ++i)
+            cycle();
+        EXPECT_LT(__sanitizer_get_current_allocated_bytes(), before + kCycles * 1024) << document;
+    }
 }
 #endif
 

@@ -18,8 +18,9 @@
 namespace zntkit {
 namespace {
 
-constexpr int kParseOptions =
-    XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// The guard has decoded the document into UTF-8, whatever its declaration names.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOCDATA | XML_PARSE_NOERROR |
+                              XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
 
 void IgnoreMessage(void*, const char*, ...) {}
 
@@ -87,9 +88,9 @@ void Restrict(xmlSAXHandler& sax) {
     sax.processingInstruction = nullptr;
 }
 
-// The bytes of a document on their way to libxml2, which gets none that the guard hasn't admitted. After a
-// fatal error libxml2 reads on, only to refuse the document in the end, and the guard's view of the markup
-// may then differ from its own; so it gets no more, and never much at a time.
+// A document on its way to libxml2, which reads only what the guard has decoded and admitted. After a fatal
+// error libxml2 reads on, only to refuse the document in the end, and the guard's view of the markup may then
+// differ from its own; so it gets no more, and never much at a time.
 class GuardedInput {
 public:
     GuardedInput(const xmlParserCtxt& parser, xmlInputReadCallback read, void* source)
@@ -99,58 +100,91 @@ public:
         return static_cast<GuardedInput*>(input)->Read(buffer, std::min(size, kMaxReadBytes));
     }
 
+    // Whether the guard refused the document or its bytes couldn't be read, whatever libxml2 made of those
+    // that it got.
+    bool IsRefused() const { return refused_; }
+
 private:
     static constexpr int kRefused = -1;
-    // What the markup in this much may cost libxml2 is small even when the guard misjudges it.
+    // Of UTF-8: what the markup in this much may cost libxml2 is small even when the guard misjudges it.
     static constexpr int kMaxReadBytes = 16 << 10;
 
     int Read(char* buffer, int size) {
-        if (!parser_.wellFormed) return kRefused;
-        if (!head_read_ && !ReadHead()) return kRefused;
-        if (head_sent_ < head_length_) {
-            const std::size_t count = std::min(head_length_ - head_sent_, static_cast<std::size_t>(size));
-            std::copy_n(head_.data() + head_sent_, count, buffer);
-            head_sent_ += count;
-            return static_cast<int>(count);
+        if (refused_ || !parser_.wellFormed) return Refuse();
+        while (sent_ == decoded_length_ && !ended_) {
+            if (!Decode()) return Refuse();
         }
-        const int count = read_(source_, buffer, size);
-        if (count > 0 && !guard_.Admit({buffer, static_cast<std::size_t>(count)})) return kRefused;
-        return count;
+        const std::size_t count = std::min(decoded_length_ - sent_, static_cast<std::size_t>(size));
+        std::copy_n(decoded_.data() + sent_, count, buffer);
+        sent_ += count;
+        return static_cast<int>(count);
     }
 
-    bool ReadHead() {
-        head_read_ = true;
-        while (head_length_ < head_.size()) {
-            const int count =
-                read_(source_, head_.data() + head_length_, static_cast<int>(head_.size() - head_length_));
-            if (count < 0) return false;
-            if (count == 0) break;
-            head_length_ += static_cast<std::size_t>(count);
+    // Decodes the next bytes that there are, which may all be part of a character still; false when the
+    // document is refused.
+    bool Decode() {
+        sent_ = decoded_length_ = 0;
+        std::optional<std::size_t> decoded;
+        if (!head_read_) {
+            head_read_ = true;
+            const std::optional<std::size_t> count = ReadBytes(XmlGuard::kHeadBytes);
+            decoded = count ? guard_.AdmitHead({bytes_.data(), *count}, decoded_) : std::nullopt;
+        } else {
+            const std::optional<std::size_t> count = ReadBytes(bytes_.size());
+            if (count == 0) {
+                ended_ = true;
+                return true;
+            }
+            decoded = count ? guard_.Admit({bytes_.data(), *count}, decoded_) : std::nullopt;
         }
-        return guard_.AdmitHead({head_.data(), head_length_});
+        decoded_length_ = decoded.value_or(0);
+        return decoded.has_value();
+    }
+
+    // As many as `wanted`, fewer only at the end; nothing when they can't be read.
+    std::optional<std::size_t> ReadBytes(std::size_t wanted) {
+        std::size_t length = 0;
+        while (length < wanted) {
+            const int count = read_(source_, bytes_.data() + length, static_cast<int>(wanted - length));
+            if (count < 0) return std::nullopt;
+            if (count == 0) break;
+            length += static_cast<std::size_t>(count);
+        }
+        return length;
+    }
+
+    int Refuse() {
+        refused_ = true;
+        return kRefused;
     }
 
     const xmlParserCtxt& parser_;
     xmlInputReadCallback read_;
     void* source_;
     XmlGuard guard_;
-    std::array<char, XmlGuard::kHeadBytes> head_;
-    std::size_t head_length_ = 0;
-    std::size_t head_sent_ = 0;
+    std::array<char, kMaxReadBytes> bytes_;
+    std::array<char, XmlGuard::MaxDecodedSize(kMaxReadBytes)> decoded_;
+    std::size_t decoded_length_ = 0;
+    std::size_t sent_ = 0;
     bool head_read_ = false;
+    bool ended_ = false;
+    bool refused_ = false;
 };
 
 // The bytes come through a callback so that libxml2 never sees a name that it could take for a URL.
 xmlDoc* ReadDocument(xmlInputReadCallback read, void* source) {
     const QuietScope quiet;
-    xmlParserCtxt* parser = NoteIfNull(xmlNewParserCtxt());
+    const std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> parser{NoteIfNull(xmlNewParserCtxt()),
+                                                                              xmlFreeParserCtxt};
     if (!parser) return nullptr;
+    // About 50 KiB, too much for the stack of a thread that the host gave the library.
+    const std::unique_ptr<GuardedInput> input{
+        NoteIfNull(new (std::nothrow) GuardedInput{*parser, read, source})};
+    if (!input) return nullptr;
     Restrict(*parser->sax);
-    GuardedInput input{*parser, read, source};
-    xmlDoc* document =
-        xmlCtxtReadIO(parser, GuardedInput::Read, nullptr, &input, nullptr, nullptr, kParseOptions);
-    xmlFreeParserCtxt(parser);
-    if (!quiet.RanOutOfMemory() && xmlDocGetRootElement(document)) return document;
+    xmlDoc* document = xmlCtxtReadIO(parser.get(), GuardedInput::Read, nullptr, input.get(), nullptr, nullptr,
+                                     kParseOptions);
+    if (!input->IsRefused() && !quiet.RanOutOfMemory() && xmlDocGetRootElement(document)) return document;
     xmlFreeDoc(document);
     return nullptr;
 }

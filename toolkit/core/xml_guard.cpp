@@ -10,7 +10,7 @@ namespace zntkit {
 namespace {
 
 constexpr std::string_view kDeclarationStart = "<?xml";
-constexpr std::string_view kEncodingName = "encoding";
+constexpr std::string_view kDeclarationEnd = "?>";
 constexpr std::string_view kCommentStart = "--";
 constexpr std::string_view kCharacterDataStart = "[CDATA[";
 // An attribute that declares a namespace is named this, or this, a colon and its prefix.
@@ -19,12 +19,16 @@ constexpr int kNoDeclaration = -1;
 constexpr int kDefaultDeclaration = static_cast<int>(kNamespaceAttribute.size());
 constexpr int kPrefixedDeclaration = kDefaultDeclaration + 1;
 
-// Those that libxml2 decodes itself.
-constexpr std::string_view kNativeEncodings[] = {
-    "UTF-8", "UTF8", "UTF-16", "UTF16", "UTF-16LE", "UTF-16BE", "ISO-8859-1", "ASCII", "US-ASCII",
-};
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianBom = "\xFE\xFF";
+// A declaration in UTF-16 without a byte order mark.
+constexpr std::string_view kUtf16LittleEndianStart("<\0?\0", 4);
+constexpr std::string_view kUtf16BigEndianStart("\0<\0?", 4);
+constexpr char32_t kByteOrderMark = 0xFEFF;
 
-// The first four bytes by which libxml2 recognises UCS-4 and EBCDIC, which it doesn't decode itself.
+// The first four bytes by which libxml2 recognises UCS-4 and EBCDIC, which it would read through a converter
+// even in a document that it is told to take as UTF-8.
 constexpr std::array<std::string_view, 5> kConvertedSignatures = {
     std::string_view("\0\0\0<", 4), std::string_view("<\0\0\0", 4),          std::string_view("\0\0<\0", 4),
     std::string_view("\0<\0\0", 4), std::string_view("\x4C\x6F\xA7\x94", 4),
@@ -38,45 +42,95 @@ bool IsQuote(char32_t c) {
     return c == '"' || c == '\'';
 }
 
-std::string_view SkipSpaces(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    return text;
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-bool IsNativeEncoding(std::string_view name) {
-    return std::ranges::any_of(kNativeEncodings,
-                               [&](std::string_view native) { return ascii::EqualsNoCase(name, native); });
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// `text` holds the document's first characters up to the first that isn't ASCII. Every encoding that the
-// declaration names counts, since libxml2 may take up any of them; a declaration that doesn't end within the
-// text can't be judged.
-bool NamesConvertedEncoding(std::string_view text) {
-    if (!text.starts_with(kDeclarationStart) || text.size() == kDeclarationStart.size() ||
-        !IsSpace(text[kDeclarationStart.size()])) {
-        return false;
+// A digit, a point and any further digits, as libxml2 reads a version.
+bool IsVersion(std::string_view value) {
+    return value.size() >= 2 && IsDigit(value[0]) && value[1] == '.' &&
+           std::all_of(value.begin() + 2, value.end(), IsDigit);
+}
+
+bool IsEncodingName(std::string_view value) {
+    return !value.empty() && IsLetter(value[0]) && std::all_of(value.begin(), value.end(), [](char c) {
+        return IsLetter(c) || IsDigit(c) || c == '.' || c == '_' || c == '-';
+    });
+}
+
+bool IsStandalone(std::string_view value) {
+    return value == "yes" || value == "no";
+}
+
+// Reads the XML declaration from its start, by the rules of libxml2 but stricter: whatever it would find
+// fault with is refused here, not read past.
+class DeclarationReader {
+public:
+    explicit DeclarationReader(std::string_view text) : rest_(text) {}
+
+    bool SkipSpaces() {
+        const std::size_t before = rest_.size();
+        while (!rest_.empty() && IsSpace(rest_.front()))
+            rest_.remove_prefix(1);
+        return rest_.size() < before;
     }
-    char quote = 0;
-    for (std::size_t i = kDeclarationStart.size(); i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote) {
-            if (c == quote) quote = 0;
-        } else if (IsQuote(c)) {
-            quote = c;
-        } else if (text.substr(i).starts_with("?>")) {
-            return false;
-        } else if (text.substr(i).starts_with(kEncodingName)) {
-            std::string_view rest = SkipSpaces(text.substr(i + kEncodingName.size()));
-            if (rest.empty() || rest.front() != '=') continue;
-            rest = SkipSpaces(rest.substr(1));
-            if (rest.empty() || !IsQuote(rest.front())) continue;
-            const std::size_t end = rest.find(rest.front(), 1);
-            if (end == std::string_view::npos || !IsNativeEncoding(rest.substr(1, end - 1))) return true;
-            i = static_cast<std::size_t>(rest.data() + end - text.data());
-        }
+
+    bool Take(std::string_view word) {
+        if (!rest_.starts_with(word)) return false;
+        rest_.remove_prefix(word.size());
+        return true;
     }
-    return true;
+
+    bool Follows(std::string_view word) const { return rest_.starts_with(word); }
+
+    // `name = "value"`, in either quotes, whose value `fits`; nothing otherwise.
+    std::optional<std::string_view> Pseudoattribute(std::string_view name, bool (*fits)(std::string_view)) {
+        if (!Take(name)) return std::nullopt;
+        SkipSpaces();
+        if (!Take("=")) return std::nullopt;
+        SkipSpaces();
+        if (rest_.empty() || !IsQuote(rest_.front())) return std::nullopt;
+        const std::size_t end = rest_.find(rest_.front(), 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view value = rest_.substr(1, end - 1);
+        rest_.remove_prefix(end + 1);
+        if (!fits(value)) return std::nullopt;
+        return value;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+// What the declaration at the start of `text` names as the encoding: empty when it names none or there is
+// no declaration, nothing when it is to be refused. `text` holds the document's first characters up to the
+// first that isn't ASCII; a declaration that doesn't end within them can't be judged.
+std::optional<std::string_view> DeclaredEncoding(std::string_view text) {
+    DeclarationReader declaration{text};
+    if (!declaration.Take(kDeclarationStart) || !declaration.SkipSpaces()) return std::string_view();
+    if (!declaration.Pseudoattribute("version", IsVersion)) return std::nullopt;
+    const bool spaced = declaration.SkipSpaces();
+    if (declaration.Take(kDeclarationEnd)) return std::string_view();
+    if (!spaced) return std::nullopt;
+    std::string_view encoding;
+    if (declaration.Follows("encoding")) {
+        const auto name = declaration.Pseudoattribute("encoding", IsEncodingName);
+        if (!name) return std::nullopt;
+        encoding = *name;
+        // libxml2 asks for no space before the standalone declaration after the name of an encoding that it
+        // decodes without a converter.
+        declaration.SkipSpaces();
+    }
+    if (declaration.Follows("standalone")) {
+        if (!declaration.Pseudoattribute("standalone", IsStandalone)) return std::nullopt;
+        declaration.SkipSpaces();
+    }
+    if (!declaration.Take(kDeclarationEnd)) return std::nullopt;
+    return encoding;
 }
 
 // How far a name matches that of a namespace declaration once `c` follows the `matched` characters of it.
@@ -88,69 +142,196 @@ int MatchDeclaration(int matched, char32_t c) {
 
 }  // namespace
 
-bool XmlGuard::AdmitHead(std::string_view head) {
-    const std::string_view start = head.substr(0, 4);
-    if (std::ranges::find(kConvertedSignatures, start) != kConvertedSignatures.end()) {
-        refused_ = true;
-        return false;
-    }
-    std::string_view bom;
-    if (start.starts_with("\xFF\xFE") || start == std::string_view("<\0?\0", 4)) {
-        units_ = Units::kUtf16LittleEndian;
-        bom = "\xFF\xFE";
-    } else if (start.starts_with("\xFE\xFF") || start == std::string_view("\0<\0?", 4)) {
-        units_ = Units::kUtf16BigEndian;
-        bom = "\xFE\xFF";
+namespace {
+
+constexpr bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+constexpr bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
+char* AppendUtf8(char32_t c, char* out) {
+    const auto put = [&](char32_t byte) { *out++ = static_cast<char>(byte); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | c >> 6);
+        put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | c >> 12);
+        put(0x80 | (c >> 6 & 0x3F));
+        put(0x80 | (c & 0x3F));
     } else {
-        bom = "\xEF\xBB\xBF";
+        put(0xF0 | c >> 18);
+        put(0x80 | (c >> 12 & 0x3F));
+        put(0x80 | (c >> 6 & 0x3F));
+        put(0x80 | (c & 0x3F));
     }
-    std::string_view rest = head.starts_with(bom) ? head.substr(bom.size()) : head;
+    return out;
+}
+
+}  // namespace
+
+// The encoding in which the document is read, or nothing when its declaration names one that the guard
+// doesn't decode or that the bytes belie. `shown` is what the first bytes show, UTF-16 by a byte order mark
+// or by the declaration's first characters and UTF-8 otherwise, and `marked` is whether that was a byte order
+// mark. Bytes without a mark may be in any encoding that keeps ASCII as it is.
+std::optional<XmlGuard::Encoding> XmlGuard::ChooseEncoding(Encoding shown, bool marked,
+                                                           std::string_view declared) {
+    const bool in_utf16 = shown == Encoding::kUtf16LittleEndian || shown == Encoding::kUtf16BigEndian;
+    if (declared.empty()) return shown;
+    // In the order that the bytes show.
+    if (ascii::EqualsNoCase(declared, "UTF-16") || ascii::EqualsNoCase(declared, "UTF16")) {
+        return in_utf16 ? std::optional(shown) : std::nullopt;
+    }
+    struct NamedEncoding {
+        std::string_view name;
+        Encoding encoding;
+    };
+    static constexpr NamedEncoding kNames[] = {
+        {"UTF-8", Encoding::kUtf8},
+        {"UTF8", Encoding::kUtf8},
+        {"ISO-8859-1", Encoding::kIso8859_1},
+        {"ASCII", Encoding::kAscii},
+        {"US-ASCII", Encoding::kAscii},
+        {"UTF-16LE", Encoding::kUtf16LittleEndian},
+        {"UTF-16BE", Encoding::kUtf16BigEndian},
+    };
+    const auto* named = std::ranges::find_if(
+        kNames, [&](const NamedEncoding& known) { return ascii::EqualsNoCase(declared, known.name); });
+    if (named == std::end(kNames)) return std::nullopt;
+    if (named->encoding == shown) return shown;
+    const bool names_utf16 =
+        named->encoding == Encoding::kUtf16LittleEndian || named->encoding == Encoding::kUtf16BigEndian;
+    if (in_utf16 || marked || names_utf16) return std::nullopt;
+    return named->encoding;
+}
+
+std::optional<std::size_t> XmlGuard::AdmitHead(std::string_view head, std::span<char> text) {
+    const std::string_view start = head.substr(0, 4);
+    if (std::ranges::find(kConvertedSignatures, start) != kConvertedSignatures.end()) return Refuse();
+    Encoding shown = Encoding::kUtf8;
+    std::string_view bom = kUtf8Bom;
+    if (head.starts_with(kUtf16LittleEndianBom) || start == kUtf16LittleEndianStart) {
+        shown = Encoding::kUtf16LittleEndian;
+        bom = kUtf16LittleEndianBom;
+    } else if (head.starts_with(kUtf16BigEndianBom) || start == kUtf16BigEndianStart) {
+        shown = Encoding::kUtf16BigEndian;
+        bom = kUtf16BigEndianBom;
+    }
+    const bool marked = head.starts_with(bom);
+    const std::string_view body = marked ? head.substr(bom.size()) : head;
 
     // The leading ASCII characters, which hold the declaration when there is one.
-    std::array<char, kHeadBytes> text;
+    std::array<char, kHeadBytes> leading;
     std::size_t length = 0;
-    const std::size_t unit_size = units_ == Units::kBytes ? 1 : 2;
-    for (; rest.size() >= unit_size && length < text.size(); rest.remove_prefix(unit_size)) {
+    const std::size_t unit_size = shown == Encoding::kUtf8 ? 1 : 2;
+    for (std::string_view rest = body; rest.size() >= unit_size && length < leading.size();
+         rest.remove_prefix(unit_size)) {
         const auto first = static_cast<unsigned char>(rest[0]);
         const auto second = unit_size == 2 ? static_cast<unsigned char>(rest[1]) : 0;
         const unsigned unit =
-            units_ == Units::kUtf16BigEndian ? (first << 8 | second) : (second << 8 | first);
+            shown == Encoding::kUtf16BigEndian ? (first << 8 | second) : (second << 8 | first);
         if (unit == 0 || unit >= 0x80) break;
-        text[length++] = static_cast<char>(unit);
+        leading[length++] = static_cast<char>(unit);
     }
-    if (NamesConvertedEncoding({text.data(), length})) {
-        refused_ = true;
-        return false;
-    }
-    return Admit(head);
+    const std::optional<std::string_view> declared = DeclaredEncoding({leading.data(), length});
+    const std::optional<Encoding> encoding =
+        declared ? ChooseEncoding(shown, marked, *declared) : std::nullopt;
+    if (!encoding) return Refuse();
+    encoding_ = *encoding;
+    // libxml2 skips the byte order mark of UTF-8 itself, which passes on as it is.
+    return Admit(encoding_ == Encoding::kUtf8 ? head : body, text);
 }
 
-bool XmlGuard::Admit(std::string_view bytes) {
-    if (units_ == Units::kBytes) {
-        // Most of a large document is text, which only "<" can end.
-        for (std::size_t i = 0; i < bytes.size() && !refused_; ++i) {
-            if (state_ == State::kText && !in_internal_subset_) {
-                i = bytes.find('<', i);
-                if (i == std::string_view::npos) break;
-            }
-            refused_ = !Step(static_cast<unsigned char>(bytes[i]));
-        }
-        return !refused_;
+std::optional<std::size_t> XmlGuard::Admit(std::string_view bytes, std::span<char> text) {
+    if (refused_ || text.size() < MaxDecodedSize(bytes.size())) return Refuse();
+    if (ended_) return 0;
+    const std::optional<std::size_t> length = Decode(bytes, text.data());
+    if (!length) return std::nullopt;
+    std::string_view decoded{text.data(), *length};
+    // libxml2 takes U+0000 for the end of the document, and so does the guard: libxml2 gets nothing after it.
+    if (const std::size_t end = decoded.find('\0'); end != std::string_view::npos) {
+        decoded = decoded.substr(0, end + 1);
+        ended_ = true;
     }
+    Check(decoded);
+    if (refused_) return std::nullopt;
+    return decoded.size();
+}
+
+std::nullopt_t XmlGuard::Refuse() {
+    refused_ = true;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> XmlGuard::Decode(std::string_view bytes, char* text) {
+    switch (encoding_) {
+        case Encoding::kUtf8:
+            // As it is: its markup lies in the same bytes whether libxml2 finds all of it valid or not.
+            return bytes.copy(text, bytes.size());
+        case Encoding::kIso8859_1: {
+            char* out = text;
+            for (const char byte : bytes)
+                out = AppendUtf8(static_cast<unsigned char>(byte), out);
+            return static_cast<std::size_t>(out - text);
+        }
+        case Encoding::kAscii:
+            if (std::ranges::any_of(bytes,
+                                    [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; }))
+                return Refuse();
+            return bytes.copy(text, bytes.size());
+        case Encoding::kUtf16LittleEndian:
+        case Encoding::kUtf16BigEndian: return DecodeUtf16(bytes, text);
+    }
+    return Refuse();
+}
+
+std::optional<std::size_t> XmlGuard::DecodeUtf16(std::string_view bytes, char* text) {
+    char* out = text;
     for (const char byte : bytes) {
-        if (refused_) break;
         const auto value = static_cast<unsigned char>(byte);
         if (carried_ < 0) {
             carried_ = value;
             continue;
         }
-        const unsigned first = static_cast<unsigned>(carried_);
+        const auto first = static_cast<unsigned>(carried_);
         carried_ = -1;
-        refused_ = !Step(units_ == Units::kUtf16BigEndian ? (first << 8 | value) : (value << 8 | first));
+        const char32_t unit =
+            encoding_ == Encoding::kUtf16BigEndian ? (first << 8 | value) : (value << 8 | first);
+        char32_t c = unit;
+        if (high_surrogate_) {
+            if (!IsLowSurrogate(unit)) return Refuse();
+            c = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (unit - 0xDC00);
+            high_surrogate_ = 0;
+        } else if (IsHighSurrogate(unit)) {
+            high_surrogate_ = static_cast<char16_t>(unit);
+            continue;
+        } else if (IsLowSurrogate(unit)) {
+            return Refuse();
+        }
+        if (leading_characters_ < kLeadingCharacters) {
+            // libxml2 would take these first characters, in UTF-8, for the mark of an encoding.
+            if (c == 0 || (leading_characters_ == 0 && c == kByteOrderMark)) return Refuse();
+            ++leading_characters_;
+        }
+        out = AppendUtf8(c, out);
     }
-    return !refused_;
+    return static_cast<std::size_t>(out - text);
 }
 
+void XmlGuard::Check(std::string_view text) {
+    // Most of a large document is text, which only "<" can end.
+    for (std::size_t i = 0; i < text.size() && !refused_; ++i) {
+        if (state_ == State::kText && !in_internal_subset_) {
+            i = text.find('<', i);
+            if (i == std::string_view::npos) break;
+        }
+        refused_ = !Step(static_cast<unsigned char>(text[i]));
+    }
+}
 void XmlGuard::Leave() {
     state_ = State::kText;
     last_[0] = last_[1] = 0;

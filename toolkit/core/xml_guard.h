@@ -1,11 +1,16 @@
-// What the library checks of a document's bytes before libxml2 sees them. libxml2 would hand a declared
-// encoding that it can't decode itself to a converter of another library, whose caches outlive an unloaded
-// plug-in, and it takes time quadratic in the attributes of one element and proportional to the namespaces
-// declared in scope for each prefixed name.
+// What the library reads of a document before libxml2 does, and what it hands libxml2 in its place. The guard
+// alone decodes: it admits only the encodings that it decodes itself and passes on UTF-8, which libxml2 is to
+// take as it is, whatever the declaration names. So libxml2 never opens a converter of another library, whose
+// caches outlive an unloaded plug-in, and never reads the bytes in another encoding than the guard did. On
+// the way the guard counts the attributes of each element, in which libxml2 takes quadratic time, and the
+// namespaces declared in scope, which it searches for each prefixed name.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 #include "toolkit/core/limits.h"
@@ -14,17 +19,24 @@ namespace zntkit {
 
 class XmlGuard {
 public:
-    // Whether a document that begins with `head` (its first bytes, the whole declaration among them when it
-    // has one) can be decoded without a converter. The head's bytes pass through `Admit` too.
-    bool AdmitHead(std::string_view head);
-    // The bytes that follow those admitted before. False once the document is to be refused; so it stays.
-    bool Admit(std::string_view bytes);
+    // Decodes the first bytes of a document (`kHeadBytes`, or all of it when it is shorter) into UTF-8 at the
+    // start of `text`, which holds at least `MaxDecodedSize(head.size())` bytes, and checks them. Answers the
+    // length of the UTF-8, or nothing when the document is refused.
+    std::optional<std::size_t> AdmitHead(std::string_view head, std::span<char> text);
+    // The same for the bytes that follow those admitted before. Once the document is refused, so it stays. As
+    // libxml2 does, the guard takes U+0000 for the end of the document, and drops the bytes of a character
+    // that the document ends within.
+    std::optional<std::size_t> Admit(std::string_view bytes, std::span<char> text);
+
+    // ISO-8859-1 doubles at most, UTF-16 grows by half, and a character that two reads split comes whole
+    // after the second.
+    static constexpr std::size_t MaxDecodedSize(std::size_t bytes) { return 2 * bytes + 4; }
 
     // Enough for any declaration that real documents write.
     static constexpr std::size_t kHeadBytes = 1024;
 
 private:
-    enum class Units : std::uint8_t { kBytes, kUtf16LittleEndian, kUtf16BigEndian };
+    enum class Encoding : std::uint8_t { kUtf8, kIso8859_1, kAscii, kUtf16LittleEndian, kUtf16BigEndian };
     enum class State : std::uint8_t {
         kText,
         kMarkup,  // after "<"
@@ -43,15 +55,21 @@ private:
         int namespaces;
     };
 
+    static std::optional<Encoding> ChooseEncoding(Encoding shown, bool marked, std::string_view declared);
+    std::nullopt_t Refuse();
+    std::optional<std::size_t> Decode(std::string_view bytes, char* text);
+    std::optional<std::size_t> DecodeUtf16(std::string_view bytes, char* text);
+    void Check(std::string_view text);
     bool Step(char32_t unit);
     bool StepInStartTag(char32_t unit, char32_t previous);
     void Leave();
     void Open();
     void Close();
 
-    Units units_ = Units::kBytes;
+    Encoding encoding_ = Encoding::kUtf8;
     State state_ = State::kText;
     bool refused_ = false;
+    bool ended_ = false;  // at U+0000
     bool in_internal_subset_ = false;
     char32_t quote_ = 0;
     char32_t last_[2] = {};
@@ -69,7 +87,12 @@ private:
     int namespaces_in_scope_ = 0;
     std::array<Scope, limits::kMaxXmlNamespacesInScope> scopes_{};
     int scope_count_ = 0;
-    int carried_ = -1;  // the first byte of a unit that the next bytes complete
+    // Of UTF-16: the first byte of a unit that the next bytes complete, the first unit of a surrogate pair,
+    // and the characters decoded so far, up to those in which libxml2 looks for the mark of an encoding.
+    static constexpr std::uint8_t kLeadingCharacters = 4;
+    int carried_ = -1;
+    char16_t high_surrogate_ = 0;
+    std::uint8_t leading_characters_ = 0;
 };
 
 }  // namespace zntkit

@@ -3,12 +3,22 @@
 #include <gtest/gtest.h>
 #include <libxml/globals.h>
 
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_encodings.h"
 #include "toolkit/core/limits.h"
 #include "toolkit/core/xml_guard.h"
 
 namespace zntkit {
 namespace {
+
+using test::InIso8859_1;
+using test::InUtf16;
+using test::Order;
 
 std::string Nested(int depth) {
     std::string text;
@@ -184,16 +194,8 @@ TEST(Xml, ContentGathersTheTextOfAllLevelsOnceInDocumentOrder) {
     EXPECT_TRUE(content.starts_with(text) && content.ends_with("xy"));
 }
 
-std::string Utf16LittleEndian(std::string_view ascii) {
-    std::string text;
-    for (const char c : ascii) {
-        text.append({c, '\0'});
-    }
-    return text;
-}
-
-// The names of other encodings would open a converter of another library, whose caches outlive the plug-in.
-TEST(Xml, DecodesOnlyTheEncodingsThatLibxml2KnowsItself) {
+// libxml2 would open a converter of another library for any other, whose caches outlive the plug-in.
+TEST(Xml, DecodesOnlyUtf8Utf16Iso8859_1AndAscii) {
     using namespace std::string_literals;
     const std::string accepted[] = {
         "<r>\xC3\xA9</r>",
@@ -201,8 +203,8 @@ TEST(Xml, DecodesOnlyTheEncodingsThatLibxml2KnowsItself) {
         "<?xml version='1.0' encoding=\"iso-8859-1\" standalone='yes'?><r>\xE9</r>",
         "<?xml version='1.0' encoding='us-ascii'?><r>e</r>",
         "<?xml-stylesheet href='encoding=\"nonsense\"'?><r>\xC3\xA9</r>",
-        Utf16LittleEndian("<?xml version='1.0' encoding='UTF-16'?><r>x</r>"),
-        "\xFF\xFE" + Utf16LittleEndian("<r>x</r>"),
+        InUtf16("<?xml version='1.0' encoding='UTF-16'?><r>x</r>"),
+        "\xFF\xFE" + InUtf16("<r>x</r>"),
     };
     for (const std::string& text : accepted) {
         EXPECT_TRUE(XmlDocument::Parse(text)) << text;
@@ -212,12 +214,210 @@ TEST(Xml, DecodesOnlyTheEncodingsThatLibxml2KnowsItself) {
         "<?xml version='1.0' encoding='windows-1252'?><r/>",
         "<?xml version=\"1.0\"encoding = \"nonsense\"?><r/>",
         "<?xml version='1.0'" + std::string(XmlGuard::kHeadBytes, ' ') + "encoding='nonsense'?><r/>",
-        Utf16LittleEndian("<?xml version='1.0' encoding='nonsense'?><r/>"),
+        InUtf16("<?xml version='1.0' encoding='nonsense'?><r/>"),
         "\0\0\0<\0\0\0r\0\0\0/\0\0\0>"s,
         "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x96\x95\x7E"s,
     };
     for (const std::string& text : refused) {
         EXPECT_FALSE(XmlDocument::Parse(text)) << text;
+    }
+}
+
+std::string Declaration(std::string_view encoding) {
+    return "<?xml version='1.0' encoding='" + std::string(encoding) + "'?>";
+}
+
+struct NonAscii {
+    std::string_view acute = "\xC3\xA9";
+    std::string_view euro = "\xE2\x82\xAC";
+    std::string_view clef = "\xF0\x9D\x84\x9E";
+};
+
+// Characters of each length in UTF-8 and UTF-16, in text long enough to be read in many pieces. Those that
+// aren't ASCII may be given by reference.
+std::string Body(const NonAscii& characters = {}) {
+    const auto& [acute, euro, clef] = characters;
+    std::string text;
+    for (int i = 0; i < 10'000; ++i)
+        text.append("a").append(acute).append(euro).append(clef);
+    return "<r v='" + std::string(acute) + std::string(clef) + "'>x" + text + "</r>";
+}
+
+struct Encoded {
+    std::string_view name;
+    std::string bytes;
+    std::string utf8 = {};  // what they decode to
+};
+
+// The same document in every encoding that is read, with and without a byte order mark and a declaration;
+// those that can't hold every character give it by reference.
+std::vector<Encoded> EveryEncoding() {
+    const std::string body = Body();
+    const std::string by_reference = Body({.euro = "&#x20AC;", .clef = "&#x1D11E;"});
+    const std::string ascii_body = Body({"&#xE9;", "&#x20AC;", "&#x1D11E;"});
+    const std::string utf8_mark = "\xEF\xBB\xBF";
+    const std::string little_endian_mark = "\xFF\xFE";
+    const std::string big_endian_mark = "\xFE\xFF";
+    const std::string utf16 = Declaration("UTF-16") + body;
+    const std::string utf16_le = Declaration("utf-16le") + body;
+    const std::string utf16_be = Declaration("UTF-16BE") + body;
+    const std::string unordered = Declaration("utf16") + body;
+    const std::string iso8859_1 = Declaration("ISO-8859-1") + by_reference;
+    const std::string standalone =
+        "<?xml version='1.0' encoding='iso-8859-1' standalone='no' ?>" + by_reference;
+    using enum Order;
+    return {
+        {"UTF-8", body, body},
+        {"UTF-8 with a mark", utf8_mark + body, utf8_mark + body},
+        {"UTF-8 declared", Declaration("UTF-8") + body, Declaration("UTF-8") + body},
+        {"UTF-8 declared as UTF8, with a mark", utf8_mark + Declaration("utf8") + body,
+         utf8_mark + Declaration("utf8") + body},
+        {"UTF-16LE with a mark", little_endian_mark + InUtf16(body), body},
+        {"UTF-16LE declared", InUtf16(utf16), utf16},
+        {"UTF-16LE declared in order, with a mark", little_endian_mark + InUtf16(utf16_le), utf16_le},
+        {"UTF-16BE with a mark", big_endian_mark + InUtf16(body, kBigEndian), body},
+        {"UTF-16BE declared", InUtf16(unordered, kBigEndian), unordered},
+        {"UTF-16BE declared in order, with a mark", big_endian_mark + InUtf16(utf16_be, kBigEndian),
+         utf16_be},
+        {"ISO-8859-1", InIso8859_1(iso8859_1), iso8859_1},
+        {"ISO-8859-1, standalone", InIso8859_1(standalone), standalone},
+        {"ASCII", Declaration("ASCII") + ascii_body, Declaration("ASCII") + ascii_body},
+        {"US-ASCII", Declaration("US-ASCII") + ascii_body, Declaration("US-ASCII") + ascii_body},
+    };
+}
+
+TEST(Xml, ReadsTheSameCharactersInEveryEncodingThatItAdmits) {
+    const XmlDocument expected = XmlDocument::Parse(Body());
+    ASSERT_TRUE(expected);
+    for (const auto& [name, bytes, utf8] : EveryEncoding()) {
+        const XmlDocument document = XmlDocument::Parse(bytes);
+        EXPECT_EQ(document.Root().Attribute("v"), expected.Root().Attribute("v")) << name;
+        EXPECT_TRUE(document.Root().Text() == expected.Root().Text()) << name;
+    }
+}
+
+// libxml2 is handed UTF-8, whatever the declaration says, and the same UTF-8 however the reads cut the bytes.
+TEST(XmlGuard, DecodesTheSameHoweverTheBytesArrive) {
+    for (const auto& [name, bytes, utf8] : EveryEncoding()) {
+        std::vector<char> text(XmlGuard::MaxDecodedSize(bytes.size()));
+        XmlGuard whole;
+        const std::optional<std::size_t> length = whole.AdmitHead(bytes, text);
+        ASSERT_TRUE(length) << name;
+        EXPECT_TRUE(std::string_view(text.data(), *length) == utf8) << name;
+
+        XmlGuard piecemeal;
+        std::string decoded;
+        const auto append = [&](std::optional<std::size_t> count) {
+            ASSERT_TRUE(count) << name;
+            decoded.append(text.data(), *count);
+        };
+        const std::string_view head = std::string_view(bytes).substr(0, XmlGuard::kHeadBytes);
+        append(piecemeal.AdmitHead(head, text));
+        for (std::size_t i = head.size(); i < bytes.size(); ++i)
+            append(piecemeal.Admit(bytes.substr(i, 1), text));
+        EXPECT_TRUE(decoded == utf8) << name;
+    }
+}
+
+TEST(XmlGuard, RefusesBytesThatAreNoCharactersBeforeTheEnd) {
+    // As libxml2 does, the guard drops a character that the document ends within, and ends the document at
+    // U+0000, after which nothing counts.
+    using namespace std::string_literals;
+    const std::string after_end = "\0<a b='<'>"s + Element(limits::kMaxXmlAttributes + 1);
+    for (const std::string& end : {"<"s, "\x3D"s, "\x3D\xD8"s, "\x3D\xD8\x1E"s, InUtf16(after_end)}) {
+        EXPECT_EQ(XmlDocument::Parse("\xFF\xFE" + InUtf16("<r>x</r>") + end).Root().Text(), "x");
+    }
+    EXPECT_EQ(XmlDocument::Parse("<r>x</r>" + after_end).Root().Text(), "x");
+    const std::string documents[] = {
+        "\xFF\xFE" + InUtf16("<r>") + std::string("\x3D\xD8<\0", 4) + InUtf16("</r>"),
+        "\xFF\xFE" + InUtf16("<r>") + std::string("\x1E\xDD", 2) + InUtf16("</r>"),
+        // libxml2 would take these for the marks of other encodings.
+        "\xFF\xFE" + InUtf16("\xEF\xBB\xBF<r/>"),
+        "\xFF\xFE" + InUtf16(std::string("<\0\0\0r/>", 8)),
+        Declaration("ASCII") + "<r>\xC3\xA9</r>",
+    };
+    for (const std::string& bytes : documents) {
+        XmlGuard guard;
+        std::vector<char> text(XmlGuard::MaxDecodedSize(bytes.size()));
+        EXPECT_FALSE(guard.AdmitHead(bytes, text)) << bytes;
+        EXPECT_FALSE(XmlDocument::Parse(bytes)) << bytes;
+    }
+}
+
+// libxml2 switches to the encoding that the declaration names after its first characters, and to a converter
+// for one that it sees behind a quote that never closes; the guard, which reads the bytes in one encoding,
+// refuses what it can't read as libxml2 would. A refusal is one even where libxml2 stops as if at the end.
+TEST(Xml, RefusesQuicklyWhatItWouldReadOtherwiseThanLibxml2) {
+    const std::string bomb = Element(50'000);
+    using enum Order;
+    const auto in_utf8 = [](std::string_view text) { return std::string(text); };
+    const auto in_utf16_le = [](std::string_view text) { return InUtf16(text); };
+    const auto in_utf16_be = [](std::string_view text) { return InUtf16(text, kBigEndian); };
+    const struct {
+        std::string_view name;
+        std::string_view mark;
+        std::string (*head)(std::string_view);
+        std::string_view declared;
+        std::string (*rest)(std::string_view);
+    } switches[] = {
+        {"UTF-16LE switching to ISO-8859-1", "", in_utf16_le, "ISO-8859-1", in_utf8},
+        {"UTF-16LE switching to ISO-8859-1, with a mark", "\xFF\xFE", in_utf16_le, "ISO-8859-1", in_utf8},
+        {"UTF-16LE switching to UTF-16BE", "", in_utf16_le, "UTF-16BE", in_utf16_be},
+        {"UTF-16LE switching to UTF-8", "\xFF\xFE", in_utf16_le, "UTF-8", in_utf8},
+        {"UTF-16LE switching to ASCII", "", in_utf16_le, "US-ASCII", in_utf8},
+        {"UTF-16BE switching to UTF-16LE", "", in_utf16_be, "UTF-16LE", in_utf16_le},
+        {"UTF-16BE switching to ISO-8859-1", "\xFE\xFF", in_utf16_be, "ISO-8859-1", in_utf8},
+        {"UTF-8 declaring UTF-16", "", in_utf8, "UTF-16", in_utf8},
+        {"UTF-8 switching to UTF-16LE", "", in_utf8, "UTF-16LE", in_utf16_le},
+        {"UTF-8 switching to UTF-16BE", "", in_utf8, "utf-16be", in_utf16_be},
+        {"UTF-8 with a mark switching to ISO-8859-1", "\xEF\xBB\xBF", in_utf8, "ISO-8859-1", in_utf8},
+    };
+    std::vector<Encoded> refused;
+    // libxml2 switches a few characters after the declaration; one of these heads ends just there.
+    for (const auto& [name, mark, head, declared, rest] : switches) {
+        for (int spaces = 0; spaces < 8; ++spaces)
+            refused.push_back(
+                {name,
+                 std::string(mark) + head(Declaration(declared) + std::string(spaces, ' ')) + rest(bomb)});
+    }
+    refused.insert(
+        refused.end(),
+        {
+            {"hidden", "<?xml version=' encoding=\"nonsense\"?>" + bomb},
+            {"hidden, its quote closed later", "<?xml version=' encoding=\"nonsense\"?><r/><!-- '?> -->"},
+            {"hidden in double quotes", "<?xml version=\" encoding='nonsense'?><r/><!-- \"?> -->"},
+            {"hidden, spaced", "<?xml version = '\tencoding = \"nonsense\" ?><r/>"},
+            {"hidden behind mixed quotes", "<?xml version='1.0\" encoding=\"nonsense\"?><r/>"},
+            {"hidden in UTF-16LE", InUtf16("<?xml version=' encoding=\"nonsense\"?><r/>")},
+            {"hidden in UTF-16BE",
+             "\xFE\xFF" + InUtf16("<?xml version=\" encoding='nonsense'?><r/>", kBigEndian)},
+            {"name closed by the other quote", "<?xml version='1.0' encoding='UTF-8\"?><r/>"},
+            {"name never closed", "<?xml version='1.0' encoding=\"UTF-8?><r/>"},
+            {"name unquoted", "<?xml version='1.0' encoding=UTF-8?><r/>"},
+            {"name twice", "<?xml version='1.0' encoding='UTF-8' encoding='nonsense'?><r/>"},
+            {"name after standalone", "<?xml version='1.0' standalone='yes' encoding='nonsense'?><r/>"},
+            {"name without a version", "<?xml encoding='nonsense'?><r/>"},
+            {"declaration not closed", "<?xml version='1.0' encoding='UTF-8'><r/>"},
+        });
+    // The element of one attribute too many at several places, across the pieces that libxml2 reads.
+    for (const std::size_t padding : {0, 1, 1000, 8190, 16'380, 40'000}) {
+        const std::string text =
+            "<r>" + std::string(padding, 'x') + Element(limits::kMaxXmlAttributes + 1) + "</r>";
+        refused.push_back({"UTF-16LE", "\xFF\xFE" + InUtf16(text)});
+        refused.push_back({"UTF-16LE without a mark", InUtf16("<?xml version='1.0'?>" + text)});
+        refused.push_back({"UTF-16BE", "\xFE\xFF" + InUtf16(text, kBigEndian)});
+    }
+    refused.push_back({"UTF-16LE, alone", "\xFF\xFE" + InUtf16(Element(limits::kMaxXmlAttributes + 1))});
+    for (const auto& [name, bytes, utf8] : refused) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(XmlDocument::Parse(bytes)) << name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << name;
+    }
+    // The same elements within the limit.
+    for (const Order order : {kLittleEndian, kBigEndian}) {
+        const std::string text =
+            "<r>" + std::string(16'380, 'x') + Element(limits::kMaxXmlAttributes) + "</r>";
+        EXPECT_TRUE(XmlDocument::Parse(InUtf16(Declaration("UTF-16") + text, order)));
     }
 }
 
