@@ -250,16 +250,9 @@ std::optional<std::size_t> XmlGuard::Admit(std::string_view bytes, std::span<cha
     if (refused_ || text.size() < MaxDecodedSize(bytes.size())) return Refuse();
     if (ended_) return 0;
     const std::optional<std::size_t> length = Decode(bytes, text.data());
-    if (!length) return std::nullopt;
-    std::string_view decoded{text.data(), *length};
-    // libxml2 takes U+0000 for the end of the document, and so does the guard: libxml2 gets nothing after it.
-    if (const std::size_t end = decoded.find('\0'); end != std::string_view::npos) {
-        decoded = decoded.substr(0, end + 1);
-        ended_ = true;
-    }
-    Check(decoded);
+    if (length) Check({text.data(), *length});
     if (refused_) return std::nullopt;
-    return decoded.size();
+    return length;
 }
 
 std::nullopt_t XmlGuard::Refuse() {
@@ -267,22 +260,27 @@ std::nullopt_t XmlGuard::Refuse() {
     return std::nullopt;
 }
 
+// libxml2 takes U+0000 for the end of the document, and ends it silently where its decoder finds a unit that
+// it can't decode; so does the guard, and libxml2 gets nothing after.
 std::optional<std::size_t> XmlGuard::Decode(std::string_view bytes, char* text) {
+    char* out = text;
     switch (encoding_) {
         case Encoding::kUtf8:
             // As it is: its markup lies in the same bytes whether libxml2 finds all of it valid or not.
+            if (const std::size_t end = bytes.find('\0'); end != std::string_view::npos) {
+                bytes = bytes.substr(0, end + 1);
+                ended_ = true;
+            }
             return bytes.copy(text, bytes.size());
-        case Encoding::kIso8859_1: {
-            char* out = text;
-            for (const char byte : bytes)
-                out = AppendUtf8(static_cast<unsigned char>(byte), out);
-            return static_cast<std::size_t>(out - text);
-        }
+        case Encoding::kIso8859_1:
         case Encoding::kAscii:
-            if (std::ranges::any_of(bytes,
-                                    [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; }))
-                return Refuse();
-            return bytes.copy(text, bytes.size());
+            for (const char byte : bytes) {
+                const auto c = static_cast<unsigned char>(byte);
+                ended_ = c == 0 || (c >= 0x80 && encoding_ == Encoding::kAscii);
+                if (c < 0x80 || encoding_ == Encoding::kIso8859_1) out = AppendUtf8(c, out);
+                if (ended_) break;
+            }
+            return static_cast<std::size_t>(out - text);
         case Encoding::kUtf16LittleEndian:
         case Encoding::kUtf16BigEndian: return DecodeUtf16(bytes, text);
     }
@@ -303,13 +301,17 @@ std::optional<std::size_t> XmlGuard::DecodeUtf16(std::string_view bytes, char* t
             encoding_ == Encoding::kUtf16BigEndian ? (first << 8 | value) : (value << 8 | first);
         char32_t c = unit;
         if (high_surrogate_) {
-            if (!IsLowSurrogate(unit)) return Refuse();
+            if (!IsLowSurrogate(unit)) {
+                ended_ = true;
+                break;
+            }
             c = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (unit - 0xDC00);
             high_surrogate_ = 0;
         } else if (IsHighSurrogate(unit)) {
             high_surrogate_ = static_cast<char16_t>(unit);
             continue;
         } else if (IsLowSurrogate(unit)) {
+            // libxml2 decodes it, only to find that it is no character.
             return Refuse();
         }
         if (leading_characters_ < kLeadingCharacters) {
@@ -318,6 +320,10 @@ std::optional<std::size_t> XmlGuard::DecodeUtf16(std::string_view bytes, char* t
             ++leading_characters_;
         }
         out = AppendUtf8(c, out);
+        if (c == 0) {
+            ended_ = true;
+            break;
+        }
     }
     return static_cast<std::size_t>(out - text);
 }

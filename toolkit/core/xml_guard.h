@@ -24,8 +24,8 @@ public:
     // length of the UTF-8, or nothing when the document is refused.
     std::optional<std::size_t> AdmitHead(std::string_view head, std::span<char> text);
     // The same for the bytes that follow those admitted before. Once the document is refused, so it stays. As
-    // libxml2 does, the guard takes U+0000 for the end of the document, and drops the bytes of a character
-    // that the document ends within.
+    // libxml2 does, the guard ends the document at U+0000 and at a unit that it can't decode, and drops the
+    // bytes of a character that the document ends within.
     std::optional<std::size_t> Admit(std::string_view bytes, std::span<char> text);
 
     // ISO-8859-1 doubles at most, UTF-16 grows by half, and a character that two reads split comes whole
@@ -69,7 +69,7 @@ private:
     Encoding encoding_ = Encoding::kUtf8;
     State state_ = State::kText;
     bool refused_ = false;
-    bool ended_ = false;  // at U+0000
+    bool ended_ = false;
     bool in_internal_subset_ = false;
     char32_t quote_ = 0;
     char32_t last_[2] = {};

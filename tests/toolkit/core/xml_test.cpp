@@ -319,22 +319,42 @@ TEST(XmlGuard, DecodesTheSameHoweverTheBytesArrive) {
     }
 }
 
-TEST(XmlGuard, RefusesBytesThatAreNoCharactersBeforeTheEnd) {
-    // As libxml2 does, the guard drops a character that the document ends within, and ends the document at
-    // U+0000, after which nothing counts.
+// libxml2 ends a document at U+0000, at a unit that its decoder can't decode, and within a character, and
+// reads nothing after; the guard ends it there too. Before the root element closes that leaves it unclosed.
+TEST(XmlGuard, EndsTheDocumentWhereLibxml2Does) {
     using namespace std::string_literals;
-    const std::string after_end = "\0<a b='<'>"s + Element(limits::kMaxXmlAttributes + 1);
-    for (const std::string& end : {"<"s, "\x3D"s, "\x3D\xD8"s, "\x3D\xD8\x1E"s, InUtf16(after_end)}) {
-        EXPECT_EQ(XmlDocument::Parse("\xFF\xFE" + InUtf16("<r>x</r>") + end).Root().Text(), "x");
+    const std::string unread = "<a b='<'>" + Element(limits::kMaxXmlAttributes + 1);
+    const std::string utf16 = "\xFF\xFE" + InUtf16("<r>x</r>");
+    const std::string ascii = Declaration("ASCII") + "<r>x</r>";
+    const std::string ends[] = {
+        utf16 + "<",
+        utf16 + "\x3D",
+        utf16 + "\x3D\xD8",
+        utf16 + "\x3D\xD8\x1E",
+        utf16 + InUtf16("\0"s + unread),
+        utf16 + "\x3D\xD8" + InUtf16(unread),
+        "<r>x</r>\0"s + unread,
+        ascii + "\xC3\xA9" + unread,
+        InIso8859_1(Declaration("ISO-8859-1") + "<r>x</r>") + "\0"s + unread,
+    };
+    for (const std::string& bytes : ends) {
+        EXPECT_EQ(XmlDocument::Parse(bytes).Root().Text(), "x") << bytes;
     }
-    EXPECT_EQ(XmlDocument::Parse("<r>x</r>" + after_end).Root().Text(), "x");
+    const std::string unclosed[] = {
+        "\xFF\xFE" + InUtf16("<r>") + "\x3D\xD8" + InUtf16("</r>"),
+        Declaration("ASCII") + "<r>\xC3\xA9</r>",
+    };
+    for (const std::string& bytes : unclosed) {
+        EXPECT_FALSE(XmlDocument::Parse(bytes)) << bytes;
+    }
+}
+
+TEST(XmlGuard, RefusesWhatLibxml2WouldFindNoCharacterOrTheMarkOfAnotherEncoding) {
     const std::string documents[] = {
-        "\xFF\xFE" + InUtf16("<r>") + std::string("\x3D\xD8<\0", 4) + InUtf16("</r>"),
-        "\xFF\xFE" + InUtf16("<r>") + std::string("\x1E\xDD", 2) + InUtf16("</r>"),
-        // libxml2 would take these for the marks of other encodings.
+        "\xFF\xFE" + InUtf16("<r>") + "\x1E\xDD" + InUtf16("</r>"),
         "\xFF\xFE" + InUtf16("\xEF\xBB\xBF<r/>"),
         "\xFF\xFE" + InUtf16(std::string("<\0\0\0r/>", 8)),
-        Declaration("ASCII") + "<r>\xC3\xA9</r>",
+        "\xFE\xFF" + InUtf16(std::string("\0<\0\0r/>", 8), Order::kBigEndian),
     };
     for (const std::string& bytes : documents) {
         XmlGuard guard;
@@ -375,10 +395,11 @@ TEST(Xml, RefusesQuicklyWhatItWouldReadOtherwiseThanLibxml2) {
     std::vector<Encoded> refused;
     // libxml2 switches a few characters after the declaration; one of these heads ends just there.
     for (const auto& [name, mark, head, declared, rest] : switches) {
-        for (int spaces = 0; spaces < 8; ++spaces)
-            refused.push_back(
-                {name,
-                 std::string(mark) + head(Declaration(declared) + std::string(spaces, ' ')) + rest(bomb)});
+        const std::string encoded_bomb = rest(bomb);
+        for (int spaces = 0; spaces < 8; ++spaces) {
+            const std::string declaration = Declaration(declared) + std::string(spaces, ' ');
+            refused.push_back({name, std::string(mark) + head(declaration) + encoded_bomb});
+        }
     }
     refused.insert(
         refused.end(),
