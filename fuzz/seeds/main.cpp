@@ -15,6 +15,8 @@
 #include "tests/support/cached_model.h"
 #include "tests/support/fbx_sample_scene.h"
 #include "tests/support/point_cache_builder.h"
+#include "tests/support/text_encodings.h"
+#include "toolkit/core/limits.h"
 
 namespace zntkit::fuzz {
 namespace {
@@ -51,6 +53,13 @@ Files ReadFiles(const std::string& folder) {
     return files;
 }
 
+// The document with a declaration that names `encoding` in place of its own, if any.
+std::string Redeclared(std::string_view document, std::string_view encoding) {
+    if (const std::size_t end = document.find("?>"); document.starts_with("<?xml ") && end != document.npos)
+        document.remove_prefix(end + 2);
+    return "<?xml version='1.0' encoding='" + std::string(encoding) + "'?>" + std::string(document);
+}
+
 class SeedWriter {
 public:
     explicit SeedWriter(std::string folder) : folder_(std::move(folder)) { platform::MakeFolder(folder_); }
@@ -79,6 +88,18 @@ public:
         }
     }
 
+    // Each XML document among the files for the guard, as it is and in UTF-16.
+    void AddXmlDocuments(const Files& files) const {
+        for (const InputFile& file : files) {
+            const std::string extension = ExtensionOf(file.name);
+            if (extension != "dae" && extension != "xml") continue;
+            Add("xml_guard", {{"model.xml", file.content}});
+            const std::string utf16 = Redeclared(file.content, "UTF-16");
+            Add("xml_guard", {{"model.xml", "\xFF\xFE" + test::InUtf16(utf16)}});
+            Add("xml_guard", {{"model.xml", "\xFE\xFF" + test::InUtf16(utf16, test::Order::kBigEndian)}});
+        }
+    }
+
     // Each model among the files, with those that it may ask for.
     void AddModels(const Files& files) const {
         for (const InputFile& model : files) {
@@ -102,6 +123,7 @@ void AddTestFiles(const SeedWriter& seeds, const std::string& folder) {
             file.name.erase(0, file.name.find('-') + 1);
         seeds.AddModels(files);
         seeds.AddChannelCaches(files);
+        seeds.AddXmlDocuments(files);
     }
 }
 
@@ -161,6 +183,29 @@ void AddFrameCaches(const SeedWriter& seeds) {
     }
 }
 
+// The edges of what the guard admits: declarations of every encoding in every other, and the limit of
+// attributes in each.
+void AddXmlEdges(const SeedWriter& seeds) {
+    using test::InUtf16;
+    using test::Order;
+    std::string element = "<r";
+    for (int i = 0; i < limits::kMaxXmlAttributes; ++i)
+        element += " a" + std::to_string(i) + "='\xC3\xA9'";
+    const std::string bodies[] = {element + "/>", element + " b='1'/>", "<r>caf\xC3\xA9 &#x1D11E;</r>"};
+    const std::string_view names[] = {"UTF-8",    "utf8",       "UTF-16",   "UTF-16LE",
+                                      "UTF-16BE", "ISO-8859-1", "US-ASCII", "nonsense"};
+    for (const std::string& body : bodies) {
+        for (const std::string_view name : names) {
+            const std::string text = "<?xml version='1.0' encoding='" + std::string(name) + "'?>" + body;
+            for (const std::string& bytes : {text, "\xEF\xBB\xBF" + text, "\xFF\xFE" + InUtf16(text),
+                                             InUtf16(text), "\xFE\xFF" + InUtf16(text, Order::kBigEndian)}) {
+                seeds.Add("xml_guard", {{"model.xml", bytes}});
+            }
+        }
+        seeds.Add("xml_guard", {{"model.xml", "<?xml version=' encoding=\"nonsense\"?>" + body}});
+    }
+}
+
 }  // namespace
 }  // namespace zntkit::fuzz
 
@@ -171,7 +216,10 @@ int main(int count, char** arguments) {
         return 2;
     }
     const SeedWriter seeds(arguments[1]);
-    seeds.AddModels(ReadFiles(ZNT_SAMPLES_FOLDER));
+    const Files samples = ReadFiles(ZNT_SAMPLES_FOLDER);
+    seeds.AddModels(samples);
+    seeds.AddXmlDocuments(samples);
+    AddXmlEdges(seeds);
     AddEveryFbxEncoding(seeds);
     AddRichFbx(seeds);
     AddPointCaches(seeds);
