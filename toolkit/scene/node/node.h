@@ -357,9 +357,9 @@ private:
     };
 
     using RarePropertyIds = std::array<int, kRarePropertyCount>;
-    // The ids that every node's declarations find, in node_properties.cpp.
+    // The ids that the declarations find on a class template that they fill, in node_properties.cpp.
     struct ClassRareIds;
-    static ClassRareIds& GetClassRareIds();
+    static const RarePropertyIds& GetClassRareIds();
 
     template <class T>
     TypedProperty<T> Rare(int which) const {
@@ -374,7 +374,7 @@ private:
                               const char* const (&names)[kLimitPropertyCount],
                               const KFbxDouble3& default_max);
     // Takes the class's ids when the declarations found them, and keeps its own otherwise.
-    void KeepRareIds(const RarePropertyIds& declared, bool filled_class_template);
+    void KeepRareIds(const RarePropertyIds& declared);
 
     // Whether the nodes would still form a tree, the child's present parent aside.
     bool CanAdopt(const KFbxNode& child) const;

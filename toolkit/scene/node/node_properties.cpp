@@ -1,5 +1,6 @@
 // The properties of a node, in the order in which files list them.
-#include <atomic>
+#include <memory>
+#include <new>
 
 #include "toolkit/object/property/property_setup.h"
 #include "toolkit/scene/node/node.h"
@@ -39,41 +40,53 @@ void DeclareNumbers(const PropertySetup& setup, std::span<const char* const> nam
 
 }  // namespace
 
-// A class template starts with a counter of its own, so the first node that fills one gives the same ids to
-// the same declarations in every manager, and every later node of the manager finds them there. The first
-// node to fill a template records them; the others compare. Atomic, since loaders on separate threads fill
-// their managers' templates at the same time.
+// A class template that a node fills starts with a counter of its own, and no class that a node derives from
+// declares anything, so the declarations find the same ids on every such template, in every manager. They
+// are found once, by declaring the properties on a page of their own.
 struct KFbxNode::ClassRareIds {
-    ClassRareIds() {
-        for (std::atomic<int>& id : ids)
-            id.store(kNoPropertyId, std::memory_order_relaxed);
-    }
+    // Stands in for a node's members in declarations on a page that no node owns.
+    struct Members {
+        TypedProperty<KFbxDouble3> LclTranslation, LclRotation, LclScaling;
+        TypedProperty<double> Visibility;
+        TypedProperty<bool> Show;
+        TypedProperty<TransformInheritType> InheritType;
+        TypedProperty<int> DefaultAttributeIndex;
+        KFbxPropertyHandle LookAtProperty, UpVectorProperty;
+    };
 
-    std::array<std::atomic<int>, kRarePropertyCount> ids;
+    ClassRareIds();
+    // Every property of a node, in the order of files, bound to the members of `node`.
+    template <class Node>
+    static void Declare(const PropertySetup& setup, Node& node, RarePropertyIds& ids);
+
+    RarePropertyIds ids{};
 };
 
-KFbxNode::ClassRareIds& KFbxNode::GetClassRareIds() {
-    static ClassRareIds class_ids;
-    return class_ids;
+KFbxNode::ClassRareIds::ClassRareIds() {
+    KFbxPropertyHandle page = KFbxPropertyHandle::CreateTypePage(ClassId.GetName(), eValueUndefined);
+    if (!page.IsValid()) throw std::bad_alloc();
+    Members members;
+    try {
+        Declare(PropertySetup(page, true), members, ids);
+    } catch (...) {
+        page.DestroyPage();
+        throw;
+    }
+    page.DestroyPage();
+}
+
+const KFbxNode::RarePropertyIds& KFbxNode::GetClassRareIds() {
+    static const ClassRareIds class_ids;
+    return class_ids.ids;
 }
 
 int KFbxNode::RareId(int which) const {
-    if (own_rare_ids_) return (*own_rare_ids_)[which];
-    return GetClassRareIds().ids[which].load(std::memory_order_relaxed);
+    return (own_rare_ids_ ? *own_rare_ids_ : GetClassRareIds())[which];
 }
 
-void KFbxNode::KeepRareIds(const RarePropertyIds& declared, bool filled_class_template) {
-    bool class_ids_found = true;
-    for (int which = 0; which < kRarePropertyCount; ++which) {
-        std::atomic<int>& class_id = GetClassRareIds().ids[which];
-        int recorded = class_id.load(std::memory_order_relaxed);
-        if (recorded == kNoPropertyId && filled_class_template &&
-            class_id.compare_exchange_strong(recorded, declared[which], std::memory_order_relaxed)) {
-            recorded = declared[which];
-        }
-        class_ids_found = class_ids_found && recorded == declared[which];
-    }
-    own_rare_ids_ = class_ids_found ? nullptr : std::make_unique<const RarePropertyIds>(declared);
+void KFbxNode::KeepRareIds(const RarePropertyIds& declared) {
+    own_rare_ids_ =
+        declared == GetClassRareIds() ? nullptr : std::make_unique<const RarePropertyIds>(declared);
 }
 
 KFbxNode::LimitProperties KFbxNode::Limits(int first) const {
@@ -109,9 +122,14 @@ void KFbxNode::DeclareLimits(const PropertySetup& setup, RarePropertyIds& ids, i
 
 bool KFbxNode::ConstructProperties(bool force) {
     KFbxTakeNodeContainer::ConstructProperties(force);
-    const PropertySetup setup(*this, force);
     RarePropertyIds ids{};
+    ClassRareIds::Declare(PropertySetup(*this, force), *this, ids);
+    KeepRareIds(ids);
+    return true;
+}
 
+template <class Node>
+void KFbxNode::ClassRareIds::Declare(const PropertySetup& setup, Node& node, RarePropertyIds& ids) {
     DeclareRare(setup, ids, kQuaternionInterpolate, "QuaternionInterpolate", DataType::kBool, false);
     DeclareRare(setup, ids, kRotationOffset, "RotationOffset", DataType::kVector, kZero);
     DeclareRare(setup, ids, kRotationPivot, "RotationPivot", DataType::kVector, kZero);
@@ -128,7 +146,7 @@ bool KFbxNode::ConstructProperties(bool force) {
     DeclareRare(setup, ids, kPostRotation, "PostRotation", DataType::kVector, kZero);
     DeclareLimits(setup, ids, kRotationLimits, kRotationLimitNames, kZero);
 
-    setup.Declare(InheritType, "InheritType", DataType::kEnum, TransformInheritType::kRrSs)
+    setup.Declare(node.InheritType, "InheritType", DataType::kEnum, TransformInheritType::kRrSs)
         .Items({"RrSs", "RSrs", "Rrs"});
     DeclareLimits(setup, ids, kScalingLimits, kScalingLimitNames, kOne);
 
@@ -137,19 +155,17 @@ bool KFbxNode::ConstructProperties(bool force) {
     DeclareRare(setup, ids, kGeometricScaling, "GeometricScaling", DataType::kVector, kOne);
     DeclareNumbers(setup, kDampingNames);
 
-    setup.Declare(LookAtProperty, "LookAtProperty", DataType::kObject);
-    setup.Declare(UpVectorProperty, "UpVectorProperty", DataType::kObject);
-    setup.Declare(Show, "Show", DataType::kBool, true);
+    setup.Declare(node.LookAtProperty, "LookAtProperty", DataType::kObject);
+    setup.Declare(node.UpVectorProperty, "UpVectorProperty", DataType::kObject);
+    setup.Declare(node.Show, "Show", DataType::kBool, true);
     setup.Declare("NegativePercentShapeSupport", DataType::kBool).Default(true);
-    setup.Declare(DefaultAttributeIndex, "DefaultAttributeIndex", DataType::kInteger, -1);
+    setup.Declare(node.DefaultAttributeIndex, "DefaultAttributeIndex", DataType::kInteger, -1);
 
     constexpr PropertyFlags kAnimatable = PropertyFlag::kAnimatableChannel;
-    setup.Declare(LclTranslation, "Lcl Translation", DataType::kLclTranslation, kZero, kAnimatable);
-    setup.Declare(LclRotation, "Lcl Rotation", DataType::kLclRotation, kZero, kAnimatable);
-    setup.Declare(LclScaling, "Lcl Scaling", DataType::kLclScaling, kOne, kAnimatable);
-    setup.Declare(Visibility, "Visibility", DataType::kVisibility, 1.0, kAnimatable);
-    KeepRareIds(ids, force);
-    return true;
+    setup.Declare(node.LclTranslation, "Lcl Translation", DataType::kLclTranslation, kZero, kAnimatable);
+    setup.Declare(node.LclRotation, "Lcl Rotation", DataType::kLclRotation, kZero, kAnimatable);
+    setup.Declare(node.LclScaling, "Lcl Scaling", DataType::kLclScaling, kOne, kAnimatable);
+    setup.Declare(node.Visibility, "Visibility", DataType::kVisibility, 1.0, kAnimatable);
 }
 
 }  // namespace zntkit
