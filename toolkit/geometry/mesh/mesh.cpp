@@ -45,22 +45,67 @@ bool RunsCover(std::span<const KFbxMeshPolygon> polygons, int vertex_count) {
     return next == vertex_count;
 }
 
+// The cross product at a corner, from the edges to the corners before and after it.
+template <bool kReverse>
+KFbxVector4 CornerNormal(const KFbxVector4& previous, const KFbxVector4& current, const KFbxVector4& next) {
+    const KFbxVector4 back = previous - current;
+    const KFbxVector4 ahead = next - current;
+    return kReverse ? back.CrossProduct(ahead) : ahead.CrossProduct(back);
+}
+
 // Adds each corner's cross product to the sum of its control point. A cross product has w = 1, so a sum's w
 // counts its corners.
-template <std::size_t kExtent>
-void SumCornerNormals(std::span<const int, kExtent> corners, std::span<const KFbxVector4> points,
-                      bool reverse, std::span<KFbxVector4> sums) {
+template <bool kReverse>
+void SumCornerNormals(std::span<const int> corners, std::span<const KFbxVector4> points,
+                      std::span<KFbxVector4> sums) {
     for (std::size_t k = 0; k < corners.size(); ++k) {
         const auto current = static_cast<std::size_t>(corners[k]);
         const auto previous = static_cast<std::size_t>(k == 0 ? corners.back() : corners[k - 1]);
         const auto next =
             static_cast<std::size_t>(k + 1 == corners.size() ? corners.front() : corners[k + 1]);
         if (std::max({current, previous, next}) >= points.size()) continue;
-
-        const KFbxVector4 back = points[previous] - points[current];
-        const KFbxVector4 ahead = points[next] - points[current];
-        sums[current] += reverse ? back.CrossProduct(ahead) : ahead.CrossProduct(back);
+        sums[current] += CornerNormal<kReverse>(points[previous], points[current], points[next]);
     }
+}
+
+// The same for the common triangle, whose three corners all need the same three points. They are read once,
+// before any sum is written: a sum may lie where the compiler can't rule out a point.
+template <bool kReverse>
+void SumTriangleNormals(std::span<const int, 3> corners, std::span<const KFbxVector4> points,
+                        std::span<KFbxVector4> sums) {
+    const auto a = static_cast<std::size_t>(corners[0]);
+    const auto b = static_cast<std::size_t>(corners[1]);
+    const auto c = static_cast<std::size_t>(corners[2]);
+    if (std::max({a, b, c}) >= points.size()) return;
+    const KFbxVector4 pa = points[a];
+    const KFbxVector4 pb = points[b];
+    const KFbxVector4 pc = points[c];
+    sums[a] += CornerNormal<kReverse>(pc, pa, pb);
+    sums[b] += CornerNormal<kReverse>(pa, pb, pc);
+    sums[c] += CornerNormal<kReverse>(pb, pc, pa);
+}
+
+template <bool kReverse>
+void SumPolygonNormals(std::span<const KFbxMeshPolygon> polygons, std::span<const int> polygon_vertices,
+                       std::span<const KFbxVector4> points, std::span<KFbxVector4> sums) {
+    for (const KFbxMeshPolygon& polygon : polygons) {
+        const std::span<const int> corners = polygon_vertices.subspan(static_cast<std::size_t>(polygon.start),
+                                                                      static_cast<std::size_t>(polygon.size));
+        if (corners.size() == 3) {
+            SumTriangleNormals<kReverse>(corners.first<3>(), points, sums);
+        } else {
+            SumCornerNormals<kReverse>(corners, points, sums);
+        }
+    }
+}
+
+// The mean of a point's corner normals, made unit. A sum's w is a positive count, so the mean's w is exactly
+// 1 and needn't be divided.
+KFbxVector4 UnitMean(const KFbxVector4& sum) {
+    if (!(sum.w > 0.0)) return kOriginPoint;
+    KFbxVector4 mean{sum.x / sum.w, sum.y / sum.w, sum.z / sum.w, 1.0};
+    mean.Normalize();
+    return mean;
 }
 
 }  // namespace
@@ -297,18 +342,10 @@ void KFbxMesh::ComputeVertexNormals(bool reverse) {
     if (!InitNormals()) return;
     const std::span<const KFbxVector4> points = ControlPoints();
     const std::span<KFbxVector4> normals = GetNormals()->EditItems();
-    for (const KFbxMeshPolygon& polygon : polygons_) {
-        const std::span<const int> corners = GetPolygonVertices().subspan(
-            static_cast<std::size_t>(polygon.start), static_cast<std::size_t>(polygon.size));
-        // A size that is known unrolls the loop.
-        if (corners.size() == 3) {
-            SumCornerNormals(corners.first<3>(), points, reverse, normals);
-        } else {
-            SumCornerNormals(corners, points, reverse, normals);
-        }
-    }
+    (reverse ? SumPolygonNormals<true> : SumPolygonNormals<false>)(polygons_, GetPolygonVertices(), points,
+                                                                   normals);
     for (KFbxVector4& normal : normals)
-        normal = normal.w > 0.0 ? KFbxVector4NormalizedXYZ(normal / normal.w) : kOriginPoint;
+        normal = UnitMean(normal);
 }
 
 int KFbxMesh::GetUVLayerCount() const {
