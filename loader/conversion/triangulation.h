@@ -35,7 +35,8 @@ public:
     // triangles.
     template <typename Visit>
     void ForEachTriangle(int polygon, int size, Visit visit) const {
-        if (const Cut* cut = FindCut(polygon)) {
+        // Most meshes are all fans, and their polygons needn't look for a cut.
+        if (const Cut* cut = IsAllFans() ? nullptr : FindCut(polygon)) {
             const std::uint32_t* corner = corners_.data() + cut->first;
             for (int triangle = 2; triangle < size; ++triangle, corner += 3) {
                 visit(static_cast<int>(corner[0]), static_cast<int>(corner[1]), static_cast<int>(corner[2]));

@@ -3,6 +3,7 @@
 namespace zntkit::loader {
 
 VertexSource::VertexSource(KFbxMesh& mesh) : points_{mesh.ControlPoints()}, missing_color_{mesh.GetColor()} {
+    StoreFloats(mesh_color_, missing_color_);
     const KFbxLayer* layer = mesh.GetLayer(0);
     if (!layer) return;
 
@@ -10,6 +11,7 @@ VertexSource::VertexSource(KFbxMesh& mesh) : points_{mesh.ControlPoints()}, miss
     if (const KFbxLayerElementVertexColor* colors = layer->GetVertexColors()) {
         colors_ = CornerItems{*colors};
         missing_color_ = KFbxColor{};
+        has_colors_ = true;
     }
     if (const auto channels = layer->GetUVChannelTypes(); channels.GetCount() > 0) {
         uvs_ = CornerItems{*layer->GetUVs(channels[0])};

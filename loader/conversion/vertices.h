@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 
 #include "loader/conversion/floats.h"
@@ -60,7 +62,11 @@ public:
     void GatherMeshLayerData(const Corner& corner, S3DVertex& vertex) const {
         StoreFloats(vertex.position, points_[corner.control_point]);
         StoreFloats(vertex.normal, normals_.Find(corner, kZeroVector));
-        StoreFloats(vertex.color, colors_.Find(corner, missing_color_));
+        if (has_colors_) {
+            StoreFloats(vertex.color, colors_.Find(corner, missing_color_));
+        } else {
+            std::copy_n(mesh_color_, std::size(mesh_color_), vertex.color);
+        }
         const KFbxVector2 uv = uvs_.Find(corner, {});
         vertex.u = Wrapped(uv.x);
         vertex.v = has_uvs_ ? Wrapped(1.0 - uv.y) : 0.0f;
@@ -80,6 +86,9 @@ private:
     CornerItems<KFbxColor> colors_;
     CornerItems<KFbxVector2> uvs_;
     KFbxColor missing_color_;
+    // Every vertex of a mesh without colours has the mesh's, narrowed once.
+    float mesh_color_[4] = {};
+    bool has_colors_ = false;
     bool has_uvs_ = false;
     // Every record recomputes these, so the mesh needn't keep them for each of its points in between: a scene
     // of many small meshes would hold them all at once.
