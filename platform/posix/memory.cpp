@@ -1,6 +1,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 
 #include "platform/common/page_mapping.h"
@@ -80,11 +81,15 @@ void* Extend([[maybe_unused]] void* base, [[maybe_unused]] std::size_t length,
 #ifdef MREMAP_FIXED
     // Where the pages after the mapping are free, it just grows; its advice goes with it either way.
     if (void* const grown = mremap(base, length, new_length, 0); grown != MAP_FAILED) return grown;
+    // Pages that the system holds as two mappings, such as pieces kept side by side, move in no one call.
+    if (errno == EFAULT) return nullptr;
     void* const target = Reserve(new_length);
     if (!target) return nullptr;
     void* const moved = mremap(base, length, new_length, MREMAP_MAYMOVE | MREMAP_FIXED, target);
     if (moved != MAP_FAILED) return moved;
-    Unmap(target, new_length);
+        // A move that fails, as when the system can't charge the longer mapping, may have unmapped the target
+        // first, and another thread's mapping may lie there by now: it isn't the library's to give back.
+        // Where the target is still reserved, it holds no memory.
 #endif
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // The library's own pages, as threads take and give back blocks of them side by side.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -60,6 +61,48 @@ TEST(Pages, NoSystemCallIsMadeUnderTheLockAndNoPageIsLeftOnceTheLastKeeperGoes) 
     EXPECT_GT(after.made, before.made);
     EXPECT_EQ(after.under_lock, before.under_lock);
     EXPECT_THAT(RangesAdvisedForHugePages(), testing::IsEmpty());
+}
+
+// Pages that the system holds as two mappings, as pieces kept side by side may be, can't move in one call:
+// the block is copied, and no range is left reserved for the move.
+TEST(Pages, ABlockOfTwoMappingsGrowsWithoutLeavingARangeReserved) {
+    if (!platform::MapsBlocksApart() || !WatchesSystemCalls())
+        GTEST_SKIP() << "Nothing is mapped or watched.";
+    constexpr std::size_t kSize = 4 * kMebibyte;
+    auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(kSize));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 7, kSize);
+    SplitMapping(block + kSize / 2, kSize / 2);
+    const std::size_t reserved = CountReservedRanges();
+    block = static_cast<std::uint8_t*>(platform::ResizeBlock(block, kSize, 2 * kSize));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::count(block, block + kSize, 7), kSize);
+    EXPECT_EQ(CountReservedRanges(), reserved);
+    platform::FreeBlock(block);
+}
+
+// A move that fails may have unmapped the place where the pages were to go, and whatever came there since is
+// another's: a block that can't move is copied, and those pages stay.
+TEST(Pages, AFailedMoveOfABlockLeavesWhatCameInItsPlace) {
+    if (!platform::MapsBlocksApart() || !WatchesSystemCalls())
+        GTEST_SKIP() << "Nothing is mapped or watched.";
+    constexpr std::size_t kSize = 3 * kMebibyte;
+    auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(kSize));
+    ASSERT_NE(block, nullptr);
+    for (std::size_t offset = 0; offset < kSize; ++offset) {
+        block[offset] = static_cast<std::uint8_t>(offset % 251);
+    }
+    const FailingMoves moves;
+    block = static_cast<std::uint8_t*>(platform::ResizeBlock(block, kSize, 3 * kSize));
+    ASSERT_NE(block, nullptr);
+    std::size_t wrong = 0;
+    for (std::size_t offset = 0; offset < kSize; ++offset) {
+        wrong += block[offset] != static_cast<std::uint8_t>(offset % 251);
+    }
+    platform::FreeBlock(block);
+    EXPECT_EQ(wrong, 0u);
+    ASSERT_GT(moves.CountPagesThatCameIn(), 0u);
+    EXPECT_EQ(moves.CountPagesStillMapped(), moves.CountPagesThatCameIn());
 }
 
 }  // namespace
