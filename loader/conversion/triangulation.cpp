@@ -119,6 +119,12 @@ public:
         // Looking for the first ear at the second corner, and then at the corner after each ear, cuts the fan
         // wherever its triangles are ears.
         int current = next_[0];
+        unsettled_.clear();
+        for (int corner = next_[0]; corner != 0; corner = next_[corner]) {
+            unsettled_.push_back(corner);
+        }
+        unsettled_.push_back(0);
+        DropDegenerateCorners(current, remaining, triangles);
         for (bool is_first = true; remaining > 3; is_first = false) {
             const std::optional<int> ear = FindEar(current, work);
             if (!ear) {
@@ -127,8 +133,11 @@ public:
                 return false;
             }
             Emit(previous_[*ear], *ear, next_[*ear], triangles);
+            unsettled_.push_back(previous_[*ear]);
             current = Remove(*ear);
+            unsettled_.push_back(current);
             --remaining;
+            DropDegenerateCorners(current, remaining, triangles);
         }
         FanOut(current, remaining, triangles);
         return true;
@@ -173,6 +182,30 @@ private:
             const int last = previous_[0];
             Emit(previous_[last], last, 0, triangles);
             Unlink(last);
+            --remaining;
+        }
+    }
+
+    // A polygon that touches itself at a corner may, once the corners between are cut off, bring the two
+    // copies of that corner together, or leave a corner that goes out and comes back to the same place.
+    // Either bounds no area: such a corner gets its triangle without area before any ear is looked for, as a
+    // repeated corner does, since the ear test passes over corners at the place of the ear's own.
+    void DropDegenerateCorners(int& current, int& remaining, std::vector<Position>& triangles) {
+        while (!unsettled_.empty() && remaining > 3) {
+            const int corner = unsettled_.back();
+            unsettled_.pop_back();
+            if (next_[previous_[corner]] != corner) continue;  // cut off already
+            int degenerate = kNone;
+            if (IsSame(points_[corner], points_[next_[corner]])) {
+                degenerate = next_[corner];
+            } else if (IsSame(points_[previous_[corner]], points_[next_[corner]])) {
+                degenerate = corner;
+            }
+            if (degenerate == kNone) continue;
+            Emit(previous_[degenerate], degenerate, next_[degenerate], triangles);
+            unsettled_.push_back(previous_[degenerate]);
+            current = Remove(degenerate);
+            unsettled_.push_back(current);
             --remaining;
         }
     }
@@ -399,6 +432,8 @@ private:
     std::vector<int> next_blocked_;
     std::vector<int> previous_blocked_;
     std::vector<std::uint64_t> candidates_;  // a bit for each corner
+    // Corners whose neighbours have changed since they were last checked for bounding no area.
+    std::vector<int> unsettled_;
 };
 
 }  // namespace

@@ -182,6 +182,21 @@ TEST_F(Triangulation, RepeatedCornerTakesNoPartInTheCutAndGetsATriangleWithoutAr
     ExpectCutInside(polygons);
 }
 
+// Two squares that meet at one corner, which the polygon passes twice. Once the corners of one square are cut
+// off, what is left between the two passes bounds no area.
+TEST_F(Triangulation, PolygonThatTouchesItselfAtACornerIsCutInside) {
+    const std::vector<Polygon> polygons{
+        {"squares meeting at a corner", {{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}}, {}},
+        {"a notch in the first square",
+         {{0, 0}, {2, 0}, {2, 2}, {3, 1}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}},
+         {}},
+        {"three squares meeting at a corner",
+         {{0, 0}, {2, 0}, {2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}, {0, 2}, {0, 4}, {-2, 4}, {-2, 2}, {0, 2}},
+         {}},
+    };
+    ExpectCutInside(polygons);
+}
+
 // Stars around the origin, with corners at random distances and less than half a turn apart, so that no edge
 // crosses another. Some corners are doubled, and half the stars turn the other way.
 TEST_F(Triangulation, RandomStarsWithDoubledCornersAreCutInside) {
