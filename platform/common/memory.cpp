@@ -402,7 +402,9 @@ private:
     }
 
     bool AddAlone(const Mapping& mapping) {
-        if (count_ == kMostEntries) return false;
+        // A block that moves leaves the table and comes back without asking for room, so the count may stand
+        // past the mark; the table's probing needs the quarter above it to stay free.
+        if (count_ >= kMostEntries) return false;
         Add(mapping.base, mapping.length, -1);
         in_use_ += mapping.length;
         return true;
