@@ -87,10 +87,12 @@ std::string FindReadFile(const ModelFile& model) {
     const std::string_view path = model.path;
     const std::size_t name_start = path.find_last_of(kSeparators) + 1;
     const std::size_t dot = path.rfind('.');
+    // The project is named in the path's own way, so that what a host is told reads like what it gave.
+    const char separator = name_start > 0 ? path[name_start - 1] : '/';
     const std::string folder =
         std::string{path.substr(0, dot != std::string_view::npos && dot >= name_start ? dot : path.size())}
             .append(kFbxDataFolderExtension)
-            .append(1, '/');
+            .append(1, separator);
     if (!IsFolder(folder)) return model.path;
     for (const std::string_view name : kFbxProjectFileNames) {
         if (OpenFile(folder + std::string{name}, "rb")) return folder + std::string{name};
