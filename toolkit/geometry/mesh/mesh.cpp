@@ -4,6 +4,10 @@
 #include <iterator>
 #include <utility>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 #include "toolkit/core/limits.h"
 
 namespace zntkit {
@@ -68,6 +72,54 @@ void SumCornerNormals(std::span<const int> corners, std::span<const KFbxVector4>
     }
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+// A vector as two registers of two lanes, (x, y) and (z, w), so that x and y are worked on together. Each
+// lane does exactly the operations of the scalar code, in the same order, so the results are the same bits.
+struct Lanes {
+    static_assert(sizeof(KFbxVector4) == 4 * sizeof(double), "a vector's components lie side by side");
+
+    explicit Lanes(const KFbxVector4& v) : xy(_mm_loadu_pd(&v.x)), zw(_mm_loadu_pd(&v.z)) {}
+    Lanes(__m128d vxy, __m128d vzw) : xy(vxy), zw(vzw) {}
+
+    Lanes operator-(const Lanes& v) const { return {_mm_sub_pd(xy, v.xy), _mm_sub_pd(zw, v.zw)}; }
+
+    // The cross product with w = 1: x and y from (y, z) and (z, x) of each, z on its own.
+    Lanes CrossProduct(const Lanes& v) const {
+        const __m128d yz = _mm_shuffle_pd(xy, zw, 1);
+        const __m128d zx = _mm_shuffle_pd(zw, xy, 0);
+        const __m128d v_yz = _mm_shuffle_pd(v.xy, v.zw, 1);
+        const __m128d v_zx = _mm_shuffle_pd(v.zw, v.xy, 0);
+        const __m128d cross_xy = _mm_sub_pd(_mm_mul_pd(yz, v_zx), _mm_mul_pd(zx, v_yz));
+        const double x = _mm_cvtsd_f64(xy);
+        const double y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
+        const double v_x = _mm_cvtsd_f64(v.xy);
+        const double v_y = _mm_cvtsd_f64(_mm_unpackhi_pd(v.xy, v.xy));
+        return {cross_xy, _mm_set_pd(1.0, x * v_y - y * v_x)};
+    }
+
+    __m128d xy;
+    __m128d zw;
+};
+
+void Add(KFbxVector4& sum, const Lanes& v) {
+    _mm_storeu_pd(&sum.x, _mm_add_pd(_mm_loadu_pd(&sum.x), v.xy));
+    _mm_storeu_pd(&sum.z, _mm_add_pd(_mm_loadu_pd(&sum.z), v.zw));
+}
+
+template <bool kReverse>
+Lanes CornerNormal(const Lanes& previous, const Lanes& current, const Lanes& next) {
+    const Lanes back = previous - current;
+    const Lanes ahead = next - current;
+    return kReverse ? back.CrossProduct(ahead) : ahead.CrossProduct(back);
+}
+#else
+using Lanes = KFbxVector4;
+
+void Add(KFbxVector4& sum, const KFbxVector4& v) {
+    sum += v;
+}
+#endif
+
 // The same for the common triangle, whose three corners all need the same three points. They are read once,
 // before any sum is written: a sum may lie where the compiler can't rule out a point.
 template <bool kReverse>
@@ -77,12 +129,12 @@ void SumTriangleNormals(std::span<const int, 3> corners, std::span<const KFbxVec
     const auto b = static_cast<std::size_t>(corners[1]);
     const auto c = static_cast<std::size_t>(corners[2]);
     if (std::max({a, b, c}) >= points.size()) return;
-    const KFbxVector4 pa = points[a];
-    const KFbxVector4 pb = points[b];
-    const KFbxVector4 pc = points[c];
-    sums[a] += CornerNormal<kReverse>(pc, pa, pb);
-    sums[b] += CornerNormal<kReverse>(pa, pb, pc);
-    sums[c] += CornerNormal<kReverse>(pb, pc, pa);
+    const Lanes pa{points[a]};
+    const Lanes pb{points[b]};
+    const Lanes pc{points[c]};
+    Add(sums[a], CornerNormal<kReverse>(pc, pa, pb));
+    Add(sums[b], CornerNormal<kReverse>(pa, pb, pc));
+    Add(sums[c], CornerNormal<kReverse>(pb, pc, pa));
 }
 
 template <bool kReverse>

@@ -186,6 +186,36 @@ TEST_F(MeshTest, VertexNormalsAreAreaWeightedAndSkipMissingPoints) {
     EXPECT_EQ(NormalAt(2), (KFbxDouble4{0, 0, -1, 1}));
 }
 
+// Frames must not change by a bit with the way the sums are computed, so irregular points are checked exactly
+// against the plain sum of each corner's cross product.
+TEST_F(MeshTest, TriangleNormalsAreTheExactMeanOfTheirCrossProducts) {
+    const std::vector<KFbxVector4> points{
+        {0.1, -2.7, 3.3}, {1.9, 0.35, -0.8}, {-1.25, 4.1, 0.6}, {2.2, 2.9, 1.7}};
+    mesh->AdoptControlPoints({points.begin(), points.end()});
+    const std::vector<Ints> triangles{{0, 1, 2}, {2, 1, 3}};
+    for (const Ints& triangle : triangles)
+        AddPolygon(triangle);
+
+    for (const bool reverse : {false, true}) {
+        std::vector<KFbxVector4> sums(points.size(), kZeroVector);
+        for (const Ints& triangle : triangles) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const KFbxVector4& current = points[triangle[k]];
+                const KFbxVector4 back = points[triangle[(k + 2) % 3]] - current;
+                const KFbxVector4 ahead = points[triangle[(k + 1) % 3]] - current;
+                sums[triangle[k]] += reverse ? back.CrossProduct(ahead) : ahead.CrossProduct(back);
+            }
+        }
+        mesh->ComputeVertexNormals(reverse);
+        for (std::size_t point = 0; point < points.size(); ++point) {
+            const KFbxVector4& sum = sums[point];
+            KFbxVector4 expected{sum.x / sum.w, sum.y / sum.w, sum.z / sum.w, 1.0};
+            expected.Normalize();
+            EXPECT_EQ(NormalAt(static_cast<int>(point)), expected.ToDouble4()) << point << ' ' << reverse;
+        }
+    }
+}
+
 TEST_F(MeshTest, ACopyTakesTheSurfaceDescriptionOrItsAbsence) {
     const KFbxMesh& plain = *mesh;
     EXPECT_EQ(plain.GetSurfaceDescription().u_count, 0);
