@@ -30,6 +30,17 @@ protected:
         return frame->meshes->groups->triangles[triangle].vertices[corner];
     }
 
+    // A node whose mesh is one polygon over all the corners, in their order.
+    KFbxNode* AddPolygonNode(const char* name, const std::vector<KFbxVector4>& corners) {
+        KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
+        mesh->AdoptControlPoints({corners.begin(), corners.end()});
+        mesh->BeginPolygon();
+        for (int corner = 0; corner < static_cast<int>(corners.size()); ++corner)
+            mesh->AddPolygon(corner);
+        mesh->EndPolygon();
+        return AddNode(name, mesh);
+    }
+
     template <typename Material>
     Material* AddMaterial(KFbxNode* node) {
         Material* material = Material::CreateInScene(scene, "");
@@ -107,13 +118,7 @@ TEST_F(Meshes, PolygonThatIsNotConvexIsCutIntoTrianglesThatStayInsideAndFaceAsIt
         {"larger star", MakeStar(300), {0, 0, 1}},
     };
     for (const Case& polygon : cases) {
-        KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
-        mesh->AdoptControlPoints({polygon.corners.begin(), polygon.corners.end()});
-        mesh->BeginPolygon();
-        for (int corner = 0; corner < static_cast<int>(polygon.corners.size()); ++corner)
-            mesh->AddPolygon(corner);
-        mesh->EndPolygon();
-        AddNode(polygon.name, mesh);
+        AddPolygonNode(polygon.name, polygon.corners);
     }
 
     const S3DFrame& built = Build();
@@ -139,13 +144,7 @@ TEST_F(Meshes, PolygonThatIsNotConvexKeepsTheFanWhereTheFanStaysInside) {
                                               {{4, 2, 0}, {0, 4, 0}, {1, 2, 0}, {0, 0, 0}},
                                               {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}}};
     for (const std::vector<KFbxVector4>& corners : darts) {
-        KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
-        mesh->AdoptControlPoints({corners.begin(), corners.end()});
-        mesh->BeginPolygon();
-        for (const int corner : {0, 1, 2, 3})
-            mesh->AddPolygon(corner);
-        mesh->EndPolygon();
-        AddNode("Dart", mesh);
+        AddPolygonNode("Dart", corners);
     }
     // A second node that carries the last dart gets the same cut.
     AddNode("Again", scene->GetRootNode()->GetChild(2)->GetNodeAttribute());
@@ -174,13 +173,7 @@ TEST_F(Meshes, DegeneratePolygonGivesATriangleForEachCornerPastTheSecond) {
         {{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {0, 4, 0}, {1, 2, 0}, {0, 4, 0}},
     };
     for (const std::vector<KFbxVector4>& corners : cases) {
-        KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
-        mesh->AdoptControlPoints({corners.begin(), corners.end()});
-        mesh->BeginPolygon();
-        for (int corner = 0; corner < static_cast<int>(corners.size()); ++corner)
-            mesh->AddPolygon(corner);
-        mesh->EndPolygon();
-        AddNode("Degenerate", mesh);
+        AddPolygonNode("Degenerate", corners);
     }
     settings.layout = S3DMeshLayout::kIndexed;
 
@@ -202,13 +195,7 @@ TEST_F(Meshes, DegeneratePolygonGivesATriangleForEachCornerPastTheSecond) {
 TEST_F(Meshes, OnceTheClippingWorkIsSpentEveryPolygonLeftFansFromItsFirstCorner) {
     const std::vector<KFbxVector4> dart{{0, 0, 0}, {4, 2, 0}, {0, 4, 0}, {1, 2, 0}};
     for (const std::vector<KFbxVector4>& corners : {dart, MakeStar(300), dart}) {
-        KFbxMesh* mesh = KFbxMesh::CreateInScene(scene, "");
-        mesh->AdoptControlPoints({corners.begin(), corners.end()});
-        mesh->BeginPolygon();
-        for (int corner = 0; corner < static_cast<int>(corners.size()); ++corner)
-            mesh->AddPolygon(corner);
-        mesh->EndPolygon();
-        AddNode("Polygon", mesh);
+        AddPolygonNode("Polygon", corners);
     }
     // Enough for the first dart, far too little for the star.
     clipping_work = 100;
