@@ -89,43 +89,46 @@ CornerParts ReadParts(std::string_view word) {
     return {position, uv, TakeIndex(rest)};
 }
 
-// Nearly every corner is "p", "p/t", "p//n" or "p/t/n" of a few plain digits, which one pass reads as
-// ReadParts would, up to the white space after it; nothing for any other word, and then the text stays.
-[[gnu::always_inline]] inline std::optional<CornerParts> TakePlainParts(std::string_view& text) {
+// Nearly every corner is "p", "p/t", "p//n" or "p/t/n" of a few plain digits, which one pass reads into
+// `parts` as ReadParts would, up to the white space after it; false for any other word, and then the text
+// stays. The parts are filled in place rather than handed back in an optional, whose copies through memory
+// stall the loop over a face's corners.
+[[gnu::always_inline]] inline bool TakePlainParts(std::string_view& text, CornerParts& parts) {
     constexpr int kMaxDigits = std::numeric_limits<int>::digits10;
-    CornerParts parts{};
+    parts = {};
     const char* next = text.data();
     const char* const end = next + text.size();
     for (std::size_t part = 0;; ++part) {
         int value = 0;
         int digits = 0;
         for (; next < end && ascii::IsDigit(*next); ++next, ++digits) {
-            if (digits == kMaxDigits) return std::nullopt;
+            if (digits == kMaxDigits) return false;
             value = value * 10 + (*next - '0');
         }
         parts[part] = value;
         if (next == end || ascii::IsSpace(*next)) {
             text.remove_prefix(static_cast<std::size_t>(next - text.data()));
-            return parts;
+            return true;
         }
         // A slash with no number before it can only be the second of "p//n".
-        if (*next != '/' || part + 1 == parts.size() || (digits == 0 && part != 1)) return std::nullopt;
+        if (*next != '/' || part + 1 == parts.size() || (digits == 0 && part != 1)) return false;
         ++next;
     }
 }
 
-// Takes the next word as a corner. Nothing for a word that names no position at all, or for no word; one that
-// is out of range is only absent. Inlined into the loops over a face's words, since handing the answer back
-// through memory stalls them.
-[[gnu::always_inline]] inline std::optional<Corner> TakeCorner(std::string_view& text,
-                                                               const VertexLists& vertices) {
+// Takes the next word as the written numbers of a corner, 0 for a part without one.
+[[gnu::always_inline]] inline CornerParts TakeCornerParts(std::string_view& text) {
     text = ascii::TrimLeading(text);
-    std::optional<CornerParts> parts = TakePlainParts(text);
-    if (!parts) parts = ReadParts(TakeWord(text));
-    const auto [position, uv, normal] = *parts;
-    if (position == 0) return std::nullopt;
-    return Corner{ResolveIndex(position, vertices.positions.size()), ResolveIndex(uv, vertices.uvs.size()),
-                  ResolveIndex(normal, vertices.normals.size())};
+    CornerParts parts;
+    if (!TakePlainParts(text, parts)) parts = ReadParts(TakeWord(text));
+    return parts;
+}
+
+// The corner that the written numbers name; a part that is out of range is only absent.
+[[gnu::always_inline]] inline Corner ResolveCorner(const CornerParts& parts, const VertexLists& vertices) {
+    const auto [position, uv, normal] = parts;
+    return {ResolveIndex(position, vertices.positions.size()), ResolveIndex(uv, vertices.uvs.size()),
+            ResolveIndex(normal, vertices.normals.size())};
 }
 
 void AddKnots(std::string_view arguments, KFbxObjSurface& surface) {
@@ -200,11 +203,14 @@ private:
 
     void ReadFace(std::string_view arguments) {
         corners_.clear();
-        // A word that is no corner drops the face.
+        // A word that names no position at all drops the face; one that is out of range is left out.
         while (!ascii::TrimLeading(arguments).empty()) {
-            const std::optional<Corner> corner = TakeCorner(arguments, model_.vertices);
-            if (!corner) return;
-            if (corner->position != kAbsent) corners_.push_back(*corner);
+            const CornerParts parts = TakeCornerParts(arguments);
+            if (parts[0] == 0) return;
+            const Corner corner = ResolveCorner(parts, model_.vertices);
+            // Field by field, since a copy of the whole corner reads it back from memory in other widths than
+            // it was written in, and stalls.
+            if (corner.position != kAbsent) corners_.emplace_back(corner.position, corner.uv, corner.normal);
         }
         if (corners_.size() >= kMinFaceCorners) FileFace();
     }
@@ -268,8 +274,12 @@ private:
 
         for (int skipped = 0; skipped < kSurfaceRangeWords; ++skipped)
             TakeWord(arguments);
-        while (const std::optional<Corner> corner = TakeCorner(arguments, model_.vertices)) {
-            if (corner->position != kAbsent) surface.control_points.push_back(corner->position);
+        // Up to the first word that names no position.
+        for (;;) {
+            const CornerParts parts = TakeCornerParts(arguments);
+            if (parts[0] == 0) break;
+            const int position = ResolveCorner(parts, model_.vertices).position;
+            if (position != kAbsent) surface.control_points.push_back(position);
         }
         while (const std::optional<Statement> statement = NextInBody()) {
             if (statement->keyword == "parm") AddKnots(statement->arguments, surface);
