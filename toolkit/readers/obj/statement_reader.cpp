@@ -65,10 +65,12 @@ std::optional<Statement> StatementReader::Next() {
 
         std::string_view head = text.substr(0, kMaxKeywordLength);
         const std::string_view keyword = TakeWord(head);
-        const Statement statement{keyword, ascii::TrimLeading(text.substr(keyword.size()))};
-        const bool continues =
-            continuation_ == Continuation::kJoinLines && statement.arguments.ends_with('\\');
-        return continues ? JoinLines(statement) : statement;
+        const std::string_view arguments = ascii::TrimLeading(text.substr(keyword.size()));
+        if (continuation_ == Continuation::kJoinLines && arguments.ends_with('\\'))
+            return JoinLines({keyword, arguments});
+        // Made in place, since a copy of a statement made apart reads it back from memory in other widths
+        // than it was written in, and stalls the reading of every line.
+        return Statement{keyword, arguments};
     }
     return std::nullopt;
 }
