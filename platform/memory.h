@@ -1,10 +1,11 @@
 // Raw blocks as std::malloc, std::calloc, std::realloc and std::free give them, except that those of 64 KiB
-// and more lie in pages that the library maps itself, apart from the C library's heap. Faulting memory in
-// page by page can take longer than decoding the file that fills it, so those pages are huge where the system
-// grants them: a middling block shares them with others of about its size, and a large one has its own. The
-// pages that a freed block leaves are kept for the next while a PageKeeper lives, and all go back to the
-// system when the last keeper goes. The library lives in its host's process, so nothing here advises, trims
-// or tunes memory that the C library owns, nor asks it what it knows of a block.
+// and more lie in pages that the library maps itself, apart from the C library's heap, which hands a large
+// block back to the system when it is freed and takes fresh pages, cleared anew, for the next. Faulting
+// memory in page by page can take longer than decoding the file that fills it, so those pages are huge where
+// the system grants them to any process: a middling block shares them with others of about its size, and a
+// large one has its own. The pages that a freed block leaves are kept for the next while a PageKeeper lives,
+// and all go back to the system when the last keeper goes. The library lives in its host's process, so
+// nothing here advises, trims or tunes memory that the C library owns, nor asks it what it knows of a block.
 #pragma once
 
 #include <cstddef>

@@ -11,10 +11,10 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #define ZNT_HEAP_IS_COUNTED 1
 #endif
 
-#include "platform/memory.h"
+#include "platform/process.h"
 #include "tests/support/every_format.h"
-#include "tests/support/huge_page_ranges.h"
 #include "tests/support/loaded_model.h"
+#include "tests/support/mapped_block_ranges.h"
 #include "toolkit/core/scope_exit.h"
 
 namespace zntkit::test {
@@ -166,7 +166,8 @@ std::string GridObj(int side) {
 }
 
 // Huge pages go only to what the library mapped itself, which a released loader has given back, even while
-// the library stays: the C library's heap, and every other mapping, is the host's.
+// the library stays: the C library's heap, and every other mapping, is the host's. Where no huge pages are
+// asked for, the library's pages show by their shape.
 TEST_F(Manners, LoadAdvisesNoMemoryThatOutlivesIt) {
     constexpr int kSide = 320;
     const std::string path = folder.Write("grid.obj", GridObj(kSide));
@@ -175,11 +176,11 @@ TEST_F(Manners, LoadAdvisesNoMemoryThatOutlivesIt) {
         for (int round = 0; round < 2; ++round) {
             const LoadedModel model{path, {}, library};
             ASSERT_EQ(model.Frame().meshes[0].triangleCount, 2u * kSide * kSide);
-            EXPECT_TRUE(platform::MapsBlocksApart() != RangesAdvisedForHugePages().empty());
+            EXPECT_THAT(RangesOfMappedBlocks(), testing::Not(testing::IsEmpty()));
         }
-        EXPECT_THAT(RangesAdvisedForHugePages(), testing::IsEmpty());
+        EXPECT_THAT(RangesOfMappedBlocks(), testing::IsEmpty());
     }
-    EXPECT_THAT(RangesAdvisedForHugePages(), testing::IsEmpty());
+    EXPECT_THAT(RangesOfMappedBlocks(), testing::IsEmpty());
 }
 
 }  // namespace

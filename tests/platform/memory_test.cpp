@@ -157,7 +157,6 @@ TEST(Memory, FreeingNullOrResizingToNothingLeavesNoBlock) {
 // What a freed block leaves is where the next block of its size lies, also past the class where it was
 // pooled; a piece much longer than a block is shared with the next ones.
 TEST(Memory, FreedPagesServeTheNextBlocksWhileAKeeperLives) {
-    if (!MapsBlocksApart()) GTEST_SKIP() << "Every block is the C library's.";
     const PageKeeper keeper;
     // Blocks in use let more be kept; these pages are never touched.
     const BlockPtr in_use{static_cast<std::uint8_t*>(AllocateBlock(200 * kMebibyte))};

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/memory.h"
-#include "tests/support/huge_page_ranges.h"
+#include "tests/support/mapped_block_ranges.h"
 #include "tests/threads/system_call_watch.h"
 
 namespace zntkit::test {
@@ -60,7 +60,7 @@ TEST(Pages, NoSystemCallIsMadeUnderTheLockAndNoPageIsLeftOnceTheLastKeeperGoes) 
     const SystemCalls after = WatchedSystemCalls();
     EXPECT_GT(after.made, before.made);
     EXPECT_EQ(after.under_lock, before.under_lock);
-    EXPECT_THAT(RangesAdvisedForHugePages(), testing::IsEmpty());
+    EXPECT_THAT(RangesOfMappedBlocks(), testing::IsEmpty());
 }
 
 // Pages that the system holds as two mappings, as pieces kept side by side may be, can't move in one call:

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/memory.h"
-
 namespace zntkit {
 namespace {
 
@@ -102,7 +100,6 @@ TEST(Arena, LargeBlockGoesBackAsSoonAsItIsGivenBack) {
 // library's pool lies where that class puts its blocks: a 64 KiB block on a boundary of 64 KiB, and a 1 MiB
 // one in half a huge page rather than in a mapping of its own.
 TEST(Arena, LargeRequestOfAPooledSizeTakesABlockOfThatSize) {
-    if (!platform::MapsBlocksApart()) GTEST_SKIP() << "Every block is the C library's.";
     Arena arena;
     for (const std::size_t size : {std::size_t{64} << 10, std::size_t{1} << 20}) {
         void* const block = arena.allocate(size, 16);

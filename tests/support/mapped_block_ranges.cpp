@@ -1,0 +1,55 @@
+#include "tests/support/mapped_block_ranges.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#else
+#include <cctype>
+#include <fstream>
+#endif
+
+namespace zntkit::test {
+
+#ifdef _WIN32
+
+std::vector<std::string> RangesOfMappedBlocks() {
+    constexpr std::size_t kUnit = std::size_t{2} << 20;
+    std::vector<std::string> mapped;
+    MEMORY_BASIC_INFORMATION region{};
+    for (const std::byte* address = nullptr; VirtualQuery(address, &region, sizeof region) == sizeof region;
+         address = static_cast<const std::byte*>(region.BaseAddress) + region.RegionSize) {
+        const auto base = reinterpret_cast<std::uintptr_t>(region.BaseAddress);
+        if (region.AllocationBase == region.BaseAddress && base % kUnit == 0 &&
+            region.RegionSize % kUnit == 0 && region.State == MEM_COMMIT && region.Type == MEM_PRIVATE &&
+            region.Protect == PAGE_READWRITE) {
+            std::ostringstream range;
+            range << std::hex << base << '-' << base + region.RegionSize;
+            mapped.push_back(range.str());
+        }
+    }
+    return mapped;
+}
+
+#else
+
+std::vector<std::string> RangesOfMappedBlocks() {
+    std::ifstream mappings{"/proc/self/smaps"};
+    std::vector<std::string> advised;
+    std::string range;
+    for (std::string line; std::getline(mappings, line);) {
+        if (line.starts_with("VmFlags:")) {
+            if ((line + ' ').find(" hg ") != std::string::npos) advised.push_back(range);
+        } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+                   line.find(':') > line.find(' ')) {
+            range = line;
+        }
+    }
+    return advised;
+}
+
+#endif
+
+}  // namespace zntkit::test
