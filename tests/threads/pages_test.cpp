@@ -43,8 +43,6 @@ void TakeAndGiveBack(std::size_t first) {
 }
 
 TEST(Pages, NoSystemCallIsMadeUnderTheLockAndNoPageIsLeftOnceTheLastKeeperGoes) {
-    if (!platform::MapsBlocksApart() || !WatchesSystemCalls())
-        GTEST_SKIP() << "Nothing is mapped or watched.";
     const SystemCalls before = WatchedSystemCalls();
     {
         const platform::PageKeeper keeper;
@@ -64,10 +62,8 @@ TEST(Pages, NoSystemCallIsMadeUnderTheLockAndNoPageIsLeftOnceTheLastKeeperGoes) 
 }
 
 // Pages that the system holds as two mappings, as pieces kept side by side may be, can't move in one call:
-// the block is copied, and no range is left reserved for the move.
+// the block grows in place or is copied, and no range is left reserved for the move.
 TEST(Pages, ABlockOfTwoMappingsGrowsWithoutLeavingARangeReserved) {
-    if (!platform::MapsBlocksApart() || !WatchesSystemCalls())
-        GTEST_SKIP() << "Nothing is mapped or watched.";
     constexpr std::size_t kSize = 4 * kMebibyte;
     auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(kSize));
     ASSERT_NE(block, nullptr);
@@ -82,10 +78,9 @@ TEST(Pages, ABlockOfTwoMappingsGrowsWithoutLeavingARangeReserved) {
 }
 
 // A move that fails may have unmapped the place where the pages were to go, and whatever came there since is
-// another's: a block that can't move is copied, and those pages stay.
+// another's, as is what comes to lie right after a block that was to grow in place: a block that can neither
+// move nor grow is copied, and those pages stay.
 TEST(Pages, AFailedMoveOfABlockLeavesWhatCameInItsPlace) {
-    if (!platform::MapsBlocksApart() || !WatchesSystemCalls())
-        GTEST_SKIP() << "Nothing is mapped or watched.";
     constexpr std::size_t kSize = 3 * kMebibyte;
     auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(kSize));
     ASSERT_NE(block, nullptr);

@@ -1,19 +1,21 @@
 #include "tests/threads/system_call_watch.h"
 
 #include <atomic>
-#include <fstream>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "platform/memory.h"
 
-#if ZNT_WATCHES_SYSTEM_CALLS
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
+#include <fstream>
+#include <string>
 #endif
 
 namespace zntkit::test {
@@ -26,9 +28,14 @@ std::atomic<bool> failing_moves = false;
 std::mutex pages_that_came_in_lock;
 std::vector<void*> pages_that_came_in;
 
-[[maybe_unused]] void Note() {
+void Note() {
     ++made;
     if (platform::IsBlockLockHeldHere()) ++under_lock;
+}
+
+void NoteCameIn(void* page) {
+    const std::lock_guard lock{pages_that_came_in_lock};
+    pages_that_came_in.push_back(page);
 }
 
 }  // namespace
@@ -37,27 +44,8 @@ SystemCalls WatchedSystemCalls() {
     return {made.load(), under_lock.load()};
 }
 
-bool WatchesSystemCalls() {
-    return ZNT_WATCHES_SYSTEM_CALLS != 0;
-}
-
 FailingMoves::FailingMoves() {
     failing_moves = true;
-}
-
-void SplitMapping([[maybe_unused]] void* start, [[maybe_unused]] std::size_t length) {
-#if ZNT_WATCHES_SYSTEM_CALLS
-    madvise(start, length, MADV_NOHUGEPAGE);
-#endif
-}
-
-std::size_t CountReservedRanges() {
-    std::ifstream mappings{"/proc/self/maps"};
-    std::size_t reserved = 0;
-    for (std::string line; std::getline(mappings, line);) {
-        reserved += line.find(" ---p ") != std::string::npos;
-    }
-    return reserved;
 }
 
 // The pages that came in stay until the program ends: where the allocator gave one back, another mapping may
@@ -71,20 +59,103 @@ std::size_t FailingMoves::CountPagesThatCameIn() const {
     return pages_that_came_in.size();
 }
 
+#ifdef _WIN32
+
+// Each unit of a mapping is a reservation of its own already.
+void SplitMapping(void*, std::size_t) {}
+
+namespace {
+
+// Every region of the address space in turn, from the first.
+template <class Visit>
+void ForEachRegion(Visit visit) {
+    MEMORY_BASIC_INFORMATION region{};
+    for (const std::byte* address = nullptr; VirtualQuery(address, &region, sizeof region) == sizeof region;
+         address = static_cast<const std::byte*>(region.BaseAddress) + region.RegionSize) {
+        visit(region);
+    }
+}
+
+}  // namespace
+
+std::size_t CountReservedRanges() {
+    std::size_t reserved = 0;
+    ForEachRegion([&](const MEMORY_BASIC_INFORMATION& region) { reserved += region.State == MEM_RESERVE; });
+    return reserved;
+}
+
 std::size_t FailingMoves::CountPagesStillMapped() const {
     std::size_t mapped = 0;
-#if ZNT_WATCHES_SYSTEM_CALLS
     for (void* const page : pages_that_came_in) {
-        unsigned char resident = 0;
-        mapped += mincore(page, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), &resident) == 0;
+        MEMORY_BASIC_INFORMATION region{};
+        mapped += VirtualQuery(page, &region, sizeof region) == sizeof region && region.State == MEM_COMMIT;
     }
-#endif
     return mapped;
 }
 
 }  // namespace zntkit::test
 
-#if ZNT_WATCHES_SYSTEM_CALLS
+// The linker sends this program's calls through the import table here.
+extern "C" {
+
+extern decltype(&VirtualAlloc) __real___imp_VirtualAlloc;
+extern decltype(&VirtualFree) __real___imp_VirtualFree;
+
+namespace {
+
+// Pages can't move here, so a block grows in place where the pages after it are free: the first place asked
+// for by address while FailingMoves lives is where another mapping takes a page first.
+LPVOID WINAPI WatchedVirtualAlloc(LPVOID address, SIZE_T length, DWORD type, DWORD protection) {
+    zntkit::test::Note();
+    if (address && zntkit::test::failing_moves.exchange(false)) {
+        SYSTEM_INFO system{};
+        GetSystemInfo(&system);
+        if (void* const came_in = __real___imp_VirtualAlloc(address, system.dwPageSize,
+                                                            MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)) {
+            zntkit::test::NoteCameIn(came_in);
+        }
+    }
+    return __real___imp_VirtualAlloc(address, length, type, protection);
+}
+
+BOOL WINAPI WatchedVirtualFree(LPVOID address, SIZE_T length, DWORD type) {
+    zntkit::test::Note();
+    return __real___imp_VirtualFree(address, length, type);
+}
+
+}  // namespace
+
+decltype(&VirtualAlloc) __wrap___imp_VirtualAlloc = WatchedVirtualAlloc;
+decltype(&VirtualFree) __wrap___imp_VirtualFree = WatchedVirtualFree;
+
+}  // extern "C"
+
+#else
+
+void SplitMapping(void* start, std::size_t length) {
+    madvise(start, length, MADV_NOHUGEPAGE);
+}
+
+std::size_t CountReservedRanges() {
+    std::ifstream mappings{"/proc/self/maps"};
+    std::size_t reserved = 0;
+    for (std::string line; std::getline(mappings, line);) {
+        reserved += line.find(" ---p ") != std::string::npos;
+    }
+    return reserved;
+}
+
+std::size_t FailingMoves::CountPagesStillMapped() const {
+    std::size_t mapped = 0;
+    for (void* const page : pages_that_came_in) {
+        unsigned char resident = 0;
+        mapped += mincore(page, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), &resident) == 0;
+    }
+    return mapped;
+}
+
+}  // namespace zntkit::test
+
 extern "C" {
 
 void* __real_mmap(void* address, std::size_t length, int protection, int flags, int file, off_t offset);
@@ -117,10 +188,7 @@ void* __wrap_mremap(void* address, std::size_t length, std::size_t new_length, i
         const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         void* const came_in = __real_mmap(new_address, page, PROT_READ | PROT_WRITE,
                                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-        if (came_in != MAP_FAILED) {
-            const std::lock_guard lock{zntkit::test::pages_that_came_in_lock};
-            zntkit::test::pages_that_came_in.push_back(came_in);
-        }
+        if (came_in != MAP_FAILED) zntkit::test::NoteCameIn(came_in);
     }
     errno = ENOMEM;
     return MAP_FAILED;
@@ -132,4 +200,5 @@ int __wrap_madvise(void* address, std::size_t length, int advice) {
 }
 
 }  // extern "C"
+
 #endif

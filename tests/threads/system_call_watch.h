@@ -1,6 +1,6 @@
-// Counts the calls that the program makes to map, unmap, move or advise pages, where the linker routes them
-// here, and those made while the calling thread holds the lock of the library's pages; and has moves fail as
-// the system's may.
+// Counts the calls that the program makes to map, unmap, move or advise pages, which the linker routes here,
+// and those made while the calling thread holds the lock of the library's pages; and has blocks fail to grow
+// as the system may have them fail.
 #pragma once
 
 #include <cstddef>
@@ -13,18 +13,19 @@ struct SystemCalls {
     std::uint64_t under_lock = 0;
 };
 
-// Always nothing where the calls aren't watched.
 SystemCalls WatchedSystemCalls();
-bool WatchesSystemCalls();
 
-// Has the system hold the pages from `start` on as a mapping apart from those before them.
+// Has the system hold the pages from `start` on as a mapping apart from those before them. Where each unit of
+// a mapping is a reservation of its own, from one on a unit's boundary they are already.
 void SplitMapping(void* start, std::size_t length);
 // The mappings of this process that reserve addresses and hold no pages.
 std::size_t CountReservedRanges();
 
-// While one lives, every call to move pages fails. One that was to move them to a place of the caller's
-// choosing unmaps that place first, as the system does when it can't charge the pages, and another mapping
-// takes its first page at once, as another thread's might.
+// While one lives, a block can't grow where it lies. Where the system moves pages, every call to move them
+// fails; one that was to move them to a place of the caller's choosing unmaps that place first, as the system
+// does when it can't charge the pages, and another mapping takes its first page at once, as another thread's
+// might. Where pages can't move, another mapping takes the first page of the first place that is asked for
+// by its address, as another thread's might: the pages right after a block that is to grow.
 class FailingMoves {
 public:
     FailingMoves();
