@@ -1,7 +1,9 @@
 #include "tests/exhaustion/failing_allocator.h"
 
 #include <libxml/xmlmemory.h>
-#if __has_include(<sys/mman.h>)
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #endif
 
@@ -45,8 +47,23 @@ void* __wrap_realloc(void* block, std::size_t size) {
     return Refused() ? nullptr : __real_realloc(block, size);
 }
 
-#if __has_include(<sys/mman.h>)
 // The pages that the library maps for its own blocks; a mapped file is no allocation.
+#ifdef _WIN32
+extern decltype(&VirtualAlloc) __real___imp_VirtualAlloc;
+
+namespace {
+
+LPVOID WINAPI FailingVirtualAlloc(LPVOID address, SIZE_T length, DWORD type, DWORD protection) {
+    if (!Refused()) return __real___imp_VirtualAlloc(address, length, type, protection);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+}
+
+}  // namespace
+
+// The calls go through a pointer of the import table, which is wrapped in its place.
+decltype(&VirtualAlloc) __wrap___imp_VirtualAlloc = FailingVirtualAlloc;
+#else
 void* __real_mmap(void* address, std::size_t length, int protection, int flags, int file, off_t offset);
 
 void* __wrap_mmap(void* address, std::size_t length, int protection, int flags, int file, off_t offset) {

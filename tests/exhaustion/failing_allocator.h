@@ -1,5 +1,5 @@
 // Stands behind operator new, the kit's hooks (and so zlib), libxml2 and libtiff in this program, and behind
-// the pages that the library maps for itself where the system has mmap.
+// the pages that the library maps for itself.
 #pragma once
 
 #include <cstdint>
