@@ -154,11 +154,13 @@ struct Place {
 // blocks of one class; and the pieces kept for reuse. The tables are fixed, so that they need no memory and
 // no destructor, and a block freed while the library unloads still finds its place. Past their capacity,
 // blocks come from the C library. One lock guards it all, and every call to the system is made outside it; a
-// block of the C library that can't be one of these is told apart without it.
+// block of the C library that can't be one of these is told apart without it. The lock and the system's calls
+// may each set the thread's error, which every call keeps as it found it.
 class Mappings {
 public:
     // Null when the class has no room and no slab can be had.
     void* TakePooled(int size_class) noexcept {
+        const pages::ThreadErrorKept error;
         {
             const std::lock_guard lock{lock_};
             if (void* const block = TakeFromSlab(size_class)) return block;
@@ -175,6 +177,7 @@ public:
 
     // A block mapped alone; `fresh` tells whether its pages are new, and so zero. Null when there is no room.
     void* TakeAlone(std::size_t length, bool& fresh) noexcept {
+        const pages::ThreadErrorKept error;
         const std::optional<Mapping> pages = TakePages(length, fresh);
         if (!pages) return nullptr;
         Returns returns;
@@ -187,6 +190,7 @@ public:
     // Nothing for a block that isn't the library's own.
     std::optional<Place> Find(const void* block) noexcept {
         if (!MayBeOwn(block)) return std::nullopt;
+        const pages::ThreadErrorKept error;
         const std::lock_guard lock{lock_};
         return Locate(block);
     }
@@ -194,6 +198,7 @@ public:
     // False for a block that isn't the library's own.
     bool Free(const void* block) noexcept {
         if (!MayBeOwn(block)) return false;
+        const pages::ThreadErrorKept error;
         Returns returns;
         const std::lock_guard lock{lock_};
         const std::optional<Place> place = Locate(block);
@@ -212,6 +217,7 @@ public:
 
     // For a mapping that keeps its start and gives up the pages past its new end.
     void Shorten(const Place& place, std::size_t new_length) noexcept {
+        const pages::ThreadErrorKept error;
         Returns returns;
         const std::lock_guard lock{lock_};
         entries_[Find(Address(place.base))].length = new_length;
@@ -223,6 +229,7 @@ public:
     // the mapping then stands as it was. The mapping leaves the table meanwhile, since its old start may be
     // mapped anew as soon as the pages have moved.
     void* Extend(const Place& place, std::size_t new_length) noexcept {
+        const pages::ThreadErrorKept error;
         {
             const std::lock_guard lock{lock_};
             Take(Address(place.base));
@@ -241,12 +248,14 @@ public:
     }
 
     void AddKeeper() noexcept {
+        const pages::ThreadErrorKept error;
         const std::lock_guard lock{lock_};
         ++keepers_;
     }
 
     // The last keeper gives every piece kept back.
     void RemoveKeeper() noexcept {
+        const pages::ThreadErrorKept error;
         Returns returns;
         const std::lock_guard lock{lock_};
         --keepers_;

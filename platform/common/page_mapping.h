@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zntkit::platform::pages {
 
@@ -20,5 +21,18 @@ void Unmap(void* base, std::size_t length) noexcept;
 // Moves the pages of a mapping into a longer one without copying them, in place where the pages after it are
 // free; null when the system can't, and the mapping then stands as it was. Only the pages added are new.
 void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept;
+
+// While one lives, what the system keeps for the calling thread and a host may read after any call, as the
+// last error on Windows, stands as it was when it was made, whatever the calls between set.
+class ThreadErrorKept {
+public:
+    ThreadErrorKept() noexcept;
+    ThreadErrorKept(const ThreadErrorKept&) = delete;
+    ThreadErrorKept& operator=(const ThreadErrorKept&) = delete;
+    ~ThreadErrorKept();
+
+private:
+    [[maybe_unused]] std::uint32_t error_ = 0;
+};
 
 }  // namespace zntkit::platform::pages

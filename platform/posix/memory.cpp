@@ -94,4 +94,9 @@ void* Extend([[maybe_unused]] void* base, [[maybe_unused]] std::size_t length,
     return nullptr;
 }
 
+// errno tells a caller nothing after a call that succeeded, so nothing is kept here.
+ThreadErrorKept::ThreadErrorKept() noexcept = default;
+
+ThreadErrorKept::~ThreadErrorKept() = default;
+
 }  // namespace zntkit::platform::pages

@@ -87,4 +87,10 @@ void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept {
     return MapUnits(UnitAt(base, count), new_count - count) ? base : nullptr;
 }
 
+ThreadErrorKept::ThreadErrorKept() noexcept : error_{GetLastError()} {}
+
+ThreadErrorKept::~ThreadErrorKept() {
+    SetLastError(error_);
+}
+
 }  // namespace zntkit::platform::pages

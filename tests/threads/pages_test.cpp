@@ -4,8 +4,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <functional>
+#include <utility>
+#endif
 
 #include "platform/memory.h"
 #include "tests/support/mapped_block_ranges.h"
@@ -99,6 +107,54 @@ TEST(Pages, AFailedMoveOfABlockLeavesWhatCameInItsPlace) {
     ASSERT_GT(moves.CountPagesThatCameIn(), 0u);
     EXPECT_EQ(moves.CountPagesStillMapped(), moves.CountPagesThatCameIn());
 }
+
+#ifdef _WIN32
+// A host may read the last error of its thread after any call, and a block that the library takes or gives
+// back in between must leave it as it was, whether it waits for the lock, maps pages, or grows in place or
+// fails to and is copied.
+TEST(Pages, TakingAndGivingBackBlocksLeavesTheLastErrorAsItWas) {
+    constexpr DWORD kError = ERROR_FILE_NOT_FOUND;
+    std::uint8_t* pooled = nullptr;
+    std::uint8_t* alone = nullptr;
+    std::optional<platform::PageKeeper> keeper;
+    const std::pair<const char*, std::function<void()>> kSteps[] = {
+        {"a keeper comes", [&] { keeper.emplace(); }},
+        {"a pooled block",
+         [&] { pooled = static_cast<std::uint8_t*>(platform::AllocateBlock(100 * kKibibyte)); }},
+        {"a zeroed block mapped alone",
+         [&] { alone = static_cast<std::uint8_t*>(platform::AllocateZeroedBlock(3 * kMebibyte, 1)); }},
+        {"a pooled block within its class",
+         [&] {
+             pooled =
+                 static_cast<std::uint8_t*>(platform::ResizeBlock(pooled, 100 * kKibibyte, 120 * kKibibyte));
+         }},
+        {"a block that grows",
+         [&] {
+             alone = static_cast<std::uint8_t*>(platform::ResizeBlock(alone, 3 * kMebibyte, 5 * kMebibyte));
+         }},
+        {"a block that can't grow in place",
+         [&] {
+             const FailingMoves moves;
+             alone = static_cast<std::uint8_t*>(platform::ResizeBlock(alone, 5 * kMebibyte, 9 * kMebibyte));
+         }},
+        {"a block that shrinks",
+         [&] {
+             alone = static_cast<std::uint8_t*>(platform::ResizeBlock(alone, 9 * kMebibyte, 3 * kMebibyte));
+         }},
+        {"a pooled block freed", [&] { platform::FreeBlock(std::exchange(pooled, nullptr)); }},
+        {"a block mapped alone freed", [&] { platform::FreeBlock(std::exchange(alone, nullptr)); }},
+        {"the last keeper goes", [&] { keeper.reset(); }},
+    };
+    for (const auto& [name, step] : kSteps) {
+        SCOPED_TRACE(name);
+        SetLastError(kError);
+        step();
+        EXPECT_EQ(GetLastError(), kError);
+        ASSERT_TRUE(!alone || platform::IsMappedBlock(alone));
+        ASSERT_TRUE(!pooled || platform::IsMappedBlock(pooled));
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace zntkit::test
