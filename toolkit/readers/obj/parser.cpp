@@ -209,8 +209,9 @@ private:
             if (parts[0] == 0) return;
             const Corner corner = ResolveCorner(parts, model_.vertices);
             // Field by field, since a copy of the whole corner reads it back from memory in other widths than
-            // it was written in, and stalls.
-            if (corner.position != kAbsent) corners_.emplace_back(corner.position, corner.uv, corner.normal);
+            // it was written in, and stalls. In braces, since not every compiler that builds the library
+            // takes an aggregate's fields in parentheses.
+            if (corner.position != kAbsent) corners_.push_back({corner.position, corner.uv, corner.normal});
         }
         if (corners_.size() >= kMinFaceCorners) FileFace();
     }
