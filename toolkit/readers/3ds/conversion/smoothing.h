@@ -14,10 +14,13 @@ public:
 
     void AddCorner(int vertex, std::uint32_t mask) {
         // Nearly every corner meets its vertex's own point free or in one of its groups; the rest walk on.
+        // Most of them find it holding their groups already and leave it unwritten, so that the next corner
+        // of the same vertex needn't wait for the store.
         Point& own = points_[vertex];
-        const int point = !own.used || own.Accepts(mask) ? vertex : FindRoom(vertex, mask);
-        points_[point].used = true;
-        points_[point].mask |= mask;
+        if (own.used && own.Accepts(mask) && (own.mask & mask) == mask) return;
+        Point& point = !own.used || own.Accepts(mask) ? own : points_[FindRoom(vertex, mask)];
+        point.used = true;
+        point.mask |= mask;
     }
 
     int FindControlPoint(int vertex, std::uint32_t mask) const {
