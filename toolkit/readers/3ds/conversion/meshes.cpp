@@ -50,36 +50,49 @@ void ForEachCornerGroups(const FtkMeshObject& record, const FaceList& faces, Vis
     }
 }
 
-// Turns the vertices of `corners` into control points, and answers how many of those there are.
-std::size_t SplitBySmoothing(const FtkMeshObject& record, const FaceList& faces, std::span<int> corners) {
+// The file's vertex of each control point.
+using PointSources = HookVector<int>;
+constexpr int kNoVertex = -1;
+
+// All the corners of a control point come from one vertex of the file, so any of them names it. A point that
+// no corner names has no vertex.
+PointSources SplitBySmoothing(const FtkMeshObject& record, const FaceList& faces, std::span<int> corners) {
     SmoothingSplit split(record.vertices.size());
     ForEachCornerGroups(record, faces, [&](std::size_t corner, std::uint32_t mask) {
         split.AddCorner(corners[corner], mask);
     });
+    PointSources sources(split.GetControlPointCount(), kNoVertex);
     ForEachCornerGroups(record, faces, [&](std::size_t corner, std::uint32_t mask) {
-        corners[corner] = split.FindControlPoint(corners[corner], mask);
+        const int vertex = corners[corner];
+        corners[corner] = split.FindControlPoint(vertex, mask);
+        sources[corners[corner]] = vertex;
     });
-    return split.GetControlPointCount();
+    return sources;
 }
 
-void BuildShape(const FtkMeshObject& record, const FaceList& faces, const HookVector<int>& vertices,
-                const KFbxAffineMatrix& placement, const Model& model, KFbxMesh& mesh) {
-    HookVector<int> corners = vertices;
+// Without the smoothing groups, each vertex of the file is its own control point.
+PointSources KeepVertices(const FtkMeshObject& record, std::span<const int> corners) {
+    PointSources sources(record.vertices.size(), kNoVertex);
+    for (const int vertex : corners)
+        sources[vertex] = vertex;
+    return sources;
+}
+
+// Turns the file's vertices at the corners into control points, and answers the vertex of each point.
+PointSources BuildShape(const FtkMeshObject& record, const FaceList& faces, HookVector<int> corners,
+                        const KFbxAffineMatrix& placement, const Model& model, KFbxMesh& mesh) {
     const bool split = model.options.smooth_group && !record.smoothing_masks.empty();
-    HookVector<KFbxVector4> points(split ? SplitBySmoothing(record, faces, corners) : record.vertices.size());
+    PointSources sources = split ? SplitBySmoothing(record, faces, corners) : KeepVertices(record, corners);
 
-    // All the corners of a control point come from one vertex of the file, so any of them names it. A point
-    // that no corner names stays at the origin.
-    constexpr int kNoVertex = -1;
-    HookVector<int> sources(points.size(), kNoVertex);
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        sources[corners[i]] = vertices[i];
-
+    // A point that no corner names stays at the origin.
     const KFbxAffineMatrix to_object = placement.Inverse();
     const double scale = model.GetLengthScale();
-    for (std::size_t point = 0; point < points.size(); ++point) {
-        if (sources[point] != kNoVertex)
-            points[point].AssignPoint(to_object.MultT(ToSceneAxes(record.vertices[sources[point]], scale)));
+    HookVector<KFbxVector4> points;
+    points.reserve(sources.size());
+    for (const int vertex : sources) {
+        KFbxVector4& point = points.emplace_back();
+        if (vertex != kNoVertex)
+            point.AssignPoint(to_object.MultT(ToSceneAxes(record.vertices[vertex], scale)));
     }
 
     HookVector<KFbxMeshPolygon> polygons(faces.size());
@@ -88,18 +101,29 @@ void BuildShape(const FtkMeshObject& record, const FaceList& faces, const HookVe
     mesh.AdoptControlPoints(std::move(points));
     mesh.AdoptPolygons(std::move(polygons), std::move(corners));
     mesh.ComputeVertexNormals();
+    return sources;
 }
 
-void BuildUVs(const FtkMeshObject& record, const HookVector<int>& vertices, KFbxMesh& mesh) {
+// Indexed by the file's vertex at each corner.
+KFbxLayerElementUV& AddUVIndices(std::span<const int> corners, KFbxMesh& mesh) {
     mesh.InitTextureUV(MappingMode::kByPolygonVertex);
-    if (vertices.empty()) return;
     KFbxLayerElementUV& element = *mesh.GetLayer(0)->GetUVs();
-    element.GetIndexArray().Assign(vertices);
-    element.GetDirectArray().Resize(*std::max_element(vertices.begin(), vertices.end()) + 1);
+    if (!corners.empty()) element.GetIndexArray().Assign(corners);
+    return element;
+}
+
+// The UVs go as far as the last vertex that a corner names; those that the file lacks are zero. Each vertex
+// that a corner names is the vertex of a point, so the points visit them all, and far fewer times than the
+// corners would.
+void FillUVs(const FtkMeshObject& record, const PointSources& sources, KFbxLayerElementUV& element) {
+    const int last = sources.empty() ? kNoVertex : *std::max_element(sources.begin(), sources.end());
+    if (last == kNoVertex) return;
+    element.GetDirectArray().Resize(last + 1);
 
     const std::span<KFbxVector2> uvs = element.GetDirectArray().EditItems();
     const std::size_t known = std::min(uvs.size(), record.texture_vertices.size());
-    for (const std::size_t vertex : vertices) {
+    // kNoVertex turns into a number past any array.
+    for (const std::size_t vertex : sources) {
         if (vertex < known)
             uvs[vertex].Set(record.texture_vertices[vertex][0], record.texture_vertices[vertex][1]);
     }
@@ -202,9 +226,10 @@ std::vector<KFbxSurfaceMaterial*> ConvertMesh(const FtkMeshObject& record, const
                                               KFbxMesh& mesh) {
     if (record.faces.empty()) return {};
     const FaceList faces = ListSoundFaces(record);
-    const HookVector<int> vertices = ListCorners(record, faces);
-    BuildShape(record, faces, vertices, placement, model, mesh);
-    BuildUVs(record, vertices, mesh);
+    HookVector<int> corners = ListCorners(record, faces);
+    KFbxLayerElementUV& uvs = AddUVIndices(corners, mesh);
+    const PointSources sources = BuildShape(record, faces, std::move(corners), placement, model, mesh);
+    FillUVs(record, sources, uvs);
 
     Shading shading(record, materials);
     KFbxLayerElementTexture& textures =
