@@ -95,9 +95,10 @@ PointSources BuildShape(const FtkMeshObject& record, const FaceList& faces, Hook
             point.AssignPoint(to_object.MultT(ToSceneAxes(record.vertices[vertex], scale)));
     }
 
-    HookVector<KFbxMeshPolygon> polygons(faces.size());
-    for (int i = 0; KFbxMeshPolygon & polygon : polygons)
-        polygon = {kTriangle * i++, kTriangle};
+    HookVector<KFbxMeshPolygon> polygons;
+    polygons.reserve(faces.size());
+    for (std::size_t face = 0; face < faces.size(); ++face)
+        polygons.push_back({static_cast<int>(face) * kTriangle, kTriangle});
     mesh.AdoptControlPoints(std::move(points));
     mesh.AdoptPolygons(std::move(polygons), std::move(corners));
     mesh.ComputeVertexNormals();
