@@ -62,8 +62,12 @@ PointSources SplitBySmoothing(const FtkMeshObject& record, const FaceList& faces
         split.AddCorner(corners[corner], mask);
     });
     PointSources sources(split.GetControlPointCount(), kNoVertex);
+    for (int vertex = 0; vertex < static_cast<int>(record.vertices.size()); ++vertex) {
+        if (split.HasCorners(vertex)) sources[vertex] = vertex;
+    }
     ForEachCornerGroups(record, faces, [&](std::size_t corner, std::uint32_t mask) {
         const int vertex = corners[corner];
+        if (!split.IsSplit(vertex)) return;
         corners[corner] = split.FindControlPoint(vertex, mask);
         sources[corners[corner]] = vertex;
     });

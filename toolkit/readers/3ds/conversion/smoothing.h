@@ -23,6 +23,12 @@ public:
         point.mask |= mask;
     }
 
+    // A vertex's own point takes its first corner and keeps every corner that it takes, since a point's groups
+    // only grow and one of no groups never takes a group. So a vertex with one point keeps its number, and
+    // a vertex's own point has a corner once the vertex has one.
+    bool HasCorners(int vertex) const { return points_[vertex].used; }
+    bool IsSplit(int vertex) const { return points_[vertex].next != kNone; }
+
     int FindControlPoint(int vertex, std::uint32_t mask) const {
         for (int point = vertex; point != kNone; point = points_[point].next) {
             if (points_[point].Accepts(mask)) return point;
