@@ -189,7 +189,7 @@ private:
         return static_cast<int>(list.size() - 1);
     }
 
-    std::vector<Indices> by_face_;
+    HookVector<Indices> by_face_;
     std::unordered_map<const KFbxSurfaceMaterial*, Indices> by_material_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include "toolkit/core/memory.h"
 
 namespace zntkit::studio {
 
@@ -65,7 +65,7 @@ private:
         bool used = false;
     };
 
-    std::vector<Point> points_;
+    HookVector<Point> points_;
 };
 
 }  // namespace zntkit::studio
