@@ -160,6 +160,57 @@ KFbxVector4 UnitMean(const KFbxVector4& sum) {
     return mean;
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+// The rest of UnitMean for one point, from the quotients and the length that were found for it.
+void FinishUnitMean(KFbxVector4& sum, __m128d mean_xy, double mean_z, double length, double reciprocal) {
+    if (!(sum.w > 0.0) || length == 0.0) {
+        sum = kOriginPoint;
+        return;
+    }
+    _mm_storeu_pd(&sum.x, _mm_mul_pd(mean_xy, _mm_set1_pd(reciprocal)));
+    sum.z = mean_z * reciprocal;
+    sum.w = 1.0;
+}
+
+// The count of a sum, or 1 for a sum of no corners, whose quotients are thrown away: a host may have asked
+// for a division by zero to trap.
+double SafeCount(const KFbxVector4& sum) {
+    return sum.w > 0.0 ? sum.w : 1.0;
+}
+
+// Turns two sums into their UnitMean at once. Each lane does the operations of UnitMean for one point, in
+// its order, so the results are the same bits; but the divisions and square roots, which queue for one
+// divider, go two to an instruction.
+void TurnIntoUnitMeans(KFbxVector4& first, KFbxVector4& second) {
+    const __m128d first_xy = _mm_div_pd(_mm_loadu_pd(&first.x), _mm_set1_pd(SafeCount(first)));
+    const __m128d second_xy = _mm_div_pd(_mm_loadu_pd(&second.x), _mm_set1_pd(SafeCount(second)));
+    const __m128d z = _mm_div_pd(_mm_set_pd(second.z, first.z), _mm_set_pd(SafeCount(second), SafeCount(first)));
+    const __m128d x = _mm_unpacklo_pd(first_xy, second_xy);
+    const __m128d y = _mm_unpackhi_pd(first_xy, second_xy);
+    const __m128d lengths =
+        _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z)));
+    // A length of 0 gives the origin and is not divided by either.
+    const __m128d zero = _mm_cmpeq_pd(lengths, _mm_setzero_pd());
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d divisors = _mm_or_pd(_mm_andnot_pd(zero, lengths), _mm_and_pd(zero, one));
+    const __m128d reciprocals = _mm_div_pd(one, divisors);
+
+    double mean_z[2];
+    double length[2];
+    double reciprocal[2];
+    _mm_storeu_pd(mean_z, z);
+    _mm_storeu_pd(length, lengths);
+    _mm_storeu_pd(reciprocal, reciprocals);
+    FinishUnitMean(first, first_xy, mean_z[0], length[0], reciprocal[0]);
+    FinishUnitMean(second, second_xy, mean_z[1], length[1], reciprocal[1]);
+}
+#else
+void TurnIntoUnitMeans(KFbxVector4& first, KFbxVector4& second) {
+    first = UnitMean(first);
+    second = UnitMean(second);
+}
+#endif
+
 }  // namespace
 
 KFbxObject* KFbxMesh::Clone(KFbxObject* container, CloneType type) const {
@@ -396,8 +447,10 @@ void KFbxMesh::ComputeVertexNormals(bool reverse) {
     const std::span<KFbxVector4> normals = GetNormals()->EditItems();
     (reverse ? SumPolygonNormals<true> : SumPolygonNormals<false>)(polygons_, GetPolygonVertices(), points,
                                                                    normals);
-    for (KFbxVector4& normal : normals)
-        normal = UnitMean(normal);
+    std::size_t point = 0;
+    for (; point + 1 < normals.size(); point += 2)
+        TurnIntoUnitMeans(normals[point], normals[point + 1]);
+    if (point < normals.size()) normals[point] = UnitMean(normals[point]);
 }
 
 int KFbxMesh::GetUVLayerCount() const {
