@@ -184,7 +184,8 @@ double SafeCount(const KFbxVector4& sum) {
 void TurnIntoUnitMeans(KFbxVector4& first, KFbxVector4& second) {
     const __m128d first_xy = _mm_div_pd(_mm_loadu_pd(&first.x), _mm_set1_pd(SafeCount(first)));
     const __m128d second_xy = _mm_div_pd(_mm_loadu_pd(&second.x), _mm_set1_pd(SafeCount(second)));
-    const __m128d z = _mm_div_pd(_mm_set_pd(second.z, first.z), _mm_set_pd(SafeCount(second), SafeCount(first)));
+    const __m128d z =
+        _mm_div_pd(_mm_set_pd(second.z, first.z), _mm_set_pd(SafeCount(second), SafeCount(first)));
     const __m128d x = _mm_unpacklo_pd(first_xy, second_xy);
     const __m128d y = _mm_unpackhi_pd(first_xy, second_xy);
     const __m128d lengths =

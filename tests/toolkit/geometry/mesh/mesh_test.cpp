@@ -187,12 +187,14 @@ TEST_F(MeshTest, VertexNormalsAreAreaWeightedAndSkipMissingPoints) {
 }
 
 // Frames must not change by a bit with the way the sums are computed, so irregular points are checked exactly
-// against the plain sum of each corner's cross product.
+// against the plain sum of each corner's cross product. Point 3 has no corner and 5 to 7 make a triangle
+// without area, next to ordinary points and to each other, wherever the points are worked on together.
 TEST_F(MeshTest, TriangleNormalsAreTheExactMeanOfTheirCrossProducts) {
-    const std::vector<KFbxVector4> points{
-        {0.1, -2.7, 3.3}, {1.9, 0.35, -0.8}, {-1.25, 4.1, 0.6}, {2.2, 2.9, 1.7}};
+    const std::vector<KFbxVector4> points{{0.1, -2.7, 3.3}, {1.9, 0.35, -0.8}, {-1.25, 4.1, 0.6},
+                                          {7, 7, 7},        {2.2, 2.9, 1.7},   {1, 1, 1},
+                                          {1, 1, 1},        {1, 1, 1},         {0.4, 0.9, -2.2}};
     mesh->AdoptControlPoints({points.begin(), points.end()});
-    const std::vector<Ints> triangles{{0, 1, 2}, {2, 1, 3}};
+    const std::vector<Ints> triangles{{0, 1, 2}, {2, 1, 4}, {5, 6, 7}, {8, 0, 4}};
     for (const Ints& triangle : triangles)
         AddPolygon(triangle);
 
@@ -209,8 +211,11 @@ TEST_F(MeshTest, TriangleNormalsAreTheExactMeanOfTheirCrossProducts) {
         mesh->ComputeVertexNormals(reverse);
         for (std::size_t point = 0; point < points.size(); ++point) {
             const KFbxVector4& sum = sums[point];
-            KFbxVector4 expected{sum.x / sum.w, sum.y / sum.w, sum.z / sum.w, 1.0};
-            expected.Normalize();
+            KFbxVector4 expected = kOriginPoint;
+            if (sum.w > 0) {
+                expected = {sum.x / sum.w, sum.y / sum.w, sum.z / sum.w, 1.0};
+                expected.Normalize();
+            }
             EXPECT_EQ(NormalAt(static_cast<int>(point)), expected.ToDouble4()) << point << ' ' << reverse;
         }
     }

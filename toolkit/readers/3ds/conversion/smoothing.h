@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include "toolkit/core/memory.h"
 
 namespace zntkit::studio {
@@ -23,9 +24,9 @@ public:
         point.mask |= mask;
     }
 
-    // A vertex's own point takes its first corner and keeps every corner that it takes, since a point's groups
-    // only grow and one of no groups never takes a group. So a vertex with one point keeps its number, and
-    // a vertex's own point has a corner once the vertex has one.
+    // A vertex's own point takes the vertex's first corner, and every corner that it takes finds it again: a
+    // point's groups only grow, and a point of no groups never takes a group. So the corners of a vertex with
+    // one point keep the vertex's number, and a vertex's own point is named once the vertex has a corner.
     bool HasCorners(int vertex) const { return points_[vertex].used; }
     bool IsSplit(int vertex) const { return points_[vertex].next != kNone; }
 
