@@ -83,18 +83,16 @@ struct Lanes {
 
     Lanes operator-(const Lanes& v) const { return {_mm_sub_pd(xy, v.xy), _mm_sub_pd(zw, v.zw)}; }
 
-    // The cross product with w = 1: x and y from (y, z) and (z, x) of each, z on its own.
+    // The cross product with w = 1: x and y from (y, z) and (z, x) of each, z from (x, y) and (y, x).
     Lanes CrossProduct(const Lanes& v) const {
         const __m128d yz = _mm_shuffle_pd(xy, zw, 1);
         const __m128d zx = _mm_shuffle_pd(zw, xy, 0);
         const __m128d v_yz = _mm_shuffle_pd(v.xy, v.zw, 1);
         const __m128d v_zx = _mm_shuffle_pd(v.zw, v.xy, 0);
         const __m128d cross_xy = _mm_sub_pd(_mm_mul_pd(yz, v_zx), _mm_mul_pd(zx, v_yz));
-        const double x = _mm_cvtsd_f64(xy);
-        const double y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
-        const double v_x = _mm_cvtsd_f64(v.xy);
-        const double v_y = _mm_cvtsd_f64(_mm_unpackhi_pd(v.xy, v.xy));
-        return {cross_xy, _mm_set_pd(1.0, x * v_y - y * v_x)};
+        const __m128d products = _mm_mul_pd(xy, _mm_shuffle_pd(v.xy, v.xy, 1));  // x * v.y, y * v.x
+        const __m128d cross_z = _mm_sub_sd(products, _mm_unpackhi_pd(products, products));
+        return {cross_xy, _mm_unpacklo_pd(cross_z, _mm_set_sd(1.0))};
     }
 
     __m128d xy;
