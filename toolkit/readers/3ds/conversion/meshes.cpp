@@ -65,12 +65,12 @@ PointSources SplitBySmoothing(const FtkMeshObject& record, const FaceList& faces
     for (int vertex = 0; vertex < static_cast<int>(record.vertices.size()); ++vertex) {
         if (split.HasCorners(vertex)) sources[vertex] = vertex;
     }
-    ForEachCornerGroups(record, faces, [&](std::size_t corner, std::uint32_t mask) {
+    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
         const int vertex = corners[corner];
-        if (!split.IsSplit(vertex)) return;
-        corners[corner] = split.FindControlPoint(vertex, mask);
+        if (!split.IsSplit(vertex)) continue;
+        corners[corner] = split.FindControlPoint(vertex, record.smoothing_masks[faces[corner / kTriangle]]);
         sources[corners[corner]] = vertex;
-    });
+    }
     return sources;
 }
 
