@@ -18,33 +18,42 @@ class CornerItems {
 public:
     CornerItems() = default;
     explicit CornerItems(const KFbxLayerElementTemplate<Item>& element)
-        : mapping_{element.GetMappingMode()},
+        : position_{FindPosition(element.GetMappingMode())},
           items_{element.GetDirectArray().GetItems()},
           indices_{element.GetIndices()},
           // Some writers call their per-point data indexed, and then write no indices.
           indexed_{element.GetReferenceMode() != KFbxLayerElementReferenceMode::kDirect &&
-                   !(indices_.empty() && mapping_ == KFbxLayerElementMappingMode::kByControlPoint)} {}
+                   !(indices_.empty() &&
+                     element.GetMappingMode() == KFbxLayerElementMappingMode::kByControlPoint)} {}
 
     const Item& Find(const Corner& corner, const Item& fallback) const {
-        int index = GetPosition(corner);
+        int index = position_ ? corner.*position_ : 0;
         if (indexed_) {
-            if (!IsValidIndex(index, indices_.size())) return fallback;
+            if (!IsListed(index, indices_)) return fallback;
             index = indices_[index];
         }
-        return IsValidIndex(index, items_.size()) ? items_[index] : fallback;
+        return IsListed(index, items_) ? items_[index] : fallback;
     }
 
 private:
-    int GetPosition(const Corner& corner) const {
-        switch (mapping_) {
-            case KFbxLayerElementMappingMode::kByPolygonVertex: return corner.polygon_vertex;
-            case KFbxLayerElementMappingMode::kByPolygon: return corner.polygon;
-            case KFbxLayerElementMappingMode::kAllSame: return 0;
-            default: return corner.control_point;
+    // The number of a corner that the mapping goes by, found once for the element rather than at each corner;
+    // none when one item serves them all.
+    static int Corner::*FindPosition(KFbxLayerElementMappingMode mapping) {
+        switch (mapping) {
+            case KFbxLayerElementMappingMode::kByPolygonVertex: return &Corner::polygon_vertex;
+            case KFbxLayerElementMappingMode::kByPolygon: return &Corner::polygon;
+            case KFbxLayerElementMappingMode::kAllSame: return nullptr;
+            default: return &Corner::control_point;
         }
     }
 
-    KFbxLayerElementMappingMode mapping_ = KFbxLayerElementMappingMode::kNone;
+    // A negative index turns into a number past any array, so that one comparison tests both ends.
+    template <typename Listed>
+    static bool IsListed(int index, std::span<const Listed> list) {
+        return static_cast<std::size_t>(index) < list.size();
+    }
+
+    int Corner::*position_ = &Corner::control_point;
     std::span<const Item> items_;
     std::span<const int> indices_;
     bool indexed_ = false;

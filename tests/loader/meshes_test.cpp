@@ -245,8 +245,8 @@ TEST_F(Meshes, LayerElementsAreReadByTheirMappingAndReference) {
         MakeElement<KFbxLayerElementUV>(mesh, Mapping::kByPolygonVertex, {{-0.25, 1.5}, {1.25, 0.5}}));
     layer.SetVertexColors(
         MakeElement<KFbxLayerElementVertexColor>(mesh, Mapping::kByPolygon, {{1, 0, 0}}, {0, 7}));
-    layer.SetNormals(
-        MakeElement<KFbxLayerElementNormal>(mesh, Mapping::kByPolygonVertex, {{1, 0, 0}, {0, 1, 0}}, {1, 0}));
+    layer.SetNormals(MakeElement<KFbxLayerElementNormal>(mesh, Mapping::kByPolygonVertex,
+                                                         {{1, 0, 0}, {0, 1, 0}}, {1, -1}));
 
     Build();
     EXPECT_THAT((std::array{Vertex(0, 0).u, Vertex(0, 0).v, Vertex(0, 1).u, Vertex(0, 1).v}),
@@ -254,6 +254,7 @@ TEST_F(Meshes, LayerElementsAreReadByTheirMappingAndReference) {
     EXPECT_THAT(Vertex(0, 2).color, Floats(1, 0, 0, 1));
     EXPECT_THAT(Vertex(1, 0).color, Floats(1, 1, 1, 1));
     EXPECT_THAT(Vertex(0, 0).normal, Floats(0, 1, 0));
+    EXPECT_THAT(Vertex(0, 1).normal, Floats(0, 0, 0));
     EXPECT_THAT(Vertex(0, 2).normal, Floats(0, 0, 0));
 }
 
