@@ -57,11 +57,13 @@ void ConvertMeshGroups(KFbxNode& node, const MeshTriangulation& triangulation, b
 
     const VertexSource source{mesh};
     std::vector<S3DTriangle*> next = *FindGroupTriangles(record, polygons.GetTriangleCounts());
-    polygons.ForEachTriangle(triangulation, [&](int group, const std::array<Corner, 3>& corners) {
-        S3DTriangle& triangle = *next[group]++;
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            source.GatherMeshLayerData(corners[i], triangle.vertices[i]);
-        }
+    source.VisitUvLayout([&](const auto& gatherer) {
+        polygons.ForEachTriangle(triangulation, [&](int group, const std::array<Corner, 3>& corners) {
+            S3DTriangle& triangle = *next[group]++;
+            for (std::size_t i = 0; i < corners.size(); ++i) {
+                gatherer.GatherMeshLayerData(corners[i], triangle.vertices[i]);
+            }
+        });
     });
 }
 
@@ -77,8 +79,10 @@ void ConvertMeshIndexed(KFbxNode& node, const MeshTriangulation& triangulation, 
     record.vertices = NewArray<S3DVertex>(record.vertexCount);
     std::fill_n(record.vertices, record.vertexCount, S3DVertex{});
     const VertexSource source{mesh};
-    polygons.ForEachCorner([&](const Corner& corner) {
-        source.GatherMeshLayerData(corner, record.vertices[corner.control_point]);
+    source.VisitUvLayout([&](const auto& gatherer) {
+        polygons.ForEachCorner([&](const Corner& corner) {
+            gatherer.GatherMeshLayerData(corner, record.vertices[corner.control_point]);
+        });
     });
 }
 

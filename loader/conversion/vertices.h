@@ -27,12 +27,19 @@ public:
                      element.GetMappingMode() == KFbxLayerElementMappingMode::kByControlPoint)} {}
 
     const Item& Find(const Corner& corner, const Item& fallback) const {
-        int index = position_ ? corner.*position_ : 0;
+        return indexed_ ? FindIn<true>(position_, corner, fallback)
+                        : FindIn<false>(position_, corner, fallback);
+    }
+
+    // Calls visit(find), where find(corner, fallback) looks items up as Find does, with the element's mapping
+    // and reference mode fixed in its type, so that a loop over many corners doesn't decide them at each one.
+    template <typename Visit>
+    void VisitLayout(Visit visit) const {
         if (indexed_) {
-            if (!IsListed(index, indices_)) return fallback;
-            index = indices_[index];
+            VisitPosition<true>(visit);
+        } else {
+            VisitPosition<false>(visit);
         }
-        return IsListed(index, items_) ? items_[index] : fallback;
     }
 
 private:
@@ -45,6 +52,33 @@ private:
             case KFbxLayerElementMappingMode::kAllSame: return nullptr;
             default: return &Corner::control_point;
         }
+    }
+
+    template <bool Indexed, typename Visit>
+    void VisitPosition(Visit& visit) const {
+        if (position_ == &Corner::control_point) {
+            visit([this](const Corner& corner, const Item& fallback) -> const Item& {
+                return FindIn<Indexed>(&Corner::control_point, corner, fallback);
+            });
+        } else if (position_ == &Corner::polygon_vertex) {
+            visit([this](const Corner& corner, const Item& fallback) -> const Item& {
+                return FindIn<Indexed>(&Corner::polygon_vertex, corner, fallback);
+            });
+        } else {
+            visit([this](const Corner& corner, const Item& fallback) -> const Item& {
+                return Find(corner, fallback);
+            });
+        }
+    }
+
+    template <bool Indexed>
+    const Item& FindIn(int Corner::*position, const Corner& corner, const Item& fallback) const {
+        int index = position ? corner.*position : 0;
+        if (Indexed) {
+            if (!IsListed(index, indices_)) return fallback;
+            index = indices_[index];
+        }
+        return IsListed(index, items_) ? items_[index] : fallback;
     }
 
     // A negative index turns into a number past any array, so that one comparison tests both ends.
@@ -68,7 +102,38 @@ public:
     VertexSource& operator=(const VertexSource&) = delete;
     ~VertexSource();
 
-    void GatherMeshLayerData(const Corner& corner, S3DVertex& vertex) const {
+    // Calls visit(source), where source.GatherMeshLayerData(corner, vertex) makes the vertex of a corner,
+    // with the way its UVs are found decided once for the mesh.
+    template <typename Visit>
+    void VisitUvLayout(Visit visit) const {
+        if (!has_uvs_) {
+            visit(Gatherer{*this, [](const Corner&, S3DVertex& vertex) { vertex.u = vertex.v = 0.0f; }});
+            return;
+        }
+        uvs_.VisitLayout([&](auto find) {
+            visit(Gatherer{*this, [find](const Corner& corner, S3DVertex& vertex) {
+                               const KFbxVector2& uv = find(corner, kNoUv);
+                               vertex.u = Wrapped(uv.x);
+                               vertex.v = Wrapped(1.0 - uv.y);
+                           }});
+        });
+    }
+
+private:
+    static constexpr KFbxVector2 kNoUv{};
+
+    template <typename StoreUv>
+    struct Gatherer {
+        const VertexSource& source;
+        StoreUv store_uv;
+
+        void GatherMeshLayerData(const Corner& corner, S3DVertex& vertex) const {
+            source.GatherAllButUv(corner, vertex);
+            store_uv(corner, vertex);
+        }
+    };
+
+    void GatherAllButUv(const Corner& corner, S3DVertex& vertex) const {
         StoreFloats(vertex.position, points_[corner.control_point]);
         StoreFloats(vertex.normal, normals_.Find(corner, kZeroVector));
         if (has_colors_) {
@@ -76,13 +141,9 @@ public:
         } else {
             std::copy_n(mesh_color_, std::size(mesh_color_), vertex.color);
         }
-        const KFbxVector2 uv = uvs_.Find(corner, {});
-        vertex.u = Wrapped(uv.x);
-        vertex.v = has_uvs_ ? Wrapped(1.0 - uv.y) : 0.0f;
         vertex.reserved = 0.0f;
     }
 
-private:
     void UseNormals(KFbxMesh& mesh, KFbxLayerElementNormal& element);
 
     static float Wrapped(double coordinate) {
