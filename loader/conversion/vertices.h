@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <span>
+#include <utility>
 
 #include "loader/conversion/floats.h"
 #include "loader/conversion/polygon_groups.h"
@@ -107,15 +108,15 @@ public:
     template <typename Visit>
     void VisitUvLayout(Visit visit) const {
         if (!has_uvs_) {
-            visit(Gatherer{*this, [](const Corner&, S3DVertex& vertex) { vertex.u = vertex.v = 0.0f; }});
+            visit(MakeGatherer([](const Corner&, S3DVertex& vertex) { vertex.u = vertex.v = 0.0f; }));
             return;
         }
         uvs_.VisitLayout([&](auto find) {
-            visit(Gatherer{*this, [find](const Corner& corner, S3DVertex& vertex) {
-                               const KFbxVector2& uv = find(corner, kNoUv);
-                               vertex.u = Wrapped(uv.x);
-                               vertex.v = Wrapped(1.0 - uv.y);
-                           }});
+            visit(MakeGatherer([find](const Corner& corner, S3DVertex& vertex) {
+                const KFbxVector2& uv = find(corner, kNoUv);
+                vertex.u = Wrapped(uv.x);
+                vertex.v = Wrapped(1.0 - uv.y);
+            }));
         });
     }
 
@@ -132,6 +133,13 @@ private:
             store_uv(corner, vertex);
         }
     };
+
+    // Made by a function rather than deduced from the braces, which not every compiler does for a nested
+    // aggregate.
+    template <typename StoreUv>
+    Gatherer<StoreUv> MakeGatherer(StoreUv store_uv) const {
+        return {*this, std::move(store_uv)};
+    }
 
     void GatherAllButUv(const Corner& corner, S3DVertex& vertex) const {
         StoreFloats(vertex.position, points_[corner.control_point]);
