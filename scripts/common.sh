@@ -39,9 +39,16 @@ need_packages() {
         exit 1
     fi
     echo "Installing ${missing[*]}"
-    # A third-party source that is out of reach must not stop the install.
-    as_root apt-get update -qq || true
-    if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    # Even asked to be quiet, apt-get lets dpkg report every package that it unpacks and sets up, so what the two
+    # say is kept, and shown only where the install fails. A third-party source that is out of reach must not
+    # stop the install.
+    local update_log install_log log
+    update_log=$(as_root apt-get update -qq 2>&1) || true
+    if ! install_log=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" 2>&1); then
+        for log in "$update_log" "$install_log"; do
+            [[ -z $log ]] || printf '%s\n' "$log"
+        done
         echo "$remedy"
         exit 1
     fi

@@ -19,7 +19,8 @@ for tool in dirname env script setsid; do
     ln -s "$(command -v "$tool")" "$scratch/system/$tool"
 done
 stand_in system dpkg-query '[[ " $MISSING " == *" ${@: -1} "* ]] || printf installed'
-stand_in system apt-get 'exit "${APT_STATUS:-0}"'
+# apt-get says what it does whatever it is asked, as dpkg does through it.
+stand_in system apt-get 'echo "apt-get $1 progress"; exit "${APT_STATUS:-0}"'
 # sudo as a user meets it who may use it without a password, after giving one, or not at all.
 stand_in allows sudo '[[ $1 == -* ]] || exec "$@"'
 stand_in asks sudo '[[ $1 == -n ]] && exit 1; [[ $1 == -v ]] || exec "$@"'
@@ -46,12 +47,14 @@ run_case() {
 
 remedy="Packages are missing. As root, run: apt-get install pkg-b"
 installing="Installing pkg-b"
+progress="apt-get update progress|apt-get install progress"
 failures=0
 # root, sudo, terminal, missing, apt-get's status; then the expected lines, the status and the calls made.
 while IFS='|' read -r root sudo terminal missing apt expected; do
     actual=$(run_case "$root" "$sudo" "$terminal" "$missing" "$apt" | paste -sd'|')
     expected=${expected//'$remedy'/$remedy}
     expected=${expected//'$installing'/$installing}
+    expected=${expected//'$progress'/$progress}
     if [[ $actual != "$expected" ]]; then
         echo "packages_test: as root $root, sudo $sudo, terminal $terminal, apt-get $apt:" >&2
         echo "  expected $expected" >&2
@@ -65,9 +68,9 @@ false|refuses|yes|pkg-b|0|$remedy|exit 1|dpkg-query -W|dpkg-query -W|sudo -n|sud
 false|asks|no|pkg-b|0|$remedy|exit 1|dpkg-query -W|dpkg-query -W|sudo -n
 false|asks|yes|pkg-b|0|$installing|exit 0|dpkg-query -W|dpkg-query -W|sudo -n|sudo -v|sudo apt-get|apt-get update|sudo env|apt-get install
 false|allows|no|pkg-b|0|$installing|exit 0|dpkg-query -W|dpkg-query -W|sudo -n|sudo apt-get|apt-get update|sudo env|apt-get install
-false|allows|no|pkg-b|100|$installing|$remedy|exit 1|dpkg-query -W|dpkg-query -W|sudo -n|sudo apt-get|apt-get update|sudo env|apt-get install
+false|allows|no|pkg-b|100|$installing|$progress|$remedy|exit 1|dpkg-query -W|dpkg-query -W|sudo -n|sudo apt-get|apt-get update|sudo env|apt-get install
 true|none|no|pkg-b|0|$installing|exit 0|dpkg-query -W|dpkg-query -W|apt-get update|apt-get install
-true|none|no|pkg-b|100|$installing|$remedy|exit 1|dpkg-query -W|dpkg-query -W|apt-get update|apt-get install
+true|none|no|pkg-b|100|$installing|$progress|$remedy|exit 1|dpkg-query -W|dpkg-query -W|apt-get update|apt-get install
 false|refuses|no||0|exit 0|dpkg-query -W|dpkg-query -W
 EOF
 ((failures == 0))
