@@ -63,16 +63,19 @@ bool IsBinary(std::string_view bytes) {
 
 // What the start of a file that FBX failed to open shows from outside: the readers refuse a binary file
 // without the signature, which is what a file of another format shows, and a text that doesn't begin as an
-// ascii file does. The library says no more than that the step failed.
-std::string DescribeFailedOpen(const ModelFile& model, const std::string& read_file) {
+// ascii file does. The library says no more than that the step failed. The file described is named where it
+// isn't the path given, as a path without an extension or with a data folder reads another.
+std::string DescribeFailedOpen(const ModelFile& model, const std::string& path,
+                               const std::string& read_file) {
     if (model.format != ModelFormat::kFbx) return {};
     const zntkit::platform::File file = zntkit::platform::OpenFile(read_file, "rb");
     if (!file) return {};
     char head[256];
     const std::string_view bytes{head, std::fread(head, 1, sizeof head, file.get())};
-    if (!IsBinary(bytes)) return "; it is text that doesn't read as FBX ascii";
+    const std::string subject = "; " + (read_file == path ? std::string{"it"} : read_file);
+    if (!IsBinary(bytes)) return subject + " is text that doesn't read as FBX ascii";
     if (bytes.starts_with(kFbxBinarySignature)) return {};
-    return "; it is binary, but doesn't begin with the FBX signature";
+    return subject + " is binary, but doesn't begin with the FBX signature";
 }
 
 PathFacts LearnAbout(const std::string& path) {
@@ -177,7 +180,7 @@ private:
     ExitStatus FailStep(std::string_view step) const {
         const bool open = step == StepName(LoaderStateNew);
         return Fail(std::string{step} + " failed for " + command_.model + DescribeReader(model_) +
-                    (open ? DescribeFailedOpen(model_, read_file_) : std::string{}));
+                    (open ? DescribeFailedOpen(model_, command_.model, read_file_) : std::string{}));
     }
 
     ExitStatus Fail(const std::string& reason) const {

@@ -153,35 +153,48 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
 }
 
 // The reader follows the extension, so a renamed file fails in the wrong one; and what the start of the file
-// shows is all the host can say of why FBX didn't open it.
+// shows is all the host can say of why FBX didn't open it. That is said of the file that was read, named
+// where it isn't the path given.
 TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs) {
     const std::string zip{"PK\3\4\24\0\0\0", 8};
+    const std::string text = "not a model\n";
+    const std::string unknown = "read as FBX, the format of any unknown extension";
+    // Beside the files that are read in their place, which mustn't be the ones described.
+    folder_.Write("binary", zip);
+    folder_.Write("binary.fbx", text);
+    folder_.Write("project.fbx", zip);
+    folder_.Write("folder/inside", zip);
+    const auto path = [&](std::string_view name) { return folder_.Path(name); };
     const struct {
         std::string file;
         std::string argument;
         std::string content;
         std::string step;
-        std::string format;
+        std::string reason;
     } cases[] = {
-        {"text.fbx", "text.fbx", "not a model\n", "step 1 (open)",
+        {"text.fbx", "text.fbx", text, "step 1 (open)",
          "read as FBX; it is text that doesn't read as FBX ascii"},
-        {"text.txt.fbx", "text.txt", "not a model\n", "step 1 (open)",
-         "read as FBX, the format of any unknown extension; it is text that doesn't read as FBX ascii"},
+        {"text.txt.fbx", "text.txt", text, "step 1 (open)",
+         unknown + "; " + path("text.txt.fbx") + " is text that doesn't read as FBX ascii"},
         {"no_extension.fbx", "no_extension", "; FBX 8.0.0 project file\n", "step 1 (open)",
-         "read as FBX, the format of any unknown extension; it is text that doesn't read as FBX ascii"},
-        {"mesh.DAE", "mesh.DAE", "not a model\n", "step 2 (import)", "read as Collada"},
+         unknown + "; " + path("no_extension.fbx") + " is text that doesn't read as FBX ascii"},
+        {"binary.fbx", "binary", text, "step 1 (open)",
+         unknown + "; " + path("binary.fbx") + " is text that doesn't read as FBX ascii"},
+        {"project.fbd/Project.txt", "project.fbx", text, "step 1 (open)",
+         "read as FBX; " + path("project.fbd/Project.txt") + " is text that doesn't read as FBX ascii"},
+        {"folder.fbx", "folder/", text, "step 1 (open)",
+         unknown + "; " + path("folder.fbx") + " is text that doesn't read as FBX ascii"},
+        {"mesh.DAE", "mesh.DAE", text, "step 2 (import)", "read as Collada"},
         {"obj_renamed.3ds", "obj_renamed.3ds", kTriangle, "step 2 (import)", "read as 3D Studio"},
         {"zip.fbx", "zip.fbx", zip, "step 1 (open)",
          "read as FBX; it is binary, but doesn't begin with the FBX signature"},
         {"zip.bin.fbx", "zip.bin", zip, "step 1 (open)",
-         "read as FBX, the format of any unknown extension; it is binary, but doesn't begin with the FBX "
-         "signature"},
+         unknown + "; " + path("zip.bin.fbx") + " is binary, but doesn't begin with the FBX signature"},
     };
-    for (const auto& [file, argument, content, step, format] : cases) {
+    for (const auto& [file, argument, content, step, reason] : cases) {
         folder_.Write(file, content);
-        const std::string path = folder_.Path(argument);
-        const Output output = Run({path});
-        EXPECT_EQ(output.err, "znt-host: " + step + " failed for " + path + ", " + format + "\n");
+        const Output output = Run({path(argument)});
+        EXPECT_EQ(output.err, "znt-host: " + step + " failed for " + path(argument) + ", " + reason + "\n");
         EXPECT_EQ(output.status, kFailed) << argument;
     }
 }
