@@ -1,6 +1,8 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "host/support/report.h"
@@ -16,6 +18,11 @@ std::string Number(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
+}
+
+// "1 triangle", "2 triangles".
+std::string Count(std::uint64_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string{count == 1 ? one : many};
 }
 
 std::string Triple(const float* values) {
@@ -59,7 +66,7 @@ std::string DescribeTexture(const char* kind, const S3DTexture* textures, std::i
 }
 
 std::string Describe(const S3DTriangleGroup& group, const S3DMesh& mesh) {
-    std::string text = "    " + std::to_string(group.triangleCount) + " triangles";
+    std::string text = "    " + Count(group.triangleCount, "triangle", "triangles");
     if (group.material != kS3DNoIndex) {
         const S3DMaterial& material = mesh.materials[group.material];
         text += " of material " + std::to_string(group.material) + ": diffuse " + Triple(material.diffuse) +
@@ -71,7 +78,7 @@ std::string Describe(const S3DTriangleGroup& group, const S3DMesh& mesh) {
 
 std::string Describe(const S3DMesh& mesh) {
     std::string text = Quoted(mesh.name) + " at " + Translation(mesh.matrix);
-    if (mesh.vertices) text += ", " + std::to_string(mesh.vertexCount) + " vertices";
+    if (mesh.vertices) text += ", " + Count(mesh.vertexCount, "vertex", "vertices");
     if (!mesh.visible) text += ", hidden";
     if (mesh.deformed) text += ", deformed";
     const std::string low = Triple(mesh.bboxMin);

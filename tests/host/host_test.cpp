@@ -79,6 +79,28 @@ TEST(Report, SummaryPrintsNegligibleValuesAsZero) {
                 HasSubstr("\"c\" at (0, 0, 2e-09) looking at (0, 0, 0), up (0, 1, 0)"));
 }
 
+TEST(Report, SummaryCountsInTheSingularOnlyForOne) {
+    S3DVertex vertices[2];
+    S3DTriangleGroup groups[3];
+    groups[0].triangleCount = 0;
+    groups[1].triangleCount = 1;
+    groups[2].triangleCount = 2;
+    S3DMesh meshes[2];
+    for (std::size_t i = 0; i < std::size(meshes); ++i) {
+        meshes[i] = {.vertexCount = static_cast<std::uint32_t>(i + 1), .vertices = vertices};
+    }
+    meshes[0].groupCount = std::size(groups);
+    meshes[0].groups = groups;
+    S3DFrame frame;
+    frame.meshCount = std::size(meshes);
+    frame.meshes = meshes;
+    const std::string summary = ToSummary({frame, 0, 0});
+    for (const char* line :
+         {"1 vertex\n", "2 vertices\n", "    0 triangles\n", "    1 triangle\n", "    2 triangles\n"}) {
+        EXPECT_THAT(summary, HasSubstr(line));
+    }
+}
+
 TEST(Report, JsonStaysValidWhateverTheRecordsHold) {
     S3DFrame frame;
     frame.cameras[0] = {
