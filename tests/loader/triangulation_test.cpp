@@ -116,6 +116,24 @@ testing::AssertionResult LiesInside(std::span<const Point> polygon, int first, i
     return testing::AssertionSuccess();
 }
 
+bool CrossesItself(std::span<const Point> polygon) {
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        for (std::size_t j = i + 1; j < polygon.size(); ++j) {
+            if (Crosses(polygon[i], polygon[(i + 1) % polygon.size()], polygon[j],
+                        polygon[(j + 1) % polygon.size()]))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool IsOnOutline(std::span<const Point> polygon, Point p) {
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        if (IsSame(polygon[i], p) || IsBetween(polygon[i], polygon[(i + 1) % polygon.size()], p)) return true;
+    }
+    return false;
+}
+
 // Whether no two edges meet but neighbours at their shared corner, and none of those folds back on the other.
 bool IsSimple(std::span<const Point> polygon) {
     const std::size_t size = polygon.size();
@@ -344,9 +362,10 @@ TEST_F(Triangulation, LWhoseBendRepeatsNearItselfIsCutInside) {
         for (int direction = 0; direction < 16; ++direction) {
             const double angle = direction * std::numbers::pi / 8;
             const KFbxVector4 step{length * std::cos(angle), length * std::sin(angle), 0, 0};
-            // Some steps make the L cross or touch itself; those have no inside to be cut into.
+            // Some steps make the L cross itself, or put the copy on its outline, where it touches itself.
             Listing listing = list(std::to_string(length) + " towards " + std::to_string(direction), step);
-            if (IsSimple(listing.corners)) listings.push_back(std::move(listing));
+            if (!CrossesItself(listing.corners) && !IsOnOutline(l_shape, listing.corners[2]))
+                listings.push_back(std::move(listing));
         }
     }
     ExpectCutInside(listings);
