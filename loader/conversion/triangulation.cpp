@@ -19,10 +19,6 @@ namespace {
 
 using Position = std::uint32_t;
 
-// A corner that bends back by less than this, as the sine of its angle, still counts as straight: rounding to
-// floats bends a straight edge that much.
-constexpr double kStraightTurn = 1e-6;
-
 struct Point2 {
     double x;
     double y;
@@ -37,10 +33,6 @@ bool IsSame(Point2 a, Point2 b) {
     return a.x == b.x && a.y == b.y;
 }
 
-bool IsSame(const KFbxVector4& a, const KFbxVector4& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
 // Its length is twice the polygon's area, however the polygon bends out of its plane.
 KFbxVector4 ComputeNewellNormal(std::span<const KFbxVector4> corners) {
     KFbxVector4 normal = kZeroVector;
@@ -52,33 +44,6 @@ KFbxVector4 ComputeNewellNormal(std::span<const KFbxVector4> corners) {
         normal.z += (a.x - b.x) * (a.y + b.y);
     }
     return normal;
-}
-
-// Whether no corner bends against the normal, from the edge that comes into it to the edge that leaves it; an
-// edge without length is passed over, so that a repeated corner bends as the corner it repeats. A polygon
-// without area has no direction to bend against, so it counts as convex, and so does one with a coordinate
-// that is not a number.
-bool IsConvex(std::span<const KFbxVector4> corners, const KFbxVector4& normal) {
-    const double normal_length = normal.Length();
-    const auto bends_back = [&](const KFbxVector4& in, const KFbxVector4& out) {
-        const double turn = in.CrossProduct(out).DotProduct(normal);
-        return turn < -kStraightTurn * in.Length() * out.Length() * normal_length;
-    };
-    std::optional<KFbxVector4> first_edge;
-    KFbxVector4 in;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const KFbxVector4& from = corners[i];
-        const KFbxVector4& to = corners[(i + 1) % corners.size()];
-        if (IsSame(from, to)) continue;
-        const KFbxVector4 out = to - from;
-        if (!first_edge) {
-            first_edge = out;
-        } else if (bends_back(in, out)) {
-            return false;
-        }
-        in = out;
-    }
-    return !first_edge || !bends_back(in, *first_edge);
 }
 
 // The corners in the plane of the normal, turning to the left.
@@ -96,15 +61,74 @@ void Project(std::span<const KFbxVector4> corners, const KFbxVector4& normal, st
     }
 }
 
+// Rounding a coordinate to a float moves it by at most this share of its size.
+constexpr double kFloatRounding = 0x1p-24;
+
+// Whether corner b, between edges from a and to c, bends back: to the right, or straight back along the edge
+// that came in. A turn that rounding the three points to floats could make or undo counts as straight, so the
+// tolerance is in the size of their coordinates rather than on the angle: a long, thin polygon keeps a dent
+// that is small beside its length but not beside the precision of its coordinates.
+bool BendsBack(Point2 a, Point2 b, Point2 c) {
+    const auto size = [](Point2 p) { return std::max(std::fabs(p.x), std::fabs(p.y)); };
+    const Point2 in{b.x - a.x, b.y - a.y};
+    const Point2 out{c.x - b.x, c.y - b.y};
+    // Moving each coordinate of a, b and c by its rounding moves the turn by at most this.
+    const double tolerance = 2 * kFloatRounding * std::max({size(a), size(b), size(c)}) *
+                             (std::fabs(in.x) + std::fabs(in.y) + std::fabs(out.x) + std::fabs(out.y));
+    const double turn = in.x * out.y - in.y * out.x;
+    return turn < -tolerance || (turn <= tolerance && in.x * out.x + in.y * out.y < 0);
+}
+
+// Whether the direction of the edges, turning from `in` to `out` at a corner that doesn't bend back, passes
+// that of the first axis, and which way: 1 turning to the left, -1 to the right within the tolerance for
+// straightness.
+int CrossingOfTheAxis(Point2 in, Point2 out) {
+    const double turn = in.x * out.y - in.y * out.x;
+    if (in.y < 0 && out.y >= 0 && turn > 0) return 1;
+    if (in.y >= 0 && out.y < 0 && turn < 0) return -1;
+    return 0;
+}
+
+// Whether no corner of the projected polygon bends back, and its edges turn once around, not twice as where
+// it touches itself at a corner and passes its parts in the wrong order. An edge without length is passed
+// over, so that a repeated corner bends as the corner it repeats. A polygon whose turns are not numbers
+// counts as convex.
+bool IsConvex(std::span<const Point2> points) {
+    const std::size_t count = points.size();
+    std::optional<std::size_t> first_edge;
+    std::size_t in_from = 0;  // where the last edge with length starts
+    int turns = 0;
+    const auto bends_back = [&](std::size_t from, std::size_t corner, std::size_t to) {
+        const Point2 a = points[from];
+        const Point2 b = points[corner];
+        const Point2 c = points[to];
+        if (BendsBack(a, b, c)) return true;
+        turns += CrossingOfTheAxis({b.x - a.x, b.y - a.y}, {c.x - b.x, c.y - b.y});
+        return false;
+    };
+    for (std::size_t from = 0; from < count; ++from) {
+        const std::size_t to = (from + 1) % count;
+        if (IsSame(points[from], points[to])) continue;
+        if (!first_edge) {
+            first_edge = from;
+        } else if (bends_back(in_from, from, to)) {
+            return false;
+        }
+        in_from = from;
+    }
+    return !first_edge || (!bends_back(in_from, *first_edge, (*first_edge + 1) % count) && turns < 2);
+}
+
 // Cuts polygons that turn to the left into triangles, one ear at a time: a corner whose triangle with its two
 // neighbours holds no other corner. Only corners that bend back can lie inside such a triangle, so those are
-// kept in a list of their own.
+// kept in a list of their own. Where the polygon touches itself, another corner at the place of the ear's tip
+// may send an edge into the triangle without any corner inside it, so the corners at each place are linked.
 //
 // A corner that is found not to be an ear stays so for as long as it keeps its neighbours and the corner in
-// its way still bends back. So the search for the next ear passes over it, and only looks at the candidates:
-// the corners that have not been tested since the last change that may have made them ears. The corners stay
-// in the order of their positions as corners are cut off, so the first candidate after a corner is found by
-// its position.
+// its way still bends back, or keeps its edges. So the search for the next ear passes over it, and only looks
+// at the candidates: the corners that have not been tested since the last change that may have made them
+// ears. The corners stay in the order of their positions as corners are cut off, so the first candidate after
+// a corner is found by its position.
 //
 // Its lists are kept from one polygon to the next.
 class EarClipper {
@@ -166,6 +190,44 @@ private:
         reflex_.clear();
         reflex_x_.clear();
         reflex_y_.clear();
+        LinkCopies();
+    }
+
+    // Links the corners at each place into a ring, through a table of places that is open to the next slot.
+    void LinkCopies() {
+        const int count = static_cast<int>(points_.size());
+        const std::size_t slots = std::bit_ceil(2 * points_.size());
+        const int shift = 64 - std::countr_zero(slots);
+        places_.assign(slots, kNone);
+        copy_.resize(count);
+        copies_.assign(count, 0);
+        for (int corner = 0; corner < count; ++corner) {
+            copy_[corner] = corner;
+            const Point2 p = points_[corner];
+            if (!IsSame(p, p)) continue;  // not a number, so at no place
+            // Adding zero makes both zeros one.
+            const std::uint64_t key = std::bit_cast<std::uint64_t>(p.x + 0.0) * 0x9E3779B97F4A7C15u ^
+                                      std::bit_cast<std::uint64_t>(p.y + 0.0) * 0xC2B2AE3D27D4EB4Fu;
+            auto slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift);
+            while (places_[slot] != kNone && !IsSame(points_[places_[slot]], p)) {
+                slot = (slot + 1) & (slots - 1);
+            }
+            const int first = places_[slot];
+            if (first == kNone) {
+                places_[slot] = corner;
+                continue;
+            }
+            copy_[corner] = copy_[first];
+            copy_[first] = corner;
+            ++copies_[first];
+        }
+        // Every corner of a ring knows how many others it has.
+        for (const int first : places_) {
+            if (first == kNone) continue;
+            for (int copy = copy_[first]; copy != first; copy = copy_[copy]) {
+                copies_[copy] = copies_[first];
+            }
+        }
     }
 
     // A corner at the position of the one before it closes an edge without length. Each gets its triangle
@@ -227,13 +289,18 @@ private:
     }
 
     // The first ear from `current` on. Without an ear the polygon crosses itself or has no area: any cut ends
-    // the search, and `current` is as good as any. Nothing once the work is spent.
+    // the search, and `current` is as good as any. Nothing once the work is spent. Each word of the
+    // candidates that it reads is charged, so that a search that finds its ear soon costs little however many
+    // corners the polygon has.
     std::optional<int> FindEar(int current, Allowance& work) {
         const int count = static_cast<int>(points_.size());
-        if (!work.Charge(1 + static_cast<std::int64_t>(candidates_.size()))) return std::nullopt;
+        if (!work.Charge(1)) return std::nullopt;
         for (const auto& [from, to] : {std::pair{current, count}, std::pair{0, current}}) {
-            for (int corner = FindCandidate(from, to); corner != kNone;
-                 corner = FindCandidate(corner + 1, to)) {
+            for (int corner = from;; ++corner) {
+                int words = 0;
+                corner = FindCandidate(corner, to, words);
+                if (!work.Charge(words)) return std::nullopt;
+                if (corner == kNone) break;
                 switch (Examine(corner, work)) {
                     case Verdict::kEar: return corner;
                     case Verdict::kNotEar: SetCandidate(corner, false); break;
@@ -248,8 +315,10 @@ private:
 
     Verdict Examine(int corner, Allowance& work) {
         if (IsInReflex(corner)) return work.Charge(1) ? Verdict::kNotEar : Verdict::kSpent;
-        if (!work.Charge(1 + static_cast<std::int64_t>(reflex_.size()))) return Verdict::kSpent;
-        const int obstacle = FindObstacle(corner);
+        if (!work.Charge(1 + static_cast<std::int64_t>(reflex_.size()) + copies_[corner]))
+            return Verdict::kSpent;
+        int obstacle = FindObstacle(corner);
+        if (obstacle == kNone) obstacle = FindCopyInTheWay(corner);
         if (obstacle == kNone) return Verdict::kEar;
         Block(corner, obstacle);
         return Verdict::kNotEar;
@@ -285,6 +354,24 @@ private:
         return kNone;
     }
 
+    // Another corner at the place of this one whose edges don't leave the corner's triangle outside, as where
+    // a polygon touches itself there: each edge that leaves the other copy must lie outside the triangle's
+    // angle at the corner, on its sides included. The corners that bend back around it can't tell, since it
+    // passes over those at the place of its own corners.
+    int FindCopyInTheWay(int corner) const {
+        const Point2 a = points_[previous_[corner]];
+        const Point2 b = points_[corner];
+        const Point2 c = points_[next_[corner]];
+        for (int copy = copy_[corner]; copy != corner; copy = copy_[copy]) {
+            if (!IsLinked(copy)) continue;
+            for (const int end : {previous_[copy], next_[copy]}) {
+                const Point2 p = points_[end];
+                if (Orient(b, c, p) > 0 && Orient(b, a, p) < 0) return copy;
+            }
+        }
+        return kNone;
+    }
+
     static bool IsWithin(Point2 a, Point2 b, Point2 c, Point2 p) {
         return Orient(a, b, p) >= 0 && Orient(b, c, p) >= 0 && Orient(c, a, p) >= 0;
     }
@@ -309,9 +396,10 @@ private:
         return marked;
     }
 
-    // The first candidate from `from` to before `to`.
-    int FindCandidate(int from, int to) const {
+    // The first candidate from `from` to before `to`, and how many words of the candidates it read.
+    int FindCandidate(int from, int to, int& words) const {
         for (int word = from / kWordBits; word * kWordBits < to; ++word) {
+            ++words;
             std::uint64_t bits = candidates_[word];
             if (word == from / kWordBits) bits &= ~std::uint64_t{0} << from % kWordBits;
             if (bits == 0) continue;
@@ -373,8 +461,12 @@ private:
         reflex_x_.pop_back();
         reflex_y_.pop_back();
         place_in_reflex_[corner] = kNone;
-        while (first_blocked_[corner] != kNone) {
-            Unblock(first_blocked_[corner]);
+        UnblockAll(corner);
+    }
+
+    void UnblockAll(int obstacle) {
+        while (first_blocked_[obstacle] != kNone) {
+            Unblock(first_blocked_[obstacle]);
         }
     }
 
@@ -396,6 +488,8 @@ private:
                          {static_cast<Position>(a), static_cast<Position>(b), static_cast<Position>(c)});
     }
 
+    bool IsLinked(int corner) const { return next_[previous_[corner]] == corner; }
+
     // A corner that leaves the polygon is no candidate.
     void Unlink(int corner) {
         next_[previous_[corner]] = next_[corner];
@@ -404,15 +498,20 @@ private:
     }
 
     // Answers the corner after it, which is where the next ear is looked for. Its neighbours get new
-    // triangles, so what was in their way no longer counts.
+    // triangles, so what was in their way no longer counts; and a corner that blocks others with its edges,
+    // as a copy of their place, no longer does once it or one of its edges is gone.
     int Remove(int corner) {
         const int before = previous_[corner];
         const int after = next_[corner];
         if (IsInReflex(corner)) DropReflex(corner);
+        UnblockAll(corner);
         Unblock(corner);
         Unlink(corner);
         Unblock(before);
         Unblock(after);
+        for (const int neighbour : {before, after}) {
+            if (copies_[neighbour] != 0) UnblockAll(neighbour);
+        }
         UpdateReflex(before);
         UpdateReflex(after);
         return after;
@@ -432,6 +531,10 @@ private:
     std::vector<int> next_blocked_;
     std::vector<int> previous_blocked_;
     std::vector<std::uint64_t> candidates_;  // a bit for each corner
+    // The ring of the corners at each one's place, and how many others are in it.
+    std::vector<int> copy_;
+    std::vector<int> copies_;
+    std::vector<int> places_;  // by a hash of the place, for linking the rings
     // Corners whose neighbours have changed since they were last checked for bounding no area.
     std::vector<int> unsettled_;
 };
@@ -457,10 +560,14 @@ MeshTriangulation::MeshTriangulation(const KFbxMesh& mesh, Allowance& clipping) 
         for (const int point : indices) {
             corners.push_back(points[point]);
         }
+        // A polygon without area has no direction to bend against, so it counts as convex, and so does one
+        // with a coordinate that is not a number.
         const KFbxVector4 normal = ComputeNewellNormal(corners);
-        if (IsConvex(corners, normal)) continue;
-
+        const double normal_length = normal.Length();
+        if (!(normal_length > 0 && std::isfinite(normal_length))) continue;
         Project(corners, normal, projected);
+        if (IsConvex(projected)) continue;
+
         const std::size_t first = corners_.size();
         if (clipper.Cut(projected, clipping, corners_)) cuts_.push_back({polygon, first});
     }

@@ -12,11 +12,13 @@ class KFbxMesh;
 namespace zntkit::loader {
 
 // How the polygons of a mesh are cut into triangles. A polygon that is convex in the plane of its normal fans
-// out from its first corner. Any other is cut ear by ear, so that no triangle leaves it; its triangles keep
-// its winding, and so face as it does. Either way a polygon of n corners gives n - 2 triangles. A corner that
-// repeats the one before it, by its point or its position, bends neither way: it gets a triangle without area
-// and takes no part in the cutting. So does one that the cutting leaves next to a corner at its place, or
-// between two corners at one place, as where a polygon touches itself at a corner.
+// out from its first corner: seen in that plane, it turns once around, no corner folds straight back, and
+// none bends back by more than rounding its points to floats could make it. Any other is cut ear by ear, so
+// that no triangle leaves it; its triangles keep its winding, and so face as it does. Either way a polygon of
+// n corners gives n - 2 triangles. A corner that repeats the one before it, by its point or its position,
+// bends neither way: it gets a triangle without area and takes no part in the cutting. So does one that the
+// cutting leaves next to a corner at its place, or between two corners at one place, as where a polygon
+// touches itself at a corner.
 //
 // Cutting charges its work to an allowance that the polygons of a whole file share. Once that is spent, what
 // is left of the polygon being cut fans out from the corner after its last ear, or from its first corner when
