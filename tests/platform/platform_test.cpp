@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/file_name_key.h"
 #include "platform/file_system.h"
 #include "platform/model_file.h"
 #include "platform/unicode.h"
@@ -92,6 +93,31 @@ TEST(FileSystem, OpensRegularFilesOnly) {
     const test::TempFolder folder;
     EXPECT_FALSE(OpenFile(folder.Path(), "rb"));
     EXPECT_FALSE(OpenFile(LeadingSeparatorIsRoot() ? "/dev/zero" : "NUL", "rb"));
+}
+
+// Two spellings have one key exactly when the file system opens the file of the one by the other.
+TEST(FileSystem, NameKeysAreEqualExactlyWhereTheSystemTakesTheNamesForOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tex.png", "tex.png"},
+        {"tex.png", "tex.jpg"},
+        {"tex.png", "TEX.PNG"},
+        {"\xC3\xA9t\xC3\xA9.png", "\xC3\x89T\xC3\x89.png"},                // été, ÉTÉ
+        {"\xD0\xB4\xD0\xBE\xD0\xBC.png", "\xD0\x94\xD0\x9E\xD0\x9C.png"},  // дом, ДОМ
+        {"\xC3\xA9t\xC3\xA9.png", "ete.png"},
+        {"tex.png", "tex.png."},
+        {"tex.png", "tex.png . ."},
+        {"maps/tex.png", "maps./tex.png"},
+        {"maps/tex.png", "MAPS\\tex.png"},
+        {"maps/tex.png", "maps\\tex.png"},
+    };
+    for (const auto& [written, other] : cases) {
+        SCOPED_TRACE(std::string(written) + " and " + other);
+        const test::TempFolder folder;
+        const std::string path = folder.Write(written, "x");
+        const bool one_file = IsSameFile(path, folder.Path(other));
+        EXPECT_EQ(FileNameKey(folder.Path(written)) == FileNameKey(folder.Path(other)), one_file);
+        EXPECT_EQ(FileNameKey(written) == FileNameKey(other), one_file);
+    }
 }
 
 TEST(FileSystem, RenamesListsAndRemoves) {

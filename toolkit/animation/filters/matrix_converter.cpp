@@ -8,6 +8,7 @@
 #include "toolkit/animation/filters/key_writing.h"
 #include "toolkit/animation/filters/resample.h"
 #include "toolkit/animation/filters/unroll.h"
+#include "toolkit/animation/transform_channels.h"
 
 namespace zntkit {
 namespace {
@@ -206,7 +207,10 @@ bool KFCurveFilterMatrixConverter::Convert(std::span<KFCurve* const> curves) {
 }
 
 void KFCurveFilterMatrixConverter::CleanUp(KFCurveNode& node) const {
-    if (KFCurveNode* rotation = options_.unroll_and_resample ? node.FindRecursive("R") : nullptr) {
+    if (KFCurveNode* rotation =
+            options_.unroll_and_resample
+                ? node.FindRecursive(TransformChannelOfType(&KDataTypeLclRotation)->channel)
+                : nullptr) {
         KFCurveFilterUnroll().Apply(*rotation, true);
         KFCurveFilterResample resample;
         resample.SetKeepModes(true);

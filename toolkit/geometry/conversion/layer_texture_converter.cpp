@@ -13,6 +13,7 @@
 #include "toolkit/core/numbers.h"
 #include "toolkit/geometry/conversion/uv_sets.h"
 #include "toolkit/geometry/mesh/mesh.h"
+#include "toolkit/geometry/shading/host_textures.h"
 #include "toolkit/geometry/shading/layered_texture.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/scene/document/scene.h"
@@ -165,12 +166,6 @@ TextureStack GetStack(const KFbxLayeredTexture& layered) {
         stack.push_back({texture, mode.value_or(BlendMode::kTranslucent)});
     }
     return stack;
-}
-
-// A material whose class lacks the channel's property doesn't get the texture.
-void ConnectTextureToChannel(KFbxSurfaceMaterial& material, KFbxTexture& texture, std::size_t channel) {
-    material.RootProperty.FindChild(KFbxMaterialChannelNames[channel].property_name)
-        .ConnectSrcObject(&texture);
 }
 
 // The distinct keys of a geometry, in the order of their first polygons, and which one each polygon has.
@@ -375,7 +370,7 @@ KFbxSurfaceMaterial* KFbxLayerTextureConverter::SceneConversion::FindOrAddClone(
     for (std::size_t channel = 0; clone && channel < kChannelCount; ++channel) {
         KFbxTexture* texture = key.textures[channel].texture;
         if (!texture) continue;
-        ConnectTextureToChannel(*clone, *texture, channel);
+        ConnectTextureForHosts(*clone, texture, KFbxMaterialChannelNames[channel].channel);
         if (!texture->GetScene()) scene_.ConnectSrcObject(texture);
     }
     return clone;

@@ -5,8 +5,8 @@
 
 #include "toolkit/core/ascii.h"
 #include "toolkit/core/path.h"
+#include "toolkit/geometry/shading/host_textures.h"
 #include "toolkit/geometry/shading/texture.h"
-#include "toolkit/io/import/host_textures.h"
 #include "toolkit/readers/collada/dom.h"
 #include "toolkit/readers/collada/scanners.h"
 

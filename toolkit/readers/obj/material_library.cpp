@@ -4,9 +4,9 @@
 #include "toolkit/core/limits.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/path.h"
+#include "toolkit/geometry/shading/host_textures.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
-#include "toolkit/io/import/host_textures.h"
 #include "toolkit/readers/obj/statement_reader.h"
 
 namespace zntkit::obj {

@@ -1,5 +1,6 @@
 // Turns a node's properties, curves, pivots, limits and ancestors into matrices.
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "toolkit/animation/curve_node.h"
@@ -10,28 +11,35 @@
 namespace zntkit {
 namespace {
 
+// The member that holds each transform channel, and the data type that its property is declared with.
 struct ChannelSource {
     TransformChannel channel;
     TypedProperty<KFbxDouble3> KFbxNode::*property;
+    const KDataType* type;
 };
 
 constexpr ChannelSource kChannelSources[] = {
-    {TransformChannel::kTranslation, &KFbxNode::LclTranslation},
-    {TransformChannel::kRotation, &KFbxNode::LclRotation},
-    {TransformChannel::kScaling, &KFbxNode::LclScaling},
+    {TransformChannel::kTranslation, &KFbxNode::LclTranslation, &KDataTypeLclTranslation},
+    {TransformChannel::kRotation, &KFbxNode::LclRotation, &KDataTypeLclRotation},
+    {TransformChannel::kScaling, &KFbxNode::LclScaling, &KDataTypeLclScaling},
 };
+
+// One row for each channel of the table of names, of its data type and in its order, which is that of
+// TransformChannel too.
+constexpr bool FollowsTheTableOfNames() {
+    if (std::size(kChannelSources) != kTransformChannels.size()) return false;
+    for (std::size_t i = 0; i < std::size(kChannelSources); ++i) {
+        const ChannelSource& source = kChannelSources[i];
+        if (static_cast<std::size_t>(source.channel) != i || source.type != kTransformChannels[i].type)
+            return false;
+    }
+    return true;
+}
+static_assert(FollowsTheTableOfNames());
 
 const ChannelSource& SourceOf(TransformChannel channel) {
     return kChannelSources[static_cast<int>(channel)];
 }
-
-// The channels' names run in the order of TransformChannel.
-constexpr const TransformChannelNames& NamesOf(TransformChannel channel) {
-    return kTransformChannels[static_cast<int>(channel)];
-}
-static_assert(NamesOf(TransformChannel::kTranslation).type == &KDataTypeLclTranslation &&
-              NamesOf(TransformChannel::kRotation).type == &KDataTypeLclRotation &&
-              NamesOf(TransformChannel::kScaling).type == &KDataTypeLclScaling);
 
 KFbxVector4 ApplyLimits(const KFbxNodeTransformData& data, TransformChannel channel,
                         const KFbxVector4& value) {
@@ -252,7 +260,7 @@ private:
 };
 
 KFCurveNode* KFbxNode::FindTransformChannel(KFCurveNode* property_curves, TransformChannel channel) {
-    const std::string_view name = NamesOf(channel).channel;
+    const std::string_view name = kTransformChannels[static_cast<int>(channel)].channel;
     if (!property_curves || property_curves->AnswersTo(name)) return property_curves;
     return property_curves->FindRecursive(name);
 }

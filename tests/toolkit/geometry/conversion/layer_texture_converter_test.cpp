@@ -223,6 +223,37 @@ TEST_F(SceneShadingTest, LayeredTexturesOfTheFileAreNeitherDestroyedNorChanged) 
         EXPECT_EQ(twin->GetSrcCount<KFbxTexture>(), 1);
 }
 
+// Hosts read a material's textures from these two properties alone.
+TEST_F(SceneShadingTest, LayerTextureReachesTheMaterialPropertyOfItsChannel) {
+    for (const auto& [kind, property] : {std::pair{Kind::kDiffuseTextures, "DiffuseColor"},
+                                         std::pair{Kind::kTransparentTextures, "TransparentColor"}}) {
+        SCOPED_TRACE(property);
+        KFbxScene* own_scene = Make<KFbxScene>();
+        KFbxNode* node = MakeNode(own_scene->GetRootNode(), "Node");
+        KFbxMesh* own_mesh = Make<KFbxMesh>();
+        own_mesh->BeginPolygon();
+        node->SetNodeAttribute(own_mesh);
+        node->AddMaterial(Make<KFbxSurfaceLambert>("A"));
+        KFbxLayerElement* element = own_mesh->GetOrCreateLayer(0)->CreateLayerElementOfType(kind);
+        element->SetMappingMode(Mapping::kAllSame);
+        element->SetReferenceMode(Reference::kIndexToDirect);
+        element->GetIndexArray().Assign(Ints{0});
+        static_cast<KFbxLayerElementTexture*>(element)->GetDirectArray().Assign(
+            std::vector<KFbxTexture*>{wood});
+        ASSERT_TRUE(KFbxLayerTextureConverter(manager).ConvertScene(own_scene));
+        ASSERT_EQ(node->GetMaterialCount(), 1);
+        const KFbxSurfaceMaterial* clone = node->GetMaterial(0);
+        for (const char* channel : {"DiffuseColor", "TransparentColor"}) {
+            std::vector<KFbxTexture*> held;
+            for (KFbxTexture* texture : SourcesOf<KFbxTexture>(clone->RootProperty.FindChild(channel)))
+                held.push_back(texture);
+            EXPECT_EQ(held, channel == std::string_view(property) ? std::vector<KFbxTexture*>{wood}
+                                                                  : std::vector<KFbxTexture*>{})
+                << channel;
+        }
+    }
+}
+
 TEST_F(SceneShadingTest, UnsoundTextureElementLeavesItsNodeUnconverted) {
     for (const Ints& indices : {Ints{2}, {1}, {-2}, {0, 0, 0}}) {
         AddTextures({wood, nullptr}, indices);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/file_name_key.h"
 #include "platform/file_system.h"
 #include "toolkit/core/ascii.h"
 #include "toolkit/core/file_system.h"
@@ -41,13 +42,19 @@ KString WantedName(const KString& url) {
     return StaysInside(url) ? url : KFbxExtractFileName(url);
 }
 
-// Names that the file system may take for one.
+// Names that the file system may take for one. Copies have always been named apart from their namesakes in
+// another ASCII case too, so that a folder of copies keeps its meaning on a system that folds case.
 std::string NameKey(const KString& name) {
-    return std::string(name.Lower().View());
+    return platform::FileNameKey(name.Lower().View());
 }
 
-// With the number before the extension of the last component.
+std::string SourceKey(const KString& source) {
+    return platform::FileNameKey(source.View());
+}
+
+// With the number before the extension of the last component; the name itself for 0.
 KString Numbered(const KString& name, int number) {
+    if (number == 0) return name;
     const std::string_view text = name.View();
     const std::size_t last = text.find_last_of("/\\") + 1;
     const std::size_t dot = text.rfind('.');
@@ -58,6 +65,24 @@ KString Numbered(const KString& name, int number) {
 bool IsUpToDate(const KString& copy, const KString& source) {
     return KFbxFileExists(copy) && KFbxGetFileTime(copy) == KFbxGetFileTime(source) &&
            KFbxGetFileSize(copy) == KFbxGetFileSize(source);
+}
+
+std::uint64_t Mixed(std::uint64_t first, std::uint64_t second) {
+    return first ^ (second + 0x9E3779B97F4A7C15 + (first << 6) + (first >> 2));
+}
+
+// A hash of the file's bytes, so that a file is compared byte by byte only with those that likely match it.
+std::optional<std::uint64_t> ContentHash(const KString& path) {
+    const platform::File file = platform::OpenFile(path, "rb");
+    if (!file) return std::nullopt;
+    std::uint64_t hash = 0xCBF29CE484222325;  // 64-bit FNV-1a
+    std::vector<unsigned char> block(1 << 16);
+    for (std::size_t count; (count = std::fread(block.data(), 1, block.size(), file.get())) != 0;) {
+        for (std::size_t i = 0; i < count; ++i)
+            hash = (hash ^ block[i]) * 0x100000001B3;
+    }
+    if (std::ferror(file.get())) return std::nullopt;
+    return hash;
 }
 
 // Whether the two files hold the same bytes; false when either can't be read to its end.
@@ -117,6 +142,7 @@ bool KFbxProcessorXRefCopy::ConstructProperties(bool force) {
 
 bool KFbxProcessorXRefCopy::BeginProcess() {
     copy_of_source_.clear();
+    held_.clear();
     namesakes_.clear();
     return KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
 }
@@ -206,42 +232,124 @@ bool KFbxProcessorXRefCopy::IsInPlace(const KString& name, const KString& source
     return platform::IsSameFile(Destination(name), source);
 }
 
-std::optional<KFbxProcessorXRefCopy::Placement> KFbxProcessorXRefCopy::PlacementAt(
-    const KString& name, const KString& source) const {
-    const KString destination = Destination(name);
-    // A folder in the way is no file to lose; the copy fails and says so.
-    const std::optional<platform::FileStatus> status =
-        platform::GetStatus(destination, platform::Links::kDoNotFollow);
-    if (!status || status->kind == platform::FileKind::kFolder) return Placement::kNewCopy;
-    // A file that holds the source's bytes already is its copy, whatever its time: a run of an unchanged
-    // scene finds the names that the one before it gave.
-    if (!ForceCopy.Get() && IsUpToDate(destination, source)) return Placement::kEarlierCopy;
-    if (HoldsSameBytes(destination, source)) return Placement::kEarlierCopy;
+const KFbxProcessorXRefCopy::Copy& KFbxProcessorXRefCopy::PlaceCopy(const KString& wanted,
+                                                                    const KString& source) {
+    if (const auto known = copy_of_source_.find(SourceKey(source)); known != copy_of_source_.end())
+        return known->second;
+    if (IsInPlace(wanted, source)) return Hold(source, wanted, Placement::kInPlace);
+    Namesakes& namesakes = NamesakesOf(wanted);
+    if (const std::optional<KString> earlier = FindEarlierCopy(namesakes, source))
+        return Hold(source, *earlier, Placement::kEarlierCopy);
+    const Copy copy = FreeName(namesakes, wanted, source);
+    return Hold(source, copy.name, copy.placement);
+}
+
+// The files at the name and its numbered forms up to the first number that has none.
+KFbxProcessorXRefCopy::Namesakes& KFbxProcessorXRefCopy::NamesakesOf(const KString& wanted) {
+    const auto [entry, fresh] = namesakes_.try_emplace(NameKey(wanted));
+    Namesakes& namesakes = entry->second;
+    if (!fresh) return namesakes;
+    for (int number = 0;; ++number) {
+        const KString name = Numbered(wanted, number);
+        const KString destination = Destination(name);
+        const std::optional<platform::FileStatus> entry_status =
+            platform::GetStatus(destination, platform::Links::kDoNotFollow);
+        // A folder in the way is no file to lose; a copy there fails and says so.
+        if (!entry_status || entry_status->kind == platform::FileKind::kFolder) {
+            namesakes.next_free = number;
+            return namesakes;
+        }
+        // A link that leads nowhere is in the way, and no one's copy.
+        const std::optional<platform::FileStatus> status = platform::GetStatus(destination);
+        if (!status) continue;
+        const std::size_t index = namesakes.files.size();
+        namesakes.files.push_back({name, status->size, status->modified});
+        namesakes.unhashed_by_size[status->size].push_back(index);
+        namesakes.by_size_and_time[Mixed(status->size, static_cast<std::uint64_t>(status->modified))]
+            .candidates.push_back(index);
+    }
+}
+
+// A file that holds the source's bytes is its copy whatever its time, so that a run of an unchanged scene
+// finds the names that the one before it gave; without force, so is one of its size and time. Of several,
+// the one of the lowest number.
+std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesakes, const KString& source) {
+    const std::optional<platform::FileStatus> status = platform::GetStatus(source);
+    if (!status || namesakes.files.empty()) return std::nullopt;
+    std::optional<std::size_t> found;
+    const auto name_found = [&]() -> std::optional<KString> {
+        if (!found) return std::nullopt;
+        return namesakes.files[*found].name;
+    };
+    if (!ForceCopy.Get()) {
+        const auto same_time = namesakes.by_size_and_time.find(
+            Mixed(status->size, static_cast<std::uint64_t>(status->modified)));
+        if (same_time != namesakes.by_size_and_time.end()) {
+            found = FirstFree(namesakes, same_time->second, [&](const Candidate& candidate) {
+                return candidate.size == status->size && candidate.modified == status->modified;
+            });
+        }
+    }
+    const auto same_size = namesakes.unhashed_by_size.find(status->size);
+    if (same_size == namesakes.unhashed_by_size.end()) return name_found();
+    const std::optional<std::uint64_t> hash = ContentHash(source);
+    if (!hash) return name_found();
+    // Each file is read for its hash once in a run, when a source of its size first asks.
+    for (const std::size_t index : same_size->second) {
+        if (const std::optional<std::uint64_t> content =
+                ContentHash(Destination(namesakes.files[index].name)))
+            namesakes.by_content[Mixed(status->size, *content)].candidates.push_back(index);
+    }
+    same_size->second.clear();
+    const auto same_content = namesakes.by_content.find(Mixed(status->size, *hash));
+    if (same_content != namesakes.by_content.end()) {
+        const std::optional<std::size_t> same_bytes = FirstFree(
+            namesakes, same_content->second,
+            [&](const Candidate& candidate) { return HoldsSameBytes(Destination(candidate.name), source); });
+        if (same_bytes && (!found || *same_bytes < *found)) found = same_bytes;
+    }
+    return name_found();
+}
+
+// Held candidates leave the front of the list for good, since no name is given up in a run; one that
+// doesn't hold the source stays for those that it may hold.
+std::optional<std::size_t> KFbxProcessorXRefCopy::FirstFree(
+    const Namesakes& namesakes, CandidateList& list,
+    const std::function<bool(const Candidate&)>& holds) const {
+    const auto held = [&](std::size_t index) { return IsHeld(namesakes.files[index].name); };
+    while (list.first < list.candidates.size() && held(list.candidates[list.first]))
+        ++list.first;
+    for (std::size_t i = list.first; i < list.candidates.size(); ++i) {
+        const std::size_t index = list.candidates[i];
+        if (!held(index) && holds(namesakes.files[index])) return index;
+    }
     return std::nullopt;
 }
 
-const KFbxProcessorXRefCopy::Copy& KFbxProcessorXRefCopy::PlaceCopy(const KString& wanted,
-                                                                    const KString& source) {
-    if (const auto known = copy_of_source_.find(std::string(source.View())); known != copy_of_source_.end())
-        return known->second;
-    if (IsInPlace(wanted, source)) return Hold(source, wanted, Placement::kInPlace);
-
-    // A name is tried once in a run: whoever held it then holds it still.
-    const auto [namesake, fresh] = namesakes_.try_emplace(NameKey(wanted), 0);
-    int& tried = namesake->second;
-    std::optional<Placement> placement = fresh ? PlacementAt(wanted, source) : std::nullopt;
-    KString name = wanted;
-    while (!placement) {
-        name = Numbered(wanted, ++tried);
-        if (namesakes_.try_emplace(NameKey(name), 0).second) placement = PlacementAt(name, source);
+// The lowest number that no source holds and that the run found no file at. A file met past a gap in the
+// numbers, or at a number of another spelling of the name, may still be the source's copy.
+KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::FreeName(Namesakes& namesakes, const KString& wanted,
+                                                            const KString& source) const {
+    for (int& number = namesakes.next_free;; ++number) {
+        const KString name = Numbered(wanted, number);
+        if (IsHeld(name)) continue;
+        const KString destination = Destination(name);
+        const std::optional<platform::FileStatus> status =
+            platform::GetStatus(destination, platform::Links::kDoNotFollow);
+        if (!status || status->kind == platform::FileKind::kFolder) return {name, Placement::kNewCopy};
+        if ((!ForceCopy.Get() && IsUpToDate(destination, source)) || HoldsSameBytes(destination, source))
+            return {name, Placement::kEarlierCopy};
     }
-    return Hold(source, name, *placement);
+}
+
+bool KFbxProcessorXRefCopy::IsHeld(const KString& name) const {
+    return held_.count(NameKey(name)) != 0;
 }
 
 const KFbxProcessorXRefCopy::Copy& KFbxProcessorXRefCopy::Hold(const KString& source, const KString& name,
                                                                Placement placement) {
-    namesakes_.try_emplace(NameKey(name), 0);
-    return copy_of_source_.try_emplace(std::string(source.View()), Copy{name, placement}).first->second;
+    held_.insert(NameKey(name));
+    return copy_of_source_.try_emplace(SourceKey(source), Copy{name, placement}).first->second;
 }
 
 // Only a copy of this run is renewed: the run found nothing else at its name.

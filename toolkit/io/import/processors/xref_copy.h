@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "toolkit/io/import/processors/processor.h"
@@ -15,9 +17,11 @@ namespace zntkit {
 // lead outside; any other file goes by its bare name. A copy never replaces a file that the run didn't write:
 // a file that the objects refer to where it lies in the folder keeps its name, whatever the order in which
 // they refer to it, and a copy whose name another file holds there, or that another copy of the run took,
-// gets a number before its extension. A file there that holds the source's bytes is taken for its copy and
-// left as it is, and so, without ForceCopy, is one of the source's size and time. A failed copy is logged,
-// and its URL stays as it was.
+// gets a number before its extension. A file there under the name or one of its numbered forms that holds the
+// source's bytes is taken for its copy and left as it is, and so, without ForceCopy, is one of the source's
+// size and time, unless the run gave it to another source: each source keeps one copy, whatever the order in
+// which its namesakes come. Names are compared as the file system compares them. A failed copy is logged, and
+// its URL stays as it was.
 class KFbxProcessorXRefCopy : public KFbxProcessor {
     ZNT_OBJECT(KFbxProcessorXRefCopy)
 
@@ -63,6 +67,24 @@ private:
         KString name;
         Placement placement;
     };
+    // The files that lay at one wanted name and its numbered forms when the run first asked for it, in the
+    // order of their numbers, and the same files found by their size and time or by their content.
+    struct Candidate {
+        KString name;
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;
+    };
+    struct CandidateList {
+        std::vector<std::size_t> candidates;
+        std::size_t first = 0;  // those before it are held
+    };
+    struct Namesakes {
+        std::vector<Candidate> files;
+        int next_free = 0;  // no number below it is free
+        std::unordered_map<std::uint64_t, std::vector<std::size_t>> unhashed_by_size;
+        std::unordered_map<std::uint64_t, CandidateList> by_size_and_time;
+        std::unordered_map<std::uint64_t, CandidateList> by_content;
+    };
 
     template <class Visit>
     void ForEachCopiedProperty(const KFbxObject& object, Visit visit) const;
@@ -74,10 +96,14 @@ private:
     KString CopyUrl(const KFbxPropertyHandle& property, const KString& written_url);
     KString Destination(const KString& name) const;
     bool IsInPlace(const KString& name, const KString& source) const;
-    // What the source may find at that name, if the name isn't another file's.
-    std::optional<Placement> PlacementAt(const KString& name, const KString& source) const;
     // Where the source's copy goes in this run.
     const Copy& PlaceCopy(const KString& wanted, const KString& source);
+    Namesakes& NamesakesOf(const KString& wanted);
+    std::optional<KString> FindEarlierCopy(Namesakes& namesakes, const KString& source);
+    std::optional<std::size_t> FirstFree(const Namesakes& namesakes, CandidateList& list,
+                                         const std::function<bool(const Candidate&)>& holds) const;
+    Copy FreeName(Namesakes& namesakes, const KString& wanted, const KString& source) const;
+    bool IsHeld(const KString& name) const;
     const Copy& Hold(const KString& source, const KString& name, Placement placement);
     bool CopyIfNeeded(const KString& destination, const KString& source, Placement placement) const;
     void ReportFailedCopy(const KFbxPropertyHandle& property, const KString& destination,
@@ -86,9 +112,11 @@ private:
 
     UpdateRecord updated_;
     MissingFileHandler missing_file_handler_;
-    // Of this run: where each source went, and for each name taken, the numbers tried after it.
+    // Of this run, each by the key under which the file system compares names: where each source went, the
+    // names that a source holds, and the namesakes of each name that a copy asked for.
     std::unordered_map<std::string, Copy> copy_of_source_;
-    std::unordered_map<std::string, int> namesakes_;
+    std::unordered_set<std::string> held_;
+    std::unordered_map<std::string, Namesakes> namesakes_;
 };
 
 // Leaves out the assets that belong to system libraries.

@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "toolkit/core/math/rotation.h"
+#include "toolkit/geometry/shading/host_textures.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
-#include "toolkit/io/import/host_textures.h"
 #include "toolkit/io/import/reader.h"
 
 namespace zntkit::studio {

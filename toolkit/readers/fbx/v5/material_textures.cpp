@@ -5,9 +5,9 @@
 
 #include "toolkit/core/numbers.h"
 #include "toolkit/geometry/mesh/mesh.h"
+#include "toolkit/geometry/shading/host_textures.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
-#include "toolkit/io/import/host_textures.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/scene/node/node.h"
 

@@ -180,6 +180,110 @@ TEST_F(ProcessorTest, FilesOfOneNameFromDifferentFoldersGetNamesOfTheirOwn) {
               "onetwothree");
 }
 
+// Namesakes from five folders, each "tex.png" of its own bytes and time, copied in one run and then again in
+// another order: a source that hasn't changed finds the copy that it had, and a new or changed one takes the
+// lowest free number.
+TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesakes) {
+    struct Case {
+        std::string first, second;  // a letter for each source, in the order of the references
+        std::string changed;        // the sources whose bytes change between the runs
+        std::vector<std::string> names;
+        std::size_t files;
+    };
+    const Case cases[] = {
+        {"a", "ba", "", {"tex1.png", "tex.png"}, 2},
+        {"ab", "ba", "", {"tex1.png", "tex.png"}, 2},
+        {"abc", "cba", "", {"tex2.png", "tex1.png", "tex.png"}, 3},
+        {"ab", "b", "", {"tex1.png"}, 2},
+        {"abcde", "fabcde", "", {"tex5.png", "tex.png", "tex1.png", "tex2.png", "tex3.png", "tex4.png"}, 6},
+        {"abcde", "edcbaf", "", {"tex4.png", "tex3.png", "tex2.png", "tex1.png", "tex.png", "tex5.png"}, 6},
+        {"ab", "ba", "a", {"tex1.png", "tex2.png"}, 3},
+        {"ab", "ba", "b", {"tex2.png", "tex.png"}, 3},
+    };
+    for (const bool force : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.first + " then " + c.second + (c.changed.empty() ? "" : ", changed " + c.changed) +
+                         (force ? ", forced" : ""));
+            const test::TempFolder scratch;
+            const auto source = [](char letter) { return std::string("in/") + letter + "/tex.png"; };
+            const auto write = [&](char letter, const std::string& content) {
+                KFbxSetFileTime(scratch.Write(source(letter), content), 1'000'000 + (letter - 'a'));
+            };
+            for (char letter = 'a'; letter <= 'f'; ++letter)
+                write(letter, std::string(4, letter));
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(force);
+            const auto run = [&](const std::string& order) {
+                KString joined;
+                for (const char letter : order)
+                    joined += (joined.IsEmpty() ? "" : "|") + scratch.Path(source(letter));
+                urls.Set(joined);
+                EXPECT_TRUE(copier->BeginProcess());
+                copier->ProcessObject(*table);
+            };
+            run(c.first);
+            for (const char letter : c.changed)
+                write(letter, std::string(5, ascii::ToUpper(letter)));
+            run(c.second);
+
+            std::vector<std::string> names;
+            const KString value = urls.Get();
+            std::string_view rest = value;
+            for (std::string_view url; !(url = ascii::TakeToken(rest, "|")).empty();)
+                names.emplace_back(url);
+            EXPECT_EQ(names, c.names);
+            for (std::size_t i = 0; i < c.names.size() && i < names.size(); ++i)
+                EXPECT_EQ(scratch.Read("out/" + names[i]), scratch.Read(source(c.second[i]))) << names[i];
+            EXPECT_EQ(platform::ListFolder(scratch.Path("out"))
+                          .value_or(std::vector<platform::FolderEntry>{})
+                          .size(),
+                      c.files);
+        }
+    }
+}
+
+// Sources from two folders whose names the file system may take for one: where it does, as on Windows, the
+// second takes a number; where it doesn't, each keeps its name. Either way each reference reads its own
+// source's bytes, from a file of its own, even when both are of one size and time.
+TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a/tex.png", "b/TEX.png"},
+        {"a/\xC3\xA9t\xC3\xA9.png", "b/\xC3\x89T\xC3\x89.png"},  // été, ÉTÉ
+        {"a/tex.png", "b/tex.png."},
+        {"a/tex.png", "b/tex.png .."},
+    };
+    for (const bool force : {true, false}) {
+        for (const auto& [first, second] : cases) {
+            SCOPED_TRACE(std::string(first) + " and " + second + (force ? ", forced" : ""));
+            const test::TempFolder scratch;
+            const std::string sources[] = {scratch.Write(std::string("in/") + first, "aaaa"),
+                                           scratch.Write(std::string("in/") + second, "bbbb")};
+            for (const std::string& path : sources)
+                KFbxSetFileTime(path, 1'000'000);
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(force);
+            for (int run = 0; run < 2; ++run) {
+                urls.Set(sources[0] + "|" + sources[1]);
+                ASSERT_TRUE(copier->BeginProcess());
+                copier->ProcessObject(*table);
+                const KString value = urls.Get();
+                std::string_view rest = value;
+                for (const std::string& path : sources) {
+                    const std::string name(ascii::TakeToken(rest, "|"));
+                    EXPECT_TRUE(KFbxIsRelativePath(name)) << name;
+                    EXPECT_EQ(scratch.Read("out/" + name),
+                              scratch.Read(path.substr(scratch.Path().size() + 1)))
+                        << name;
+                }
+                EXPECT_EQ(platform::ListFolder(scratch.Path("out"))
+                              .value_or(std::vector<platform::FolderEntry>{})
+                              .size(),
+                          2u);
+            }
+        }
+    }
+}
+
 TEST_F(ProcessorTest, FailedCopyIsLoggedAndKeepsItsUrl) {
     struct Log : KFbxMessageListener {
         void Receive(const KFbxMessage& message) override { message.GetField("property", property); }

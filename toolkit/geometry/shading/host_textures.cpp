@@ -1,4 +1,4 @@
-#include "toolkit/io/import/host_textures.h"
+#include "toolkit/geometry/shading/host_textures.h"
 
 #include <algorithm>
 

@@ -1,13 +1,12 @@
-#include "toolkit/io/import/host_textures.h"
+#include "toolkit/geometry/shading/host_textures.h"
 
 #include <gmock/gmock.h>
 
 #include <vector>
 
-#include "tests/support/manager_fixture.h"
+#include "tests/support/scene_fixture.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
-#include "toolkit/io/import/registration.h"
 
 namespace zntkit {
 namespace {
@@ -15,10 +14,8 @@ namespace {
 using Kind = KFbxLayerElementKind;
 using testing::ElementsAre;
 
-class HostTexturesTest : public ManagerTest {
+class HostTexturesTest : public SceneLayerTest {
 protected:
-    HostTexturesTest() : ManagerTest(RegisterImportClasses) {}
-
     std::vector<const KFbxObject*> SourcesOf(const char* property) const {
         const KFbxPropertyHandle handle = material->RootProperty.FindChild(property);
         std::vector<const KFbxObject*> sources;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zntkit::platform {
+
+// A UTF-8 path as the file system compares it: two paths that it takes for one file have the same key. On
+// Windows each component loses the dots and spaces that end it and is upper-cased as the system folds case;
+// elsewhere the path is its own key.
+std::string FileNameKey(std::string_view path);
+
+}  // namespace zntkit::platform
