@@ -4,6 +4,7 @@
 #include "toolkit/core/xml_guard.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -33,6 +34,7 @@ constexpr std::size_t kReadBytes = 1021;
 struct Reading {
     bool well_formed = false;
     int most_attributes = 0;  // of one element, with its namespace declarations
+    int names = 0;            // in libxml2's dictionary
     int deepest = 0;
     bool declares = false;   // entities or attribute defaults, which the library refuses
     bool converted = false;  // by another library, at the end
@@ -93,6 +95,7 @@ Reading Read(std::string_view bytes, int options) {
                           options),
         xmlFreeDoc};
     reading.well_formed = document != nullptr;
+    reading.names = xmlDictSize(parser->dict);
     if (document) {
         if (document->encoding) reading.declared = reinterpret_cast<const char*>(document->encoding);
         xmlChar* text = nullptr;
@@ -162,7 +165,7 @@ void TestInput(std::string_view input) {
 
     const Reading alone = Read(bytes, kOptions);
     if (!alone.well_formed || alone.declares || alone.most_attributes > limits::kMaxXmlAttributes ||
-        alone.deepest > limits::kMaxNestingDepth) {
+        alone.deepest > limits::kMaxNestingDepth || alone.names > limits::kMaxXmlNames) {
         return;
     }
     if (!ReadInOneEncoding(bytes, alone)) return;

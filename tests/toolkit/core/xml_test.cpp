@@ -168,6 +168,36 @@ TEST(Xml, RefusesMoreNamespaceDeclarationsInScopeThanTheLimit) {
     }
 }
 
+// libxml2 keeps every name in a dictionary whose table stops growing, so that each new name walked a longer
+// chain: 400,000 distinct element names took six seconds, where one name 800,000 times took a third of one.
+TEST(Xml, RefusesMoreDistinctNamesThanTheLimit) {
+    constexpr int kMany = 300'000;
+    const struct {
+        std::string_view kind;
+        std::string text;
+    } refused[] = {
+        {"element names", "<r>" + Attributes(kMany, "<e%/>") + "</r>"},
+        {"attribute names", "<r>" + Attributes(kMany, "<e a%=''/>") + "</r>"},
+        {"namespace names", "<r>" + Attributes(kMany, "<e xmlns='urn:%'/>") + "</r>"},
+        {"prefixes", "<r>" + Attributes(kMany, "<e xmlns:p%='urn:p'/>") + "</r>"},
+        {"element declarations", "<!DOCTYPE r [" + Attributes(kMany, "<!ELEMENT e% ANY>") + "]><r/>"},
+        {"instruction targets", "<r>" + Attributes(kMany, "<?p% ?>") + "</r>"},
+        // Past the limit only at the very end, after libxml2's last read.
+        {"just past the limit", "<r>" + Attributes(limits::kMaxXmlNames, "<e%/>") + "</r>"},
+    };
+    for (const auto& [kind, text] : refused) {
+        EXPECT_FALSE(XmlDocument::Parse(text)) << kind;
+    }
+    // The dictionary starts with a few names of libxml2's own.
+    const std::string accepted[] = {
+        "<r>" + Attributes(kMany, "<e xmlns:p='urn:p' p:a=''/>") + "</r>",
+        "<r>" + Attributes(limits::kMaxXmlNames - 16, "<e%/>") + "</r>",
+    };
+    for (const std::string& text : accepted) {
+        EXPECT_TRUE(XmlDocument::Parse(text)) << text.substr(0, 60);
+    }
+}
+
 // Each level once copied all the text inside it: 64 MiB in 250 levels took seconds, against a quarter of
 // one unnested.
 TEST(Xml, ContentGathersTheTextOfAllLevelsOnceInDocumentOrder) {
