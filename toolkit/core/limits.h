@@ -15,9 +15,10 @@ inline constexpr int kMaxNestingDepth = 256;
 inline constexpr int kMaxXmlAttributes = 256;
 
 // XML namespace declarations in scope, summed over an element and all the elements that hold it. libxml2
-// searches them all for the prefix of every prefixed name, so the time grows with their number times the
-// names. Real documents declare a few, at their root; as many as one element may hold add about a tenth to
-// the time of a document made of nothing but prefixed names, each searched past all of them.
+// searches them for the prefix of every prefixed name, from the innermost out, at about 6 ns a declaration.
+// Real documents declare a few, at their root. At the limit, with each name taking the outermost prefix, a
+// document of nothing but empty prefixed elements takes about twelve times as long as with one declaration
+// (1.4 s against 0.12 s for 6 MB), and one of elements of 255 prefixed attributes three and a half times.
 inline constexpr int kMaxXmlNamespacesInScope = 256;
 
 // Distinct strings that libxml2 keeps in the dictionary of one XML document: every element, attribute,
