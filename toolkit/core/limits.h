@@ -24,10 +24,10 @@ inline constexpr int kMaxXmlNamespacesInScope = 256;
 // Distinct strings that libxml2 keeps in the dictionary of one XML document: every element, attribute,
 // prefix, namespace, declaration, target and reference name, and the values of up to three bytes and the
 // blank texts beside them. Its table stops growing at a few thousand chains, each of which then grows with
-// every new string, so that the time goes with the square of their number: 300,000 distinct names in a
-// document of a few megabytes took three seconds. Up to this many its chains stay as short as it keeps them
-// while it grows; the largest document of the Collada conformance suite holds 187, and a large scene adds at
-// most the thousand or so numbers of up to three digits.
+// every new string, so that the time goes with the square of their number: 300,000 distinct names of any
+// kind took 2.5 to 3.5 seconds in documents of 3 to 7 MB. Up to this many its chains stay as short as it
+// keeps them while it grows; the largest document of the Collada conformance suite holds 187, and a large
+// scene adds at most the thousand or so numbers of up to three digits.
 inline constexpr int kMaxXmlNames = 8192;
 
 // Groups inside one another in an IFF file, and the bytes of a text there whose size the file doesn't give.
