@@ -183,8 +183,8 @@ void AddFrameCaches(const SeedWriter& seeds) {
     }
 }
 
-// The edges of what the guard admits: declarations of every encoding in every other, and the limit of
-// attributes in each.
+// The edges of what the guard admits: declarations of every encoding in every other, the limit of
+// attributes in each, and that of namespace declarations in scope.
 void AddXmlEdges(const SeedWriter& seeds) {
     using test::InUtf16;
     using test::Order;
@@ -192,8 +192,8 @@ void AddXmlEdges(const SeedWriter& seeds) {
     for (int i = 0; i < limits::kMaxXmlAttributes; ++i)
         element += " a" + std::to_string(i) + "='\xC3\xA9'";
     const std::string bodies[] = {element + "/>", element + " b='1'/>", "<r>caf\xC3\xA9 &#x1D11E;</r>"};
-    const std::string_view names[] = {"UTF-8",    "utf8",       "UTF-16",   "UTF-16LE",
-                                      "UTF-16BE", "ISO-8859-1", "US-ASCII", "nonsense"};
+    const std::string_view names[] = {"UTF-8",      "utf8",   "UTF-16",   "UTF-16LE", "UTF-16BE",
+                                      "ISO-8859-1", "latin1", "US-ASCII", "cp367",    "nonsense"};
     for (const std::string& body : bodies) {
         for (const std::string_view name : names) {
             const std::string text = "<?xml version='1.0' encoding='" + std::string(name) + "'?>" + body;
@@ -204,6 +204,14 @@ void AddXmlEdges(const SeedWriter& seeds) {
         }
         seeds.Add("xml_guard", {{"model.xml", "<?xml version=' encoding=\"nonsense\"?>" + body}});
     }
+    // Two elements, each within the limit of attributes, whose namespace declarations together pass the
+    // limit of those in scope.
+    std::string levels[2];
+    for (int level = 0; level < 2; ++level) {
+        for (int i = 0; i <= limits::kMaxXmlNamespacesInScope / 2; ++i)
+            levels[level] += " xmlns:l" + std::to_string(level) + "p" + std::to_string(i) + "='urn:p'";
+    }
+    seeds.Add("xml_guard", {{"model.xml", "<e" + levels[0] + "><f" + levels[1] + "><l0p0:g/></f></e>"}});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "toolkit/core/xml_guard.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -33,6 +34,8 @@ constexpr std::size_t kReadBytes = 1021;
 struct Reading {
     bool well_formed = false;
     int most_attributes = 0;  // of one element, with its namespace declarations
+    int most_in_scope = 0;    // namespace declarations, of an element and those that hold it
+    int names = 0;            // in libxml2's dictionary
     int deepest = 0;
     bool declares = false;   // entities or attribute defaults, which the library refuses
     bool converted = false;  // by another library, at the end
@@ -50,6 +53,9 @@ void Watch(xmlSAXHandler& sax) {
                             const xmlChar** values) {
         Reading& reading = ReadingOf(parser);
         reading.most_attributes = std::max(reading.most_attributes, attributes + namespaces);
+        // libxml2 stacks a prefix and a name for each declaration in scope.
+        reading.most_in_scope =
+            std::max(reading.most_in_scope, static_cast<xmlParserCtxt*>(parser)->nsNr / 2);
         reading.deepest = std::max(reading.deepest, static_cast<xmlParserCtxt*>(parser)->nodeNr + 1);
         xmlSAX2StartElementNs(parser, name, prefix, uri, namespaces, declarations, attributes, defaulted,
                               values);
@@ -93,6 +99,7 @@ Reading Read(std::string_view bytes, int options) {
                           options),
         xmlFreeDoc};
     reading.well_formed = document != nullptr;
+    reading.names = xmlDictSize(parser->dict);
     if (document) {
         if (document->encoding) reading.declared = reinterpret_cast<const char*>(document->encoding);
         xmlChar* text = nullptr;
@@ -159,10 +166,13 @@ void TestInput(std::string_view input) {
     const Reading behind_guard = Read(guarded.text, kOptions | XML_PARSE_IGNORE_ENC);
     Require(behind_guard.most_attributes <= limits::kMaxXmlAttributes,
             "no element of more attributes than the limit gets past the guard");
+    Require(behind_guard.most_in_scope <= limits::kMaxXmlNamespacesInScope,
+            "no element of more namespace declarations in scope than the limit gets past the guard");
 
     const Reading alone = Read(bytes, kOptions);
     if (!alone.well_formed || alone.declares || alone.most_attributes > limits::kMaxXmlAttributes ||
-        alone.deepest > limits::kMaxNestingDepth) {
+        alone.most_in_scope > limits::kMaxXmlNamespacesInScope || alone.deepest > limits::kMaxNestingDepth ||
+        alone.names > limits::kMaxXmlNames) {
         return;
     }
     if (!ReadInOneEncoding(bytes, alone)) return;

@@ -15,10 +15,20 @@ inline constexpr int kMaxNestingDepth = 256;
 inline constexpr int kMaxXmlAttributes = 256;
 
 // XML namespace declarations in scope, summed over an element and all the elements that hold it. libxml2
-// searches them all for the prefix of every prefixed name, so the time grows with their number times the
-// names. Real documents declare a few, at their root; as many as one element may hold add about a tenth to
-// the time of a document made of nothing but prefixed names, each searched past all of them.
+// searches them for the prefix of every prefixed name, from the innermost out, at about 6 ns a declaration.
+// Real documents declare a few, at their root. At the limit, with each name taking the outermost prefix, a
+// document of nothing but empty prefixed elements takes about twelve times as long as with one declaration
+// (1.4 s against 0.12 s for 6 MB), and one of elements of 255 prefixed attributes three and a half times.
 inline constexpr int kMaxXmlNamespacesInScope = 256;
+
+// Distinct strings that libxml2 keeps in the dictionary of one XML document: every element, attribute,
+// prefix, namespace, declaration, target and reference name, and the values of up to three bytes and the
+// blank texts beside them. Its table stops growing at a few thousand chains, each of which then grows with
+// every new string, so that the time goes with the square of their number: 300,000 distinct names of any
+// kind took 2.5 to 3.5 seconds in documents of 3 to 7 MB. Up to this many its chains stay as short as it
+// keeps them while it grows; the largest document of the Collada conformance suite holds 187, and a large
+// scene adds at most the thousand or so numbers of up to three digits.
+inline constexpr int kMaxXmlNames = 8192;
 
 // Groups inside one another in an IFF file, and the bytes of a text there whose size the file doesn't give.
 inline constexpr int kMaxIffGroupDepth = 32;

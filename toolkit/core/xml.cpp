@@ -1,6 +1,7 @@
 #include "toolkit/core/xml.h"
 
 #include <libxml/SAX2.h>
+#include <libxml/dict.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -100,17 +101,19 @@ public:
         return static_cast<GuardedInput*>(input)->Read(buffer, std::min(size, kMaxReadBytes));
     }
 
-    // Whether the guard refused the document or its bytes couldn't be read, whatever libxml2 made of those
-    // that it got.
-    bool IsRefused() const { return refused_; }
+    // Whether the guard refused the document, its bytes couldn't be read or it held too many names,
+    // whatever libxml2 made of those that it got.
+    bool IsRefused() const { return refused_ || HoldsTooManyNames(); }
 
 private:
     static constexpr int kRefused = -1;
     // Of UTF-8: what the markup in this much may cost libxml2 is small even when the guard misjudges it.
     static constexpr int kMaxReadBytes = 16 << 10;
 
+    // libxml2 asks for more only once little of what it got is left, so its dictionary is counted here
+    // at most a few thousand bytes of markup after it passed the limit.
     int Read(char* buffer, int size) {
-        if (refused_ || !parser_.wellFormed) return Refuse();
+        if (refused_ || !parser_.wellFormed || HoldsTooManyNames()) return Refuse();
         while (sent_ == decoded_length_ && !ended_) {
             if (!Decode()) return Refuse();
         }
@@ -157,6 +160,10 @@ private:
         refused_ = true;
         return kRefused;
     }
+
+    // Counted where libxml2 keeps them, so that every name that it reads counts, in whatever markup, and
+    // only those.
+    bool HoldsTooManyNames() const { return xmlDictSize(parser_.dict) > limits::kMaxXmlNames; }
 
     const xmlParserCtxt& parser_;
     xmlInputReadCallback read_;

@@ -182,26 +182,48 @@ std::optional<XmlGuard::Encoding> XmlGuard::ChooseEncoding(Encoding shown, bool 
                                                            std::string_view declared) {
     const bool in_utf16 = shown == Encoding::kUtf16LittleEndian || shown == Encoding::kUtf16BigEndian;
     if (declared.empty()) return shown;
-    // In the order that the bytes show.
-    if (ascii::EqualsNoCase(declared, "UTF-16") || ascii::EqualsNoCase(declared, "UTF16")) {
-        return in_utf16 ? std::optional(shown) : std::nullopt;
-    }
     struct NamedEncoding {
         std::string_view name;
-        Encoding encoding;
+        std::optional<Encoding> encoding;  // nothing: UTF-16 in the order that the bytes show
     };
+    // Every registered name and alias of the encodings that the guard decodes, and the few others that
+    // documents write. Those that hold a colon can't be declared. Names are compared regardless of case.
     static constexpr NamedEncoding kNames[] = {
         {"UTF-8", Encoding::kUtf8},
         {"UTF8", Encoding::kUtf8},
-        {"ISO-8859-1", Encoding::kIso8859_1},
-        {"ASCII", Encoding::kAscii},
-        {"US-ASCII", Encoding::kAscii},
+        {"csUTF8", Encoding::kUtf8},
+        {"UTF-16", std::nullopt},
+        {"UTF16", std::nullopt},
+        {"csUTF16", std::nullopt},
         {"UTF-16LE", Encoding::kUtf16LittleEndian},
+        {"csUTF16LE", Encoding::kUtf16LittleEndian},
         {"UTF-16BE", Encoding::kUtf16BigEndian},
+        {"csUTF16BE", Encoding::kUtf16BigEndian},
+        {"ISO-8859-1", Encoding::kIso8859_1},
+        {"ISO_8859-1", Encoding::kIso8859_1},
+        {"ISO8859-1", Encoding::kIso8859_1},
+        {"ISO-IR-100", Encoding::kIso8859_1},
+        {"ISO-Latin-1", Encoding::kIso8859_1},
+        {"latin1", Encoding::kIso8859_1},
+        {"l1", Encoding::kIso8859_1},
+        {"IBM819", Encoding::kIso8859_1},
+        {"CP819", Encoding::kIso8859_1},
+        {"csISOLatin1", Encoding::kIso8859_1},
+        {"US-ASCII", Encoding::kAscii},
+        {"ASCII", Encoding::kAscii},
+        {"ANSI_X3.4-1968", Encoding::kAscii},
+        {"ANSI_X3.4-1986", Encoding::kAscii},
+        {"ISO-IR-6", Encoding::kAscii},
+        {"ISO646-US", Encoding::kAscii},
+        {"us", Encoding::kAscii},
+        {"IBM367", Encoding::kAscii},
+        {"cp367", Encoding::kAscii},
+        {"csASCII", Encoding::kAscii},
     };
     const auto* named = std::ranges::find_if(
         kNames, [&](const NamedEncoding& known) { return ascii::EqualsNoCase(declared, known.name); });
     if (named == std::end(kNames)) return std::nullopt;
+    if (!named->encoding) return in_utf16 ? std::optional(shown) : std::nullopt;
     if (named->encoding == shown) return shown;
     const bool names_utf16 =
         named->encoding == Encoding::kUtf16LittleEndian || named->encoding == Encoding::kUtf16BigEndian;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <libxml/globals.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -168,6 +170,36 @@ TEST(Xml, RefusesMoreNamespaceDeclarationsInScopeThanTheLimit) {
     }
 }
 
+// libxml2 keeps every name in a dictionary whose table stops growing, so that each new name walked a longer
+// chain: 400,000 distinct element names took six seconds, where one name 800,000 times took a third of one.
+TEST(Xml, RefusesMoreDistinctNamesThanTheLimit) {
+    constexpr int kMany = 300'000;
+    const struct {
+        std::string_view kind;
+        std::string text;
+    } refused[] = {
+        {"element names", "<r>" + Attributes(kMany, "<e%/>") + "</r>"},
+        {"attribute names", "<r>" + Attributes(kMany, "<e a%=''/>") + "</r>"},
+        {"namespace names", "<r>" + Attributes(kMany, "<e xmlns='urn:%'/>") + "</r>"},
+        {"prefixes", "<r>" + Attributes(kMany, "<e xmlns:p%='urn:p'/>") + "</r>"},
+        {"element declarations", "<!DOCTYPE r [" + Attributes(kMany, "<!ELEMENT e% ANY>") + "]><r/>"},
+        {"instruction targets", "<r>" + Attributes(kMany, "<?p% ?>") + "</r>"},
+        // Past the limit only at the very end, after libxml2's last read.
+        {"just past the limit", "<r>" + Attributes(limits::kMaxXmlNames, "<e%/>") + "</r>"},
+    };
+    for (const auto& [kind, text] : refused) {
+        EXPECT_FALSE(XmlDocument::Parse(text)) << kind;
+    }
+    // The dictionary starts with a few names of libxml2's own.
+    const std::string accepted[] = {
+        "<r>" + Attributes(kMany, "<e xmlns:p='urn:p' p:a=''/>") + "</r>",
+        "<r>" + Attributes(limits::kMaxXmlNames - 16, "<e%/>") + "</r>",
+    };
+    for (const std::string& text : accepted) {
+        EXPECT_TRUE(XmlDocument::Parse(text)) << text.substr(0, 60);
+    }
+}
+
 // Each level once copied all the text inside it: 64 MiB in 250 levels took seconds, against a quarter of
 // one unnested.
 TEST(Xml, ContentGathersTheTextOfAllLevelsOnceInDocumentOrder) {
@@ -212,6 +244,8 @@ TEST(Xml, DecodesOnlyUtf8Utf16Iso8859_1AndAscii) {
     const std::string refused[] = {
         "<?xml version='1.0' encoding='nonsense'?><r/>",
         "<?xml version='1.0' encoding='windows-1252'?><r/>",
+        // A registered name that no declaration can hold.
+        "<?xml version='1.0' encoding='ISO_8859-1:1987'?><r/>",
         "<?xml version=\"1.0\"encoding = \"nonsense\"?><r/>",
         "<?xml version='1.0'" + std::string(XmlGuard::kHeadBytes, ' ') + "encoding='nonsense'?><r/>",
         InUtf16("<?xml version='1.0' encoding='nonsense'?><r/>"),
@@ -284,6 +318,58 @@ std::vector<Encoded> EveryEncoding() {
         {"ASCII", Declaration("ASCII") + ascii_body, Declaration("ASCII") + ascii_body},
         {"US-ASCII", Declaration("US-ASCII") + ascii_body, Declaration("US-ASCII") + ascii_body},
     };
+}
+
+std::string InAscii(std::string_view declared) {
+    return Declaration(declared) + Body({"&#xE9;", "&#x20AC;", "&#x1D11E;"});
+}
+
+std::string InLatin1(std::string_view declared) {
+    return InIso8859_1(Declaration(declared) + Body({.euro = "&#x20AC;", .clef = "&#x1D11E;"}));
+}
+
+std::string InUtf8(std::string_view declared) {
+    return Declaration(declared) + Body();
+}
+
+std::string InUtf16LittleEndian(std::string_view declared) {
+    return InUtf16(Declaration(declared) + Body());
+}
+
+std::string InUtf16BigEndian(std::string_view declared) {
+    return "\xFE\xFF" + InUtf16(Declaration(declared) + Body(), Order::kBigEndian);
+}
+
+// Each registered name of an encoding that is read, and the others that documents write, in any case.
+TEST(Xml, ReadsTheSameCharactersUnderEveryNameOfAnEncoding) {
+    const XmlDocument expected = XmlDocument::Parse(Body());
+    ASSERT_TRUE(expected);
+    const struct {
+        std::string (*encode)(std::string_view declared);
+        std::vector<std::string_view> names;
+    } encodings[] = {
+        {InLatin1,
+         {"ISO-8859-1", "ISO_8859-1", "ISO8859-1", "iso-ir-100", "ISO-Latin-1", "latin1", "l1", "IBM819",
+          "CP819", "csISOLatin1"}},
+        {InAscii,
+         {"US-ASCII", "ASCII", "ANSI_X3.4-1968", "ANSI_X3.4-1986", "iso-ir-6", "ISO646-US", "us", "IBM367",
+          "cp367", "csASCII"}},
+        {InUtf8, {"UTF-8", "UTF8", "csUTF8"}},
+        {InUtf16LittleEndian, {"UTF-16", "UTF16", "csUTF16", "UTF-16LE", "csUTF16LE"}},
+        {InUtf16BigEndian, {"UTF-16", "csUTF16", "UTF-16BE", "csUTF16BE"}},
+    };
+    for (const auto& [encode, names] : encodings) {
+        for (const std::string_view name : names) {
+            std::string upper(name), lower(name);
+            std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
+            std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            for (const std::string_view declared : {name, std::string_view(upper), std::string_view(lower)}) {
+                const XmlDocument document = XmlDocument::Parse(encode(declared));
+                EXPECT_EQ(document.Root().Attribute("v"), expected.Root().Attribute("v")) << declared;
+                EXPECT_TRUE(document.Root().Text() == expected.Root().Text()) << declared;
+            }
+        }
+    }
 }
 
 TEST(Xml, ReadsTheSameCharactersInEveryEncodingThatItAdmits) {
