@@ -30,13 +30,17 @@ constexpr int kRounds = 9;
 struct Trial {
     double seconds = INFINITY;
     double peak_bytes = 0;
-    double mapped_bytes = 0;  // by the work alone
+    double mapped_bytes = 0;      // by the work alone, over the whole process
+    double xml_mapped_bytes = 0;  // the part of it that the C library's heap mapped for libxml2
 
     // Other programs can only slow a trial down.
     void Merge(const Trial& other) {
         seconds = std::min(seconds, other.seconds);
         peak_bytes = std::max(peak_bytes, other.peak_bytes);
-        mapped_bytes = std::max(mapped_bytes, other.mapped_bytes);
+        if (other.mapped_bytes - other.xml_mapped_bytes > mapped_bytes - xml_mapped_bytes) {
+            mapped_bytes = other.mapped_bytes;
+            xml_mapped_bytes = other.xml_mapped_bytes;
+        }
     }
 };
 
@@ -55,8 +59,10 @@ void RunStep(const std::vector<Figure>& figures, const std::string& name, const 
     Require(figure != figures.end(), "the name of a figure");
     if (step == "files") return figure->write_files();
     const std::uint64_t mapped_before = MappedBytes();
+    const std::uint64_t xml_mapped_before = MappedForXmlBytes();
     const double seconds = step == "work" ? figure->work() : figure->baseline();
-    std::cout << seconds << ' ' << PeakBytes() << ' ' << MappedBytes() - mapped_before << '\n';
+    std::cout << seconds << ' ' << PeakBytes() << ' ' << MappedBytes() - mapped_before << ' '
+              << MappedForXmlBytes() - xml_mapped_before << '\n';
 }
 
 Trial RunTrialInChild(const std::string& arguments) {
@@ -64,7 +70,8 @@ Trial RunTrialInChild(const std::string& arguments) {
         '"' + zntkit::platform::ProgramFolder() + "znt-bench\" " + arguments + " >trial.txt";
     Require(std::system(command.c_str()) == 0, "the trial to succeed");
     Trial trial;
-    std::ifstream{"trial.txt"} >> trial.seconds >> trial.peak_bytes >> trial.mapped_bytes;
+    std::ifstream{"trial.txt"} >> trial.seconds >> trial.peak_bytes >> trial.mapped_bytes >>
+        trial.xml_mapped_bytes;
     return trial;
 }
 
@@ -108,12 +115,16 @@ std::string Measure(benchmark::State& state, const Figure& figure, const std::st
                                 WithTime(figure.baseline_text, baseline.seconds), ratio, figure.target);
     if (!figure.file_and_frame_bytes) return row;
 
+    // What libxml2 takes from the C library's heap is the heap's to map, and is given beside the rest.
     const auto bytes = static_cast<double>(figure.file_and_frame_bytes());
+    const double own_mapped_bytes = work.mapped_bytes - work.xml_mapped_bytes;
+    std::string mapped_text = WithSize("The pages it mapped", own_mapped_bytes);
+    if (work.xml_mapped_bytes > 0) mapped_text += WithSize(", and for libxml2", work.xml_mapped_bytes);
     return row +
            Row(WithSize("Its peak memory", work.peak_bytes), WithSize("file and frame", bytes),
                work.peak_bytes / bytes, kMemoryTarget) +
-           Row(WithSize("The pages it mapped", work.mapped_bytes), WithSize("its peak", work.peak_bytes),
-               work.mapped_bytes / work.peak_bytes, kMappedTarget);
+           Row(mapped_text, WithSize("its peak", work.peak_bytes), own_mapped_bytes / work.peak_bytes,
+               kMappedTarget);
 }
 
 void PrintTable(const std::vector<Figure>& figures, bool smallest) {

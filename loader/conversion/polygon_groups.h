@@ -64,7 +64,7 @@ private:
 
     std::span<const KFbxMeshPolygon> polygons_;
     std::span<const int> polygon_vertices_;
-    std::vector<int> group_of_;
+    HookVector<int> group_of_;
     std::vector<std::uint32_t> triangle_counts_;
 };
 

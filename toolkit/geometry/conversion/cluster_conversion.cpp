@@ -30,7 +30,7 @@ public:
 
     void MoveInto(KFbxCluster& cluster) {
         std::sort(touched_.begin(), touched_.end());
-        std::vector<double> weights;
+        HookVector<double> weights;
         weights.reserve(touched_.size());
         for (const int point : touched_)
             weights.push_back(std::exchange(sums_[point], 0.0));
@@ -38,8 +38,8 @@ public:
     }
 
 private:
-    std::vector<double> sums_;
-    std::vector<int> touched_;
+    HookVector<double> sums_;
+    HookVector<int> touched_;
 };
 
 // From each cluster to the points that it weights.

@@ -43,14 +43,14 @@ struct Transposition {
 void TransposeControlPoints(KFbxGeometryBase& geometry, Transposition grid) {
     const std::span<KFbxVector4> points = geometry.ControlPoints();
     if (std::ssize(points) < grid.GetPointCount()) return;
-    const std::vector<KFbxVector4> old_points(points.begin(), points.end());
+    const HookVector<KFbxVector4> old_points(points.begin(), points.end());
     for (int index = 0; index < grid.GetPointCount(); ++index)
         points[grid.Move(index)] = old_points[index];
 }
 
 void TransposeClusters(const KFbxSkin& skin, Transposition grid) {
     for (KFbxCluster* cluster : skin.Sources<KFbxCluster>()) {
-        std::vector<int> indices;
+        HookVector<int> indices;
         for (const int index : cluster->GetControlPointIndices())
             indices.push_back(IsValidIndex(index, grid.GetPointCount()) ? grid.Move(index) : index);
         const std::span<const double> weights = cluster->GetControlPointWeights();

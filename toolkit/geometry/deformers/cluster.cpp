@@ -84,7 +84,7 @@ void KFbxCluster::AddControlPointIndex(int index, double weight) {
     keep_in_step.Dismiss();
 }
 
-void KFbxCluster::AdoptControlPoints(std::vector<int> indices, std::vector<double> weights) {
+void KFbxCluster::AdoptControlPoints(HookVector<int> indices, HookVector<double> weights) {
     weights.resize(indices.size());
     indices_ = std::move(indices);
     weights_ = std::move(weights);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "toolkit/core/math/matrix.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/geometry/deformers/deformer.h"
 
 namespace zntkit {
@@ -67,7 +68,7 @@ class KFbxCluster : public KFbxSubDeformer {
     // A negative index is ignored.
     void AddControlPointIndex(int index, double weight);
     // Replaces both lists. Missing weights are 0 and surplus ones are dropped.
-    void AdoptControlPoints(std::vector<int> indices, std::vector<double> weights);
+    void AdoptControlPoints(HookVector<int> indices, HookVector<double> weights);
     int GetControlPointIndicesCount() const { return static_cast<int>(indices_.size()); }
     std::span<const int> GetControlPointIndices() const { return indices_; }
     std::span<const double> GetControlPointWeights() const { return weights_; }
@@ -94,8 +95,8 @@ private:
     KFbxClusterLinkMode link_mode_ = KFbxClusterLinkMode::kAdditive;
     KString user_data_id_;
     KString user_data_;
-    std::vector<int> indices_;
-    std::vector<double> weights_;
+    HookVector<int> indices_;
+    HookVector<double> weights_;
     Matrices matrices_;
     KString link_name_;
     KString associate_model_name_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
 #include "toolkit/core/time.h"
 
@@ -171,8 +172,8 @@ public:
     // The first `components` of each vector; the others stay as they are.
     void FieldReadVectors(std::span<KFbxVector4> vectors, int components = 3);
     void FieldReadVectors(std::span<KFbxVector2> vectors);
-    std::vector<double> FieldReadRemainingDoubles();
-    std::vector<int> FieldReadRemainingInts();
+    HookVector<double> FieldReadRemainingDoubles();
+    HookVector<int> FieldReadRemainingInts();
 
     // --- FieldBegin, a read and FieldEnd in one, with the answer for a field that is absent.
 

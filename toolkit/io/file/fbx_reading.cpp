@@ -32,8 +32,8 @@ void ReadVectors(KFbxFieldList& list, std::span<Vector> vectors, int components)
 }
 
 template <class Number>
-std::vector<Number> ReadRemaining(KFbx& file, void (KFbx::*read)(std::span<Number>)) {
-    std::vector<Number> values(std::max(file.FieldGetRemainingValueCount(), 0));
+HookVector<Number> ReadRemaining(KFbx& file, void (KFbx::*read)(std::span<Number>)) {
+    HookVector<Number> values(std::max(file.FieldGetRemainingValueCount(), 0));
     (file.*read)(values);
     return values;
 }
@@ -184,11 +184,11 @@ void KFbx::FieldReadVectors(std::span<KFbxVector2> vectors) {
     ReadVectors(impl_->List(), vectors, 2);
 }
 
-std::vector<double> KFbx::FieldReadRemainingDoubles() {
+HookVector<double> KFbx::FieldReadRemainingDoubles() {
     return ReadRemaining(*this, &KFbx::FieldReadDoubles);
 }
 
-std::vector<int> KFbx::FieldReadRemainingInts() {
+HookVector<int> KFbx::FieldReadRemainingInts() {
     return ReadRemaining(*this, &KFbx::FieldReadInts);
 }
 

@@ -41,7 +41,7 @@ struct NamedValues {
 template <class Value>
 bool ReadNamedValues(Context& context, XmlNode element, DaeSources& sources, std::string_view name_semantic,
                      std::string_view value_semantic,
-                     const std::vector<Value>* (DaeSources::*read)(std::string_view),
+                     const HookVector<Value>* (DaeSources::*read)(std::string_view),
                      NamedValues<Value>& result) {
     for (const XmlNode input : element.Children("input")) {
         const std::string_view semantic = input.AttributeOr("semantic");
@@ -108,7 +108,7 @@ bool ImportVertexWeights(Context& context, XmlNode skin, DaeSources& sources,
     WeightInputs inputs;
     if (!ReadWeightInputs(context, element, sources, inputs)) return false;
 
-    std::vector<int> influence_counts, indices;
+    HookVector<int> influence_counts, indices;
     DaeParseInts(element.Child("vcount").Text(), influence_counts);
     DaeParseInts(element.Child("v").Text(), indices);
 

@@ -48,7 +48,7 @@ struct CornerChannel {
     // Where the items of each source start in the direct array.
     ById<int> source_starts;
     // One per primitive.
-    std::vector<bool> filled;
+    HookVector<bool> filled;
     std::optional<int> neutral;
 };
 
@@ -95,7 +95,7 @@ public:
 
 private:
     template <class Item>
-    bool Fill(const Primitive& primitive, XmlNode input, int set, Kind kind, const std::vector<Item>* items) {
+    bool Fill(const Primitive& primitive, XmlNode input, int set, Kind kind, const HookVector<Item>* items) {
         const std::string_view source = input.AttributeOr("source");
         if (!items) return context_.report.AddUnreadableSource(source);
         CornerChannel& channel = channels_[{set, kind}];
@@ -146,7 +146,7 @@ private:
 
     template <class Item>
     bool StoreItems(CornerChannel& channel, const Primitive& primitive, XmlNode input,
-                    const std::vector<Item>& items) {
+                    const HookVector<Item>& items) {
         const std::span<Item> stored = channel.Items<Item>().EditItems().subspan(primitive.first_corner);
         ForEachIndex(
             primitive, input, items.size(), [&](int corner, int index) { stored[corner] = items[index]; },
@@ -156,7 +156,7 @@ private:
 
     template <class Item>
     bool StoreIndices(CornerChannel& channel, const Primitive& primitive, XmlNode input,
-                      const std::vector<Item>& items) {
+                      const HookVector<Item>& items) {
         auto& direct = channel.Items<Item>();
         const std::string_view source = input.AttributeOr("source");
         const auto [entry, is_new] =

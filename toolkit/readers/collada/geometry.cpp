@@ -28,8 +28,8 @@ bool ImportVertices(Context& context, XmlNode mesh_element, DaeSources& sources,
     const XmlNode vertices = mesh_element.Child("vertices");
     if (!vertices) return context.report.AddError("<vertex> node not found");
 
-    const std::vector<KFbxVector4>* positions = nullptr;
-    const std::vector<KFbxColor>* colors = nullptr;
+    const HookVector<KFbxVector4>* positions = nullptr;
+    const HookVector<KFbxColor>* colors = nullptr;
     for (const XmlNode input : vertices.Children("input")) {
         const std::string_view semantic = input.AttributeOr("semantic");
         const std::string_view source = input.AttributeOr("source");
@@ -111,7 +111,7 @@ void StoreTextures(Context& context, std::span<const Primitive> primitives, KFbx
 }
 
 bool ImportPolygons(Context& context, XmlNode mesh_element, DaeSources& sources, LibraryMesh& entry) {
-    std::vector<Primitive> primitives;
+    HookVector<Primitive> primitives;
     if (!ImportPrimitives(context, mesh_element, *entry.mesh, primitives)) return false;
     StoreMaterialSymbols(primitives, entry);
     StoreTextures(context, primitives, *entry.mesh);

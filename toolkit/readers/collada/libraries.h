@@ -78,8 +78,8 @@ using LibraryAttribute = std::variant<LibraryMesh, Owned<KFbxCamera>, Owned<KFbx
 struct SkinJoint {
     std::string_view name;
     KFbxAffineMatrix bind_matrix;
-    std::vector<int> points;
-    std::vector<double> weights;  // one per point
+    HookVector<int> points;
+    HookVector<double> weights;  // one per point
 };
 
 struct MorphTarget {

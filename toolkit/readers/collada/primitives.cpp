@@ -47,7 +47,7 @@ private:
     // What is left of a list after its last whole corner, or triangle, is dropped.
     bool ReadLists(Primitive& primitive) {
         const std::string_view kind = primitive.element.Name();
-        std::vector<int>& indices = primitive.indices;
+        HookVector<int>& indices = primitive.indices;
         for (const XmlNode list : primitive.element.Children("p")) {
             const std::string_view text = list.Text();
             const std::size_t start = indices.size();
@@ -74,7 +74,7 @@ private:
     }
 
     bool AddCountedPolygons(const Primitive& primitive) {
-        std::vector<int> sizes;
+        HookVector<int> sizes;
         DaeParseInts(primitive.element.Child("vcount").Text(), sizes);
         int corners_left = static_cast<int>(primitive.indices.size() / primitive.stride);
         const auto refuse = [this] {
@@ -119,7 +119,7 @@ private:
 }  // namespace
 
 bool ImportPrimitives(Context& context, XmlNode mesh_element, KFbxMesh& mesh,
-                      std::vector<Primitive>& primitives) {
+                      HookVector<Primitive>& primitives) {
     PolygonList polygons(context, mesh);
     for (const std::string_view kind : {"polygons", "polylist", "triangles"}) {
         for (const XmlNode element : mesh_element.Children(kind)) {

@@ -11,7 +11,7 @@ struct Primitive {
 
     XmlNode element;
     // `stride` for each corner, one per offset of the inputs.
-    std::vector<int> indices;
+    HookVector<int> indices;
     std::size_t stride = 1;
     // Where its polygons and their corners lie in the mesh.
     int first_polygon = 0;
@@ -23,7 +23,7 @@ struct Primitive {
 // Gives the mesh, which has its control points, the polygons of all primitives: first those of the "polygons"
 // elements, then of the "polylist" and the "triangles" ones. The offsets of all inputs are within the stride.
 bool ImportPrimitives(Context& context, XmlNode mesh_element, KFbxMesh& mesh,
-                      std::vector<Primitive>& primitives);
+                      HookVector<Primitive>& primitives);
 
 // Reports an index of the input that lies outside its source, and answers false.
 bool RefuseIndex(Context& context, XmlNode input, int index);

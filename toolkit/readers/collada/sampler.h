@@ -57,7 +57,7 @@ private:
     std::span<const double> times_, values_, in_tangents_, out_tangents_;
     std::span<const KFbxAffineMatrix> matrices_;
     std::span<const std::string_view> interpolations_;
-    std::vector<Key> keys_;  // in time order
+    HookVector<Key> keys_;  // in time order
 };
 
 }  // namespace zntkit::collada

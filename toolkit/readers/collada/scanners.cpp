@@ -48,7 +48,7 @@ inline int ScanInt(std::string_view& cursor) {
 }
 
 template <class Item, class Scan>
-void ParseItems(std::string_view text, std::vector<Item>& items, Scan scan) {
+void ParseItems(std::string_view text, HookVector<Item>& items, Scan scan) {
     for (text = ascii::TrimLeading(text); !text.empty();)
         items.push_back(scan(text));
 }
@@ -91,15 +91,15 @@ KFbxDouble3 DaeParseVector3(std::string_view text) {
     return text.empty() ? KFbxDouble3{1.0, 1.0, 1.0} : DaeParsePoint(text).ToDouble3();
 }
 
-void DaeParseInts(std::string_view text, std::vector<int>& items) {
+void DaeParseInts(std::string_view text, HookVector<int>& items) {
     ParseItems(text, items, [](std::string_view& cursor) { return ScanInt(cursor); });
 }
 
-void DaeParseDoubles(std::string_view text, std::vector<double>& items) {
+void DaeParseDoubles(std::string_view text, HookVector<double>& items) {
     ParseItems(text, items, DaeParseDouble);
 }
 
-void DaeParseVector2s(std::string_view text, std::vector<KFbxVector2>& items, int stride) {
+void DaeParseVector2s(std::string_view text, HookVector<KFbxVector2>& items, int stride) {
     ParseItems(text, items, [stride](std::string_view& cursor) {
         const KFbxVector2 item{DaeParseDouble(cursor), DaeParseDouble(cursor)};
         for (int taken = 2; taken < stride && !cursor.empty(); ++taken)
@@ -108,27 +108,27 @@ void DaeParseVector2s(std::string_view text, std::vector<KFbxVector2>& items, in
     });
 }
 
-void DaeParseVector4s(std::string_view text, std::vector<KFbxVector4>& items) {
+void DaeParseVector4s(std::string_view text, HookVector<KFbxVector4>& items) {
     ParseItems(text, items, DaeParsePoint);
 }
 
-void DaeParseColors3(std::string_view text, std::vector<KFbxColor>& items) {
+void DaeParseColors3(std::string_view text, HookVector<KFbxColor>& items) {
     ParseItems(text, items,
                [](std::string_view& cursor) { return KFbxColor(DaeParsePoint(cursor).ToDouble3()); });
 }
 
-void DaeParseColors4(std::string_view text, std::vector<KFbxColor>& items) {
+void DaeParseColors4(std::string_view text, HookVector<KFbxColor>& items) {
     ParseItems(text, items, [](std::string_view& cursor) {
         const KFbxVector4 rgb = DaeParsePoint(cursor);
         return KFbxColor(rgb.x, rgb.y, rgb.z, DaeParseDouble(cursor));
     });
 }
 
-void DaeParseNames(std::string_view text, std::vector<std::string_view>& items) {
+void DaeParseNames(std::string_view text, HookVector<std::string_view>& items) {
     ParseItems(text, items, DaeParseToken);
 }
 
-void DaeParseMatrices(std::string_view text, std::vector<KFbxAffineMatrix>& items) {
+void DaeParseMatrices(std::string_view text, HookVector<KFbxAffineMatrix>& items) {
     ParseItems(text, items, DaeParseMatrix);
 }
 

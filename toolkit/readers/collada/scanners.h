@@ -3,10 +3,10 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "toolkit/core/math/color.h"
 #include "toolkit/core/math/matrix.h"
+#include "toolkit/core/memory.h"
 
 namespace zntkit::collada {
 
@@ -25,14 +25,14 @@ KFbxDouble3 DaeParseVector3(std::string_view text);
 
 // These append items until the text ends.
 
-void DaeParseInts(std::string_view text, std::vector<int>& items);
-void DaeParseDoubles(std::string_view text, std::vector<double>& items);
+void DaeParseInts(std::string_view text, HookVector<int>& items);
+void DaeParseDoubles(std::string_view text, HookVector<double>& items);
 // The first two of every `stride` numbers.
-void DaeParseVector2s(std::string_view text, std::vector<KFbxVector2>& items, int stride);
-void DaeParseVector4s(std::string_view text, std::vector<KFbxVector4>& items);
-void DaeParseColors3(std::string_view text, std::vector<KFbxColor>& items);
-void DaeParseColors4(std::string_view text, std::vector<KFbxColor>& items);
-void DaeParseNames(std::string_view text, std::vector<std::string_view>& items);
-void DaeParseMatrices(std::string_view text, std::vector<KFbxAffineMatrix>& items);
+void DaeParseVector2s(std::string_view text, HookVector<KFbxVector2>& items, int stride);
+void DaeParseVector4s(std::string_view text, HookVector<KFbxVector4>& items);
+void DaeParseColors3(std::string_view text, HookVector<KFbxColor>& items);
+void DaeParseColors4(std::string_view text, HookVector<KFbxColor>& items);
+void DaeParseNames(std::string_view text, HookVector<std::string_view>& items);
+void DaeParseMatrices(std::string_view text, HookVector<KFbxAffineMatrix>& items);
 
 }  // namespace zntkit::collada

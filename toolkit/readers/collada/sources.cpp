@@ -35,7 +35,7 @@ std::int64_t GetValueCount(XmlNode source) {
 
 template <class Item, class Parse>
 bool ReadItems(XmlNode source, std::string_view type, std::int64_t count, int values_per_item,
-               std::vector<Item>& items, Parse parse) {
+               HookVector<Item>& items, Parse parse) {
     const std::string_view text = DaeFindSourceArray(source, type).Text();
     // A value takes a character and a blank, which bounds what the count can reserve.
     const std::int64_t most = std::ssize(text) / 2 / values_per_item + 1;
@@ -61,29 +61,29 @@ XmlNode DaeFindSourceArray(XmlNode source, std::string_view type) {
     return DaeFindChildByNames(source, {"array", DaeArrayElementName(type)});
 }
 
-bool DaeReadSourceDoubles(XmlNode source, std::vector<double>& items) {
+bool DaeReadSourceDoubles(XmlNode source, HookVector<double>& items) {
     return ReadItems(source, "float", GetValueCount(source), 1, items, DaeParseDoubles);
 }
 
-bool DaeReadSourceNames(XmlNode source, std::vector<std::string_view>& items) {
+bool DaeReadSourceNames(XmlNode source, HookVector<std::string_view>& items) {
     return ReadItems(source, "name", GetValueCount(source), 1, items, DaeParseNames);
 }
 
-bool DaeReadSourceMatrices(XmlNode source, std::vector<KFbxAffineMatrix>& items) {
+bool DaeReadSourceMatrices(XmlNode source, HookVector<KFbxAffineMatrix>& items) {
     return ReadItems(source, "float", GetCount(source), 16, items, DaeParseMatrices);
 }
 
-bool DaeReadSourceVector2s(XmlNode source, std::vector<KFbxVector2>& items) {
+bool DaeReadSourceVector2s(XmlNode source, HookVector<KFbxVector2>& items) {
     const int stride = GetStride(source, 1);
     const auto parse = [stride](std::string_view text, auto& out) { DaeParseVector2s(text, out, stride); };
     return stride > 1 && ReadItems(source, "float", GetCount(source), stride, items, parse);
 }
 
-bool DaeReadSourceVector4s(XmlNode source, std::vector<KFbxVector4>& items) {
+bool DaeReadSourceVector4s(XmlNode source, HookVector<KFbxVector4>& items) {
     return ReadItems(source, "float", GetCount(source), 3, items, DaeParseVector4s);
 }
 
-bool DaeReadSourceColors(XmlNode source, std::vector<KFbxColor>& items) {
+bool DaeReadSourceColors(XmlNode source, HookVector<KFbxColor>& items) {
     if (!DaeGetAccessor(source).Attribute("count")) return true;
     const int stride = GetStride(source, kRgbaStride);
     if (stride != kRgbStride && stride != kRgbaStride) return false;
@@ -103,35 +103,35 @@ XmlNode DaeSources::Find(std::string_view reference) const {
 }
 
 template <class Item>
-const std::vector<Item>* DaeSources::Read(std::string_view reference,
-                                          bool (*read)(XmlNode, std::vector<Item>&)) {
+const HookVector<Item>* DaeSources::Read(std::string_view reference,
+                                         bool (*read)(XmlNode, HookVector<Item>&)) {
     const auto [entry, is_new] = std::get<Parsed<Item>>(parsed_).try_emplace(DaeGetReferencedId(reference));
-    std::optional<std::vector<Item>>& items = entry->second;
+    std::optional<HookVector<Item>>& items = entry->second;
     if (is_new && !read(Find(reference), items.emplace())) items.reset();
     return items ? &*items : nullptr;
 }
 
-const std::vector<double>* DaeSources::Doubles(std::string_view reference) {
+const HookVector<double>* DaeSources::Doubles(std::string_view reference) {
     return Read(reference, DaeReadSourceDoubles);
 }
 
-const std::vector<std::string_view>* DaeSources::Names(std::string_view reference) {
+const HookVector<std::string_view>* DaeSources::Names(std::string_view reference) {
     return Read(reference, DaeReadSourceNames);
 }
 
-const std::vector<KFbxAffineMatrix>* DaeSources::Matrices(std::string_view reference) {
+const HookVector<KFbxAffineMatrix>* DaeSources::Matrices(std::string_view reference) {
     return Read(reference, DaeReadSourceMatrices);
 }
 
-const std::vector<KFbxVector2>* DaeSources::Vector2s(std::string_view reference) {
+const HookVector<KFbxVector2>* DaeSources::Vector2s(std::string_view reference) {
     return Read(reference, DaeReadSourceVector2s);
 }
 
-const std::vector<KFbxVector4>* DaeSources::Vector4s(std::string_view reference) {
+const HookVector<KFbxVector4>* DaeSources::Vector4s(std::string_view reference) {
     return Read(reference, DaeReadSourceVector4s);
 }
 
-const std::vector<KFbxColor>* DaeSources::Colors(std::string_view reference) {
+const HookVector<KFbxColor>* DaeSources::Colors(std::string_view reference) {
     return Read(reference, DaeReadSourceColors);
 }
 

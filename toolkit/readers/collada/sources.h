@@ -5,10 +5,10 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
-#include <vector>
 
 #include "toolkit/core/math/color.h"
 #include "toolkit/core/math/matrix.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/xml.h"
 
 namespace zntkit::collada {
@@ -21,13 +21,13 @@ XmlNode DaeFindSourceArray(XmlNode source, std::string_view type);
 // Each fills an empty array, and answers whether the text held what the accessor promises. No source at all
 // reads as no items.
 
-bool DaeReadSourceDoubles(XmlNode source, std::vector<double>& items);
-bool DaeReadSourceNames(XmlNode source, std::vector<std::string_view>& items);
-bool DaeReadSourceMatrices(XmlNode source, std::vector<KFbxAffineMatrix>& items);
-bool DaeReadSourceVector2s(XmlNode source, std::vector<KFbxVector2>& items);
+bool DaeReadSourceDoubles(XmlNode source, HookVector<double>& items);
+bool DaeReadSourceNames(XmlNode source, HookVector<std::string_view>& items);
+bool DaeReadSourceMatrices(XmlNode source, HookVector<KFbxAffineMatrix>& items);
+bool DaeReadSourceVector2s(XmlNode source, HookVector<KFbxVector2>& items);
 // Three numbers per item, whatever the stride.
-bool DaeReadSourceVector4s(XmlNode source, std::vector<KFbxVector4>& items);
-bool DaeReadSourceColors(XmlNode source, std::vector<KFbxColor>& items);
+bool DaeReadSourceVector4s(XmlNode source, HookVector<KFbxVector4>& items);
+bool DaeReadSourceColors(XmlNode source, HookVector<KFbxColor>& items);
 
 // The children of one element, as its inputs refer to them: by "#" and an id. Each source is parsed once,
 // however many inputs use it.
@@ -39,19 +39,19 @@ public:
     XmlNode Find(std::string_view reference) const;
 
     // Null for a source that reads badly. The items last as long as this object.
-    const std::vector<double>* Doubles(std::string_view reference);
-    const std::vector<std::string_view>* Names(std::string_view reference);
-    const std::vector<KFbxAffineMatrix>* Matrices(std::string_view reference);
-    const std::vector<KFbxVector2>* Vector2s(std::string_view reference);
-    const std::vector<KFbxVector4>* Vector4s(std::string_view reference);
-    const std::vector<KFbxColor>* Colors(std::string_view reference);
+    const HookVector<double>* Doubles(std::string_view reference);
+    const HookVector<std::string_view>* Names(std::string_view reference);
+    const HookVector<KFbxAffineMatrix>* Matrices(std::string_view reference);
+    const HookVector<KFbxVector2>* Vector2s(std::string_view reference);
+    const HookVector<KFbxVector4>* Vector4s(std::string_view reference);
+    const HookVector<KFbxColor>* Colors(std::string_view reference);
 
 private:
     template <class Item>
-    using Parsed = std::unordered_map<std::string_view, std::optional<std::vector<Item>>>;
+    using Parsed = std::unordered_map<std::string_view, std::optional<HookVector<Item>>>;
 
     template <class Item>
-    const std::vector<Item>* Read(std::string_view reference, bool (*read)(XmlNode, std::vector<Item>&));
+    const HookVector<Item>* Read(std::string_view reference, bool (*read)(XmlNode, HookVector<Item>&));
 
     std::unordered_map<std::string_view, XmlNode> children_;
     std::tuple<Parsed<double>, Parsed<std::string_view>, Parsed<KFbxAffineMatrix>, Parsed<KFbxVector2>,

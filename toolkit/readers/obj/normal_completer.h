@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/readers/obj/model.h"
 
 namespace zntkit::obj {
@@ -31,8 +32,8 @@ private:
 
     VertexLists& vertices_;
     // Of one smoothing group. The index is kept between them, since making it takes time for all positions.
-    std::vector<Sum> sums_;
-    std::vector<int> sum_at_position_;
+    HookVector<Sum> sums_;
+    HookVector<int> sum_at_position_;
 };
 
 }  // namespace zntkit::obj

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/core/ascii.h"
+#include "toolkit/core/memory.h"
 
 namespace zntkit::obj {
 
@@ -37,7 +38,7 @@ private:
 
     std::FILE* file_;
     Continuation continuation_;
-    std::vector<char> window_;
+    HookVector<char> window_;
     std::string_view unread_;
     bool after_carriage_return_ = false;
     std::string joined_;

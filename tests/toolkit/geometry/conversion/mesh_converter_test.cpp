@@ -80,12 +80,12 @@ protected:
         return shape;
     }
 
-    void AddCluster(KFbxGeometry& geometry, Ints indices, std::vector<double> weights) {
+    void AddCluster(KFbxGeometry& geometry, const Ints& indices, const std::vector<double>& weights) {
         if (!geometry.GetSrc<KFbxSkin>()) geometry.AddDeformer(Make<KFbxSkin>());
         auto* cluster = Make<KFbxCluster>();
         cluster->SetLinkMode(KFbxClusterLinkMode::kNormalize);
         cluster->SetLink(bone);
-        cluster->AdoptControlPoints(std::move(indices), std::move(weights));
+        cluster->AdoptControlPoints({indices.begin(), indices.end()}, {weights.begin(), weights.end()});
         geometry.GetSrc<KFbxSkin>()->ConnectSrcObject(cluster);
     }
 

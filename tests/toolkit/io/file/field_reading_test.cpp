@@ -95,7 +95,8 @@ TEST_P(AnyEncoding, ReadsRunsAsSingleReadsWould) {
     KFbxVector2 pairs[2];
     file.FieldReadVectors(pairs);
     EXPECT_EQ(pairs[1], KFbxVector2(902.5, 903.5));
-    EXPECT_EQ(file.FieldReadRemainingDoubles(), std::vector(numbers.begin() + 904, numbers.end()));
+    EXPECT_THAT(file.FieldReadRemainingDoubles(),
+                testing::ElementsAreArray(numbers.begin() + 904, numbers.end()));
     file.FieldReadVectors(pairs);
     EXPECT_EQ(pairs[1], KFbxVector2());
     EXPECT_TRUE(file.FieldReadRemainingDoubles().empty());

@@ -11,13 +11,13 @@ namespace {
 using testing::StartsWith;
 
 TEST(ColladaScanners, EachTokenIsOneNumberInSinglePrecision) {
-    std::vector<double> numbers;
+    HookVector<double> numbers;
     collada::DaeParseDoubles("\n 1e3 2 +3 0.1 -2.5E-2\t.5 1.#INF NaN -INF 7x ", numbers);
     EXPECT_THAT(numbers, ElementsAre(1000, 2, 3, 0.1f, -0.025f, 0.5, 1, 0, 0, 7));
 }
 
 TEST(ColladaScanners, IntegersSkipOtherCharactersAndSaturate) {
-    std::vector<int> numbers;
+    HookVector<int> numbers;
     collada::DaeParseInts(" 7/3 --4 -12\n1.5 99999999999999999999 ", numbers);
     EXPECT_THAT(numbers, ElementsAre(73, 4, -12, 15, 2147483647));
 }

@@ -75,7 +75,7 @@ public:
 private:
     NegativeBlobSize negative_;
     int size_ = 0;
-    std::vector<std::uint8_t> bytes_;
+    HookVector<std::uint8_t> bytes_;
 };
 
 }  // namespace

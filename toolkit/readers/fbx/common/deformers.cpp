@@ -19,13 +19,13 @@ enum class ClusterForm { kObject, kLink };
 // A "Link" field has lists even in files that have arrays elsewhere.
 void ReadWeights(ReadContext& context, KFbxCluster& cluster, ClusterForm form) {
     KFbx& file = context.file;
-    std::vector<int> indices;
+    HookVector<int> indices;
     if (const FieldScope field{file, "Indexes"}) {
         indices = form == ClusterForm::kLink ? file.FieldReadRemainingInts() : ReadInts(context);
     } else {
         return;
     }
-    std::vector<double> weights;
+    HookVector<double> weights;
     if (const FieldScope field{file, "Weights"}) {
         weights = form == ClusterForm::kLink ? file.FieldReadRemainingDoubles() : ReadDoubles(context);
     }

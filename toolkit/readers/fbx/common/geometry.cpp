@@ -31,7 +31,7 @@ HookVector<KFbxMeshPolygon> SplitIntoPolygons(std::span<int> vertices) {
 void ReadEdges(ReadContext& context, KFbxMesh& mesh) {
     const FieldScope field{context.file, "Edges"};
     if (!field) return;
-    const std::vector<int> edges = ReadInts(context);
+    const HookVector<int> edges = ReadInts(context);
     if (mesh.SetMeshEdgeCount(static_cast<int>(edges.size())))
         std::copy(edges.begin(), edges.end(), mesh.GetMeshEdges().begin());
 }
@@ -59,7 +59,7 @@ void ReadShapeNormals(ReadContext& context, std::span<const int> indices, KFbxSh
 void ReadShape(ReadContext& context, KFbxShape& shape, const KFbxGeometry& base) {
     const BlockScope block{context.file};
     if (!block) return;
-    std::vector<int> indices;
+    HookVector<int> indices;
     if (const FieldScope field{context.file, "Indexes"}) indices = ReadInts(context);
     if (const FieldScope field{context.file, "Vertices"}) {
         shape.AdoptControlPoints({base.ControlPoints().begin(), base.ControlPoints().end()});

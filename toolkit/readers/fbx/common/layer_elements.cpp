@@ -105,7 +105,7 @@ void ReadData(ReadContext& context, KFbxLayerElementSmoothing& element, int vers
     if (version >= kFirstVersionWithSmoothingGroups) {
         ReadNamedItems(context, "Smoothing", element.GetDirectArray());
     } else if (KFbxLayerElementArrayTemplate<bool> flags; ReadNamedItems(context, "Smoothing", flags)) {
-        element.GetDirectArray().Assign(std::vector<int>(flags.GetItems().begin(), flags.GetItems().end()));
+        element.GetDirectArray().Assign(HookVector<int>(flags.GetItems().begin(), flags.GetItems().end()));
     }
 }
 

@@ -69,9 +69,9 @@ std::optional<Pair<int>> ReadNamedPair(KFbx& file, std::string_view name) {
     return field ? std::optional(Pair<int>{file.FieldReadInt(), file.FieldReadInt()}) : std::nullopt;
 }
 
-std::vector<double> ReadPoints(ReadContext& context) {
+HookVector<double> ReadPoints(ReadContext& context) {
     const FieldScope field{context.file, "Points"};
-    return field ? ReadDoubles(context) : std::vector<double>();
+    return field ? ReadDoubles(context) : HookVector<double>();
 }
 
 // Whether a grid of that size needs no more than the given number of points in either direction or in all.
@@ -104,11 +104,11 @@ bool CopyWeightedPoints(ReadContext& context, std::span<const double> numbers,
 
 // A field of another length is not read at all.
 template <class Number>
-bool ReadExactly(ReadContext& context, std::string_view name, std::vector<Number> (*read)(ReadContext&),
+bool ReadExactly(ReadContext& context, std::string_view name, HookVector<Number> (*read)(ReadContext&),
                  std::span<Number> target, const Fault& fault) {
     const FieldScope field{context.file, name};
     if (!field) return true;
-    const std::vector<Number> values = read(context);
+    const HookVector<Number> values = read(context);
     if (values.size() != target.size()) return Report(context, fault);
     std::copy(values.begin(), values.end(), target.begin());
     return true;
@@ -144,7 +144,7 @@ bool ReadNurbsGrid(ReadContext& context, NurbsGrid& grid, std::string_view order
     }
     ReadSteps(file, grid);
 
-    const std::vector<double> numbers = ReadPoints(context);
+    const HookVector<double> numbers = ReadPoints(context);
     if (!MakeGrid(file, grid, forms, numbers.size())) return Report(context, kPointCount);
     if (!numbers.empty()) sound &= CopyWeightedPoints(context, numbers, grid.ControlPoints());
     if (nurb) {
@@ -170,7 +170,7 @@ KFbxPatchType ReadPatchType(ReadContext& context) {
 
 // A patch may list fewer points than it has; the others lie at the origin.
 bool ReadPatchPoints(ReadContext& context, KFbxPatch& patch, Pair<KFbxPatchType> types) {
-    std::vector<double> numbers = ReadPoints(context);
+    HookVector<double> numbers = ReadPoints(context);
     if (const auto size = ReadNamedPair(context.file, "Dimensions")) {
         const auto listed = static_cast<std::int64_t>(numbers.size() / kNumbersPerPatchPoint);
         if (!Fits(*size, listed + limits::kMaxUnlistedPatchPoints) ||
@@ -191,7 +191,7 @@ bool ReadPatchPoints(ReadContext& context, KFbxPatch& patch, Pair<KFbxPatchType>
 bool ReadCurvePoints(ReadContext& context, KFbxNurbsCurve& curve, KFbxNurbsCurveType form) {
     const FieldScope field{context.file, "Points"};
     if (!field) return true;
-    const std::vector<double> numbers = ReadDoubles(context);
+    const HookVector<double> numbers = ReadDoubles(context);
     const auto count = static_cast<int>(numbers.size() / kNumbersPerNurbsPoint);
     if (numbers.size() % kNumbersPerNurbsPoint != 0 || !curve.InitControlPoints(count, form))
         return Report(context, kPointCount);

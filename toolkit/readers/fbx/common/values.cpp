@@ -50,23 +50,20 @@ void CopyPadded(std::span<const Number> source, std::span<Number> target) {
 
 }  // namespace
 
-std::vector<int> ReadInts(ReadContext& context) {
+HookVector<int> ReadInts(ReadContext& context) {
     if (!HasArrays(context)) return context.file.FieldReadRemainingInts();
     const std::span<const int> values = context.file.FieldReadIntArray();
     return {values.begin(), values.end()};
 }
 
-std::vector<double> ReadDoubles(ReadContext& context) {
+HookVector<double> ReadDoubles(ReadContext& context) {
     if (!HasArrays(context)) return context.file.FieldReadRemainingDoubles();
     const std::span<const double> values = context.file.FieldReadDoubleArray();
     return {values.begin(), values.end()};
 }
 
 HookVector<int> ReadPolygonInts(ReadContext& context) {
-    if (!HasArrays(context)) {
-        const std::vector<int> values = context.file.FieldReadRemainingInts();
-        return {values.begin(), values.end()};
-    }
+    if (!HasArrays(context)) return context.file.FieldReadRemainingInts();
     const std::span<const int> values = context.file.FieldReadIntArray();
     return {values.begin(), values.end()};
 }
@@ -87,7 +84,7 @@ void ReadDoubleArrayInto(ReadContext& context, std::span<double> values) {
 
 void ReadByteArrayInto(ReadContext& context, std::span<std::uint8_t> bytes) {
     if (HasArrays(context)) return CopyPadded(context.file.FieldReadByteArray(), bytes);
-    const std::vector<int> values = context.file.FieldReadRemainingInts();
+    const HookVector<int> values = context.file.FieldReadRemainingInts();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         bytes[i] = static_cast<std::uint8_t>(i < values.size() ? values[i] : 0);
     }
@@ -128,7 +125,7 @@ void ReadItems(ReadContext& context, KFbxLayerElementArrayTemplate<KFbxVector4>&
 }
 
 void ReadItems(ReadContext& context, KFbxLayerElementArrayTemplate<KFbxColor>& array) {
-    const std::vector<double> numbers = ReadDoubles(context);
+    const HookVector<double> numbers = ReadDoubles(context);
     const double* rgba = numbers.data();
     for (KFbxColor& color : MakeRoom(array, numbers.size() / 4)) {
         color.Set(rgba[0], rgba[1], rgba[2], rgba[3]);

@@ -14,8 +14,8 @@
 
 namespace zntkit::fbx {
 
-std::vector<int> ReadInts(ReadContext& context);
-std::vector<double> ReadDoubles(ReadContext& context);
+HookVector<int> ReadInts(ReadContext& context);
+HookVector<double> ReadDoubles(ReadContext& context);
 // Three numbers each, with w = 0.
 HookVector<KFbxVector4> ReadVectors(ReadContext& context);
 // For the polygons of a mesh, which keeps them on the hooks.

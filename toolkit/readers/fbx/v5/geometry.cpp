@@ -44,7 +44,7 @@ void ReadNormals(KFbx& file, KFbxMesh& mesh) {
 }
 
 void ReadPolygonGroups(KFbx& file, KFbxMesh& mesh) {
-    std::vector<int> groups;
+    HookVector<int> groups;
     if (const FieldScope field{file, "PolygonGroup"};
         field && file.FieldGetValueCount() == mesh.GetPolygonCount()) {
         groups = file.FieldReadRemainingInts();

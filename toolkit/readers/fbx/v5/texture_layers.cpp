@@ -38,20 +38,20 @@ KFbxLayerElementTexture& GetOrCreateTextures(KFbxGeometry& geometry, KFbxLayer& 
 
 // One value for each of the geometry's `count` items; a field that ends early gives zeros for the rest, as
 // long as the zeros of the whole file stay below its size. Past that, only the values that the field has.
-std::vector<int> ReadOnePerItem(fbx::ReadContext& context, std::string_view name, int count) {
+HookVector<int> ReadOnePerItem(fbx::ReadContext& context, std::string_view name, int count) {
     KFbx& file = context.file;
     const FieldScope field{file, name};
     if (!field) return {};
     const int listed = file.FieldGetValueCount();
     const std::int64_t missing_bytes = (std::int64_t{count} - listed) * std::int64_t{sizeof(int)};
     const bool padded = missing_bytes <= 0 || context.padding_bytes.Charge(missing_bytes);
-    std::vector<int> values(std::max(padded ? count : std::min(count, listed), 0));
+    HookVector<int> values(std::max(padded ? count : std::min(count, listed), 0));
     file.FieldReadInts(values);
     return values;
 }
 
 // The element lists the textures in the order of their first use.
-void UseTextures(KFbxLayerElementTexture& element, std::vector<int> ids, ModelTextures textures) {
+void UseTextures(KFbxLayerElementTexture& element, HookVector<int> ids, ModelTextures textures) {
     std::unordered_map<int, int> position_of;
     for (int& id : ids) {
         if (!IsValidIndex(id, textures.size())) {
@@ -103,7 +103,7 @@ void ReadLayerUVs(fbx::ReadContext& context, KFbxGeometry& geometry, KFbxLayer& 
 
     if (mode != LayerMode::kIndexedByControlPoint && mode != LayerMode::kIndexedByPolygonVertex) return;
     element.SetReferenceMode(ReferenceMode::kIndexToDirect);
-    std::vector<int> indices = ReadOnePerItem(
+    HookVector<int> indices = ReadOnePerItem(
         context, "UVId", by_corner ? mesh->GetPolygonVertexCount() : geometry.GetControlPointsCount());
     std::replace_if(
         indices.begin(), indices.end(),
