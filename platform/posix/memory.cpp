@@ -1,3 +1,4 @@
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 
 namespace zntkit::platform::pages {
 namespace {
+
+constinit pthread_mutex_t tables_lock = PTHREAD_MUTEX_INITIALIZER;
 
 std::size_t PageSize() {
     static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -92,6 +95,14 @@ void* Extend([[maybe_unused]] void* base, [[maybe_unused]] std::size_t length,
         // Where the target is still reserved, it holds no memory.
 #endif
     return nullptr;
+}
+
+void LockTables() noexcept {
+    pthread_mutex_lock(&tables_lock);
+}
+
+void UnlockTables() noexcept {
+    pthread_mutex_unlock(&tables_lock);
 }
 
 // errno tells a caller nothing after a call that succeeded, so nothing is kept here.
