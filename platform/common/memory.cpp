@@ -87,20 +87,17 @@ constexpr std::size_t kLeastKept = 2 * kMebibyte;
 // Of pieces kept: a few dozen is far more than the arrays of one load, and a search of them costs little.
 constexpr std::size_t kMostKept = 32;
 
-// Needs no construction at run time on any system, unlike some std::mutex. It guards little work at a time,
-// and never a call to the system.
+// The system's lock of the tables, of which there is one, and which thread holds it. It guards little work at
+// a time, and never a call to the system.
 class Lock {
 public:
     void lock() noexcept {
-        while (locked_.test_and_set(std::memory_order_acquire)) {
-            locked_.wait(true, std::memory_order_relaxed);
-        }
+        pages::LockTables();
         owner_.store(ThisThread(), std::memory_order_relaxed);
     }
     void unlock() noexcept {
         owner_.store(0, std::memory_order_relaxed);
-        locked_.clear(std::memory_order_release);
-        locked_.notify_one();
+        pages::UnlockTables();
     }
     bool IsHeldHere() const noexcept { return owner_.load(std::memory_order_relaxed) == ThisThread(); }
 
@@ -110,7 +107,6 @@ private:
         return std::hash<std::thread::id>{}(std::this_thread::get_id());
     }
 
-    std::atomic_flag locked_;
     std::atomic<std::size_t> owner_ = 0;
 };
 

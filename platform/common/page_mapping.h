@@ -1,5 +1,5 @@
-// What each system gives the block allocator of memory.h: whole pages of its own, apart from any heap. The
-// allocator calls these without holding its lock.
+// What each system gives the block allocator of memory.h: whole pages of its own, apart from any heap, and
+// the lock of its tables. The allocator calls the others without holding that lock.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,13 @@ void Unmap(void* base, std::size_t length) noexcept;
 // Moves the pages of a mapping into a longer one without copying them, in place where the pages after it are
 // free; null when the system can't, and the mapping then stands as it was. Only the pages added are new.
 void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept;
+
+// The one lock of the allocator's tables, the system's own: it needs no construction at run time, so that it
+// serves from the library's first call to its last, and a thread that waits for it wakes once it is let go.
+// The C++ library's atomic waits, where the system has no futex, compare and then sleep on a condition of
+// their own that a wake can pass by between the two, on a pool of waiters made on first use.
+void LockTables() noexcept;
+void UnlockTables() noexcept;
 
 // While one lives, what the system keeps for the calling thread and a host may read after any call, as the
 // last error on Windows, stands as it was when it was made, whatever the calls between set.

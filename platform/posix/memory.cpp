@@ -1,3 +1,4 @@
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 
 namespace zntkit::platform::pages {
 namespace {
+
+constinit pthread_mutex_t tables_lock = PTHREAD_MUTEX_INITIALIZER;
 
 std::size_t PageSize() {
     static const auto size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -38,6 +41,11 @@ void* Reserve(std::size_t length) {
     if (base > first) munmap(first, base - first);
     if (base + length < first + span) munmap(base + length, first + span - (base + length));
     return base;
+}
+
+// msync asks nothing of anonymous pages, and fails where part of the range is unmapped.
+[[maybe_unused]] bool IsMappedWhole(void* start, std::size_t length) {
+    return msync(start, length, MS_ASYNC) == 0;
 }
 
 // The system places a mapping of whole huge pages on their boundary by itself, so that is tried first; else
@@ -87,11 +95,22 @@ void* Extend([[maybe_unused]] void* base, [[maybe_unused]] std::size_t length,
     if (!target) return nullptr;
     void* const moved = mremap(base, length, new_length, MREMAP_MAYMOVE | MREMAP_FIXED, target);
     if (moved != MAP_FAILED) return moved;
-        // A move that fails, as when the system can't charge the longer mapping, may have unmapped the target
-        // first, and another thread's mapping may lie there by now: it isn't the library's to give back.
-        // Where the target is still reserved, it holds no memory.
+    // Some moves the system refuses before it unmaps the target, as one that would take the process near its
+    // limit of mappings, and the reservation would stay for good. Others fail after it, as when the system
+    // can't charge the longer mapping, and another thread's mapping may lie there by now, which isn't the
+    // library's to give back. So the target goes back only where every page of it is still mapped: a
+    // reservation left whole, not a range freed a moment ago that others have begun to fill.
+    if (IsMappedWhole(target, new_length)) munmap(target, new_length);
 #endif
     return nullptr;
+}
+
+void LockTables() noexcept {
+    pthread_mutex_lock(&tables_lock);
+}
+
+void UnlockTables() noexcept {
+    pthread_mutex_unlock(&tables_lock);
 }
 
 // errno tells a caller nothing after a call that succeeded, so nothing is kept here.

@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::size_t kUnit = kAlignment;
 
+constinit SRWLOCK tables_lock = SRWLOCK_INIT;
+
 // Another thread may take a place between its finding and its mapping, and the search goes on; only threads
 // that map without pause could take it this many times.
 constexpr int kMostPlacesTried = 64;
@@ -85,6 +87,14 @@ void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept {
     const std::size_t new_count = RoundUp(new_length, kUnit) / kUnit;
     if (new_count <= count) return base;
     return MapUnits(UnitAt(base, count), new_count - count) ? base : nullptr;
+}
+
+void LockTables() noexcept {
+    AcquireSRWLockExclusive(&tables_lock);
+}
+
+void UnlockTables() noexcept {
+    ReleaseSRWLockExclusive(&tables_lock);
 }
 
 ThreadErrorKept::ThreadErrorKept() noexcept : error_{GetLastError()} {}

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include "platform/common/page_mapping.h"
 
 namespace zntkit::platform {
 namespace {
@@ -131,6 +134,54 @@ TEST(Memory, ThreadsThatGrowAndFreeBlocksSideBySideKeepTheirBytes) {
         }
     }
     EXPECT_EQ(wrong, 0u);
+}
+
+// However the letting go of the lock falls against a thread's coming to wait for it, from before the thread
+// has begun to wait to well after it sleeps, the thread goes on. A wake that passed it by would leave it
+// asleep with the lock free, and a host that joins its loading thread waiting for good.
+TEST(Memory, AThreadWaitingForTheLockGoesOnOnceItIsLetGo) {
+    constexpr int kRounds = 10'000;
+    constexpr int kHolds = 200;
+    constexpr auto kLongestHold = std::chrono::microseconds{40};
+    constexpr auto kPatience = std::chrono::seconds{1};
+    const PageKeeper keeper;
+    // Its slab stays, so that the waiting thread's block needs no call to the system.
+    const BlockPtr held{static_cast<std::uint8_t*>(AllocateBlock(64 * kKibibyte))};
+    std::atomic<int> started = 0;
+    std::atomic<int> finished = 0;
+    std::jthread waiter{[&](const std::stop_token& stop) {
+        for (int round = 1; !stop.stop_requested(); ++round) {
+            while (started.load() < round) {
+                if (stop.stop_requested()) return;
+                std::this_thread::yield();
+            }
+            FreeBlock(AllocateBlock(64 * kKibibyte));
+            finished.store(round);
+        }
+    }};
+    const auto SpinFor = [](std::chrono::steady_clock::duration span) {
+        const auto until = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
+    for (int round = 1; round <= kRounds; ++round) {
+        pages::LockTables();
+        started.store(round);
+        SpinFor(kLongestHold * (round % kHolds) / kHolds);
+        pages::UnlockTables();
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (finished.load() < round && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        if (finished.load() == round) continue;
+        // Another thread's taking the lock wakes it, so that it can end.
+        while (finished.load() < round) {
+            pages::LockTables();
+            pages::UnlockTables();
+            std::this_thread::sleep_for(std::chrono::milliseconds{1});
+        }
+        FAIL() << "asleep with the lock free in round " << round << " of " << kRounds;
+    }
 }
 
 // A pooled block may have been used before, and so may the pages of a block mapped alone that were kept.

@@ -108,6 +108,24 @@ TEST(Pages, AFailedMoveOfABlockLeavesWhatCameInItsPlace) {
     EXPECT_EQ(moves.CountPagesStillMapped(), moves.CountPagesThatCameIn());
 }
 
+#ifndef _WIN32
+// Near its limit of mappings the system refuses a move before it unmaps the place reserved for it, which
+// must then go back with the rest: the block is copied, and no range stays reserved for it.
+TEST(Pages, AMoveRefusedBeforeItsTargetIsUnmappedLeavesNoTargetReserved) {
+    constexpr std::size_t kSize = 3 * kMebibyte;
+    auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(kSize));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 5, kSize);
+    const RefusedMoves moves;
+    block = static_cast<std::uint8_t*>(platform::ResizeBlock(block, kSize, 3 * kSize));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::count(block, block + kSize, 5), kSize);
+    platform::FreeBlock(block);
+    ASSERT_GT(moves.CountTargets(), 0u);
+    EXPECT_EQ(moves.CountTargetsStillMapped(), 0u);
+}
+#endif
+
 #ifdef _WIN32
 // A host may read the last error of its thread after any call, and a block that the library takes or gives
 // back in between must leave it as it was, whether it waits for the lock, maps pages, or grows in place or

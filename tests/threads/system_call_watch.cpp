@@ -154,6 +154,47 @@ std::size_t FailingMoves::CountPagesStillMapped() const {
     return mapped;
 }
 
+namespace {
+
+std::atomic<bool> refusing_moves = false;
+
+struct Range {
+    void* start = nullptr;
+    std::size_t length = 0;
+};
+std::mutex refused_targets_lock;
+std::vector<Range> refused_targets;
+
+void NoteRefusedTarget(void* start, std::size_t length) {
+    const std::lock_guard lock{refused_targets_lock};
+    refused_targets.push_back({start, length});
+}
+
+}  // namespace
+
+RefusedMoves::RefusedMoves() {
+    refusing_moves = true;
+}
+
+RefusedMoves::~RefusedMoves() {
+    refusing_moves = false;
+    refused_targets.clear();
+}
+
+std::size_t RefusedMoves::CountTargets() const {
+    return refused_targets.size();
+}
+
+std::size_t RefusedMoves::CountTargetsStillMapped() const {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::size_t mapped = 0;
+    for (const Range& target : refused_targets) {
+        std::vector<unsigned char> resident((target.length + page - 1) / page);
+        mapped += mincore(target.start, target.length, resident.data()) == 0;
+    }
+    return mapped;
+}
+
 }  // namespace zntkit::test
 
 extern "C" {
@@ -181,6 +222,11 @@ void* __wrap_mremap(void* address, std::size_t length, std::size_t new_length, i
         va_start(rest, flags);
         new_address = va_arg(rest, void*);
         va_end(rest);
+    }
+    if (zntkit::test::refusing_moves) {
+        if (flags & MREMAP_FIXED) zntkit::test::NoteRefusedTarget(new_address, new_length);
+        errno = ENOMEM;
+        return MAP_FAILED;
     }
     if (!zntkit::test::failing_moves) return __real_mremap(address, length, new_length, flags, new_address);
     if (flags & MREMAP_FIXED) {

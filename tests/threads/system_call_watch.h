@@ -38,4 +38,21 @@ public:
     std::size_t CountPagesStillMapped() const;
 };
 
+#ifndef _WIN32
+// While one lives, no block can grow where it lies, and every move of pages to a place of the caller's
+// choosing is refused as the system refuses one that would take the process near its limit of mappings:
+// before it unmaps that place.
+class RefusedMoves {
+public:
+    RefusedMoves();
+    RefusedMoves(const RefusedMoves&) = delete;
+    RefusedMoves& operator=(const RefusedMoves&) = delete;
+    ~RefusedMoves();
+
+    // Of the places that the moves were to go to.
+    std::size_t CountTargets() const;
+    std::size_t CountTargetsStillMapped() const;
+};
+#endif
+
 }  // namespace zntkit::test
