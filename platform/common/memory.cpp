@@ -211,7 +211,8 @@ public:
         return true;
     }
 
-    // For a mapping that keeps its start and gives up the pages past its new end.
+    // For a mapping that keeps its start and gives up the pages past its new end. The blocks in use now hold
+    // less, and so may the pieces kept.
     void Shorten(const Place& place, std::size_t new_length) noexcept {
         const pages::ThreadErrorKept error;
         Returns returns;
@@ -219,6 +220,7 @@ public:
         entries_[Find(Address(place.base))].length = new_length;
         in_use_ -= place.length - new_length;
         returns.Add({Address(place.base) + new_length, place.length - new_length});
+        Trim(returns);
     }
 
     // Moves the pages of a mapping into a longer one without copying them; null when the system can't, and

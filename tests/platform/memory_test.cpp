@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/common/page_mapping.h"
+#include "tests/support/mapped_block_ranges.h"
 
 namespace zntkit::platform {
 namespace {
@@ -233,6 +235,31 @@ TEST(Memory, FreedPagesServeTheNextBlocksWhileAKeeperLives) {
     Fill(rest.get(), 0, 9 * kMebibyte);
     Fill(front.get(), 0, 7 * kMebibyte);
     EXPECT_EQ(CountWrongBytes(rest.get(), 9 * kMebibyte), 0u);
+}
+
+// What the process has mapped of the kind that the library maps for its blocks.
+std::size_t MappedBytes() {
+    std::size_t bytes = 0;
+    for (const std::string& range : test::RangesOfMappedBlocks()) {
+        std::size_t start_length = 0;
+        const std::size_t start = std::stoull(range, &start_length, 16);
+        bytes += std::stoull(range.substr(start_length + 1), nullptr, 16) - start;
+    }
+    return bytes;
+}
+
+// Pieces kept may reach what the blocks in use hold, and no more once a block in use gives back the end of
+// its pages.
+TEST(Memory, PagesKeptShrinkWithTheBlocksInUse) {
+    if (!MapsBlocksApart()) GTEST_SKIP() << "every block is the C library's";
+    const PageKeeper keeper;
+    const std::size_t before = MappedBytes();
+    const BlockPtr in_use{static_cast<std::uint8_t*>(AllocateBlock(40 * kMebibyte))};
+    ASSERT_NE(in_use, nullptr);
+    FreeBlock(AllocateBlock(30 * kMebibyte));
+    ASSERT_EQ(MappedBytes() - before, 70 * kMebibyte);
+    ASSERT_EQ(ResizeBlock(in_use.get(), 40 * kMebibyte, 4 * kMebibyte), in_use.get());
+    EXPECT_LE(MappedBytes() - before, 2 * 4 * kMebibyte);
 }
 
 TEST(Memory, OnlySmallBlocksAreTheCLibrarysAndLargeOnesStartOnAHugePage) {
