@@ -14,6 +14,18 @@
 
 #include "platform/common/page_mapping.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZNT_BLOCKS_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZNT_BLOCKS_POISONED 1
+#endif
+#endif
+
+#ifdef ZNT_BLOCKS_POISONED
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace zntkit::platform {
 namespace {
 
@@ -77,6 +89,41 @@ std::size_t RoundUpToHugePage(std::size_t length) {
     return (length + kHugePage - 1) / kHugePage * kHugePage;
 }
 
+const std::byte* At(const void* block, std::size_t offset) {
+    return static_cast<const std::byte*>(block) + offset;
+}
+
+// The address sanitizer knows nothing of the blocks carved from pages that the library maps, so it is told:
+// the bytes that no block uses may not be touched, so that a read past a block's end or after it was freed is
+// caught as in the C library's blocks. Pages go back to the system marked usable again, since what is mapped
+// there next is another's, and they are marked only while no other thread can take them.
+void MarkUnusable([[maybe_unused]] const void* start, [[maybe_unused]] std::size_t bytes) noexcept {
+#ifdef ZNT_BLOCKS_POISONED
+    ASAN_POISON_MEMORY_REGION(start, bytes);
+#endif
+}
+
+void MarkUsable([[maybe_unused]] const void* start, [[maybe_unused]] std::size_t bytes) noexcept {
+#ifdef ZNT_BLOCKS_POISONED
+    ASAN_UNPOISON_MEMORY_REGION(start, bytes);
+#endif
+}
+
+// A block that used `old_size` bytes of its room now uses `size`.
+void MarkResized(const void* block, std::size_t old_size, std::size_t size) noexcept {
+    if (size > old_size) {
+        MarkUsable(At(block, old_size), size - old_size);
+    } else {
+        MarkUnusable(At(block, size), old_size - size);
+    }
+}
+
+// A block that uses the front of its room, and the rest of which may hold anything marked.
+void MarkBlock(const void* block, std::size_t size, std::size_t room) noexcept {
+    MarkUnusable(block, room);
+    MarkUsable(block, size);
+}
+
 // Pages that were freed stay mapped for the next block while a loader lives, but only so many: what they hold
 // of the system's memory is resident, and no block uses it. They may reach what the blocks in use hold, since
 // a load frees its largest arrays (the file, what a reader decoded) just before it makes the frame's, of
@@ -126,6 +173,7 @@ public:
     Returns& operator=(const Returns&) = delete;
     ~Returns() {
         for (std::size_t i = 0; i < count_; ++i) {
+            MarkUsable(mappings_[i].Start(), mappings_[i].length);
             pages::Unmap(mappings_[i].Start(), mappings_[i].length);
         }
     }
@@ -199,6 +247,8 @@ public:
         const std::lock_guard lock{lock_};
         const std::optional<Place> place = Locate(block);
         if (!place) return false;
+        // Once the block is back in its slab or its pages are kept, another thread may take them.
+        MarkUnusable(block, place->length);
         if (place->slab >= 0) {
             if (const std::optional<Mapping> emptied = FreePooled(*place)) Release(*emptied, returns);
         } else {
@@ -225,7 +275,8 @@ public:
 
     // Moves the pages of a mapping into a longer one without copying them; null when the system can't, and
     // the mapping then stands as it was. The mapping leaves the table meanwhile, since its old start may be
-    // mapped anew as soon as the pages have moved.
+    // mapped anew as soon as the pages have moved. Either way every byte of it is left usable, for the
+    // caller to mark.
     void* Extend(const Place& place, std::size_t new_length) noexcept {
         const pages::ThreadErrorKept error;
         {
@@ -233,6 +284,7 @@ public:
             Take(Address(place.base));
             in_use_ -= place.length;
         }
+        MarkUsable(place.base, place.length);
         void* const moved = pages::Extend(place.base, place.length, new_length);
         const std::lock_guard lock{lock_};
         if (moved) {
@@ -265,7 +317,8 @@ public:
 private:
     // At least the length, from a kept piece that holds it, else from the longest piece kept grown to it,
     // else new. Only new pages are zero. A piece that can't grow makes way for the new pages, so that keeping
-    // adds nothing to what a load has resident.
+    // adds nothing to what a load has resident. Every byte is unusable until a block takes it, as are those
+    // of every piece kept.
     std::optional<Mapping> TakePages(std::size_t length, bool& fresh) noexcept {
         fresh = false;
         std::optional<Mapping> shorter;
@@ -275,13 +328,16 @@ private:
             shorter = TakeLongest();
         }
         if (shorter) {
+            MarkUsable(shorter->Start(), shorter->length);
             if (void* const grown = pages::Extend(shorter->Start(), shorter->length, length)) {
+                MarkUnusable(grown, length);
                 return Mapping{Address(grown), length};
             }
             pages::Unmap(shorter->Start(), shorter->length);
         }
         void* const base = pages::Map(length);
         if (!base) return std::nullopt;
+        MarkUnusable(base, length);
         fresh = true;
         return Mapping{Address(base), length};
     }
@@ -569,8 +625,10 @@ void* MapBlock(std::size_t size, bool& fresh) {
     fresh = false;
     const std::size_t length = pages::MappedLength(size);
     if (length == 0) return nullptr;
-    if (size <= kLargestPooled) return mappings.TakePooled(ClassOf(size));
-    return mappings.TakeAlone(length, fresh);
+    void* const block =
+        size <= kLargestPooled ? mappings.TakePooled(ClassOf(size)) : mappings.TakeAlone(length, fresh);
+    if (block) MarkUsable(block, size);
+    return block;
 }
 
 void* MapBlock(std::size_t size) {
@@ -587,12 +645,18 @@ void* MoveBlock(void* block, std::size_t kept, std::size_t size) {
 }
 
 void* ResizeMappedBlock(const Place& place, std::size_t old_size, std::size_t size) {
+    const std::size_t used = std::min(old_size, place.length);
     // The pages past the new end of a block mapped alone go back to the system.
     const std::size_t new_length = size > kLargestPooled ? pages::MappedLength(size) : 0;
     if (new_length == 0 || new_length > place.length) {
-        void* const moved = new_length == 0 ? nullptr : mappings.Extend(place, new_length);
-        return moved ? moved : MoveBlock(place.base, std::min(old_size, place.length), size);
+        if (void* const moved = new_length == 0 ? nullptr : mappings.Extend(place, new_length)) {
+            MarkBlock(moved, size, new_length);
+            return moved;
+        }
+        if (new_length != 0) MarkBlock(place.base, used, place.length);
+        return MoveBlock(place.base, used, size);
     }
+    MarkResized(place.base, used, size);
     if (new_length < place.length) mappings.Shorten(place, new_length);
     return place.base;
 }
@@ -627,9 +691,10 @@ void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept 
     if (const std::optional<Place> place = mappings.Find(block)) {
         if (place->slab < 0) return ResizeMappedBlock(*place, old_size, size);
         // A pooled block stays while the size keeps to its class.
-        return ClassOf(size) == ClassOf(place->length)
-                   ? block
-                   : MoveBlock(block, std::min(old_size, place->length), size);
+        const std::size_t used = std::min(old_size, place->length);
+        if (ClassOf(size) != ClassOf(place->length)) return MoveBlock(block, used, size);
+        MarkResized(block, used, size);
+        return block;
     }
     if (size < kSmallestPooled) return std::realloc(block, size);
 

@@ -21,6 +21,18 @@ namespace {
 constexpr std::size_t kKibibyte = 1024;
 constexpr std::size_t kMebibyte = kKibibyte * kKibibyte;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressesChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressesChecked = true;
+#else
+constexpr bool kAddressesChecked = false;
+#endif
+#else
+constexpr bool kAddressesChecked = false;
+#endif
+
 struct BlockDeleter {
     void operator()(void* block) const noexcept { FreeBlock(block); }
 };
@@ -260,6 +272,48 @@ TEST(Memory, PagesKeptShrinkWithTheBlocksInUse) {
     ASSERT_EQ(MappedBytes() - before, 70 * kMebibyte);
     ASSERT_EQ(ResizeBlock(in_use.get(), 40 * kMebibyte, 4 * kMebibyte), in_use.get());
     EXPECT_LE(MappedBytes() - before, 2 * 4 * kMebibyte);
+}
+
+// Under the address sanitizer the bytes of the library's pages that no block uses can't be touched, as past
+// the end of the C library's blocks: past a block's end, whatever sizes it had, and once it is freed while
+// its pages stay mapped.
+TEST(MemoryDeathTest, TouchingBytesThatNoBlockUsesIsCaught) {
+    if (!kAddressesChecked || !MapsBlocksApart()) GTEST_SKIP() << "addresses are not checked";
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::size_t resized;  // 0 to keep the size
+        std::size_t offset;   // of the byte read
+        bool freed;
+    };
+    constexpr Case kCases[] = {
+        {"past a pooled block", 70 * kKibibyte, 0, 70 * kKibibyte, false},
+        {"in a pooled block freed", 70 * kKibibyte, 0, 0, true},
+        {"past a block mapped alone", 3 * kMebibyte, 0, 3 * kMebibyte, false},
+        {"in a block mapped alone freed", 3 * kMebibyte, 0, kMebibyte, true},
+        {"past a pooled block shrunk within its class", 90 * kKibibyte, 70 * kKibibyte, 80 * kKibibyte,
+         false},
+        {"past a block grown in its pages", 3 * kMebibyte, 3 * kMebibyte + 9, 3 * kMebibyte + 9, false},
+        {"past a block grown past its pages", 3 * kMebibyte, 7 * kMebibyte, 7 * kMebibyte, false},
+        {"past a block shrunk in place", 9 * kMebibyte, 3 * kMebibyte + 1, 3 * kMebibyte + 1, false},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_DEATH(
+            {
+                // So that a freed block's pages stay mapped, as its slab or as a piece kept.
+                const PageKeeper keeper;
+                const BlockPtr neighbour{static_cast<std::uint8_t*>(AllocateBlock(test.size))};
+                auto* block = static_cast<std::uint8_t*>(AllocateBlock(test.size));
+                if (test.resized != 0) {
+                    block = static_cast<std::uint8_t*>(ResizeBlock(block, test.size, test.resized));
+                }
+                std::fill_n(block, test.resized != 0 ? test.resized : test.size, 1);
+                if (test.freed) FreeBlock(block);
+                static_cast<void>(*static_cast<volatile std::uint8_t*>(block + test.offset));
+            },
+            "use-after-poison");
+    }
 }
 
 TEST(Memory, OnlySmallBlocksAreTheCLibrarysAndLargeOnesStartOnAHugePage) {
