@@ -43,9 +43,16 @@ void* Reserve(std::size_t length) {
     return base;
 }
 
-// msync asks nothing of anonymous pages, and fails where part of the range is unmapped.
-[[maybe_unused]] bool IsMappedWhole(void* start, std::size_t length) {
-    return msync(start, length, MS_ASYNC) == 0;
+// The system grows a mapping in place only from within one mapping; a growth that it grants is taken back
+// at once, and leaves the whole range as one mapping, as it was.
+[[maybe_unused]] bool IsOneMapping(void* start, std::size_t length) {
+#ifdef MREMAP_FIXED
+    const std::size_t page = PageSize();
+    void* const grown = mremap(start, length, length + page, 0);
+    if (grown == MAP_FAILED) return errno != EFAULT;
+    munmap(static_cast<std::byte*>(start) + length, page);
+#endif
+    return true;
 }
 
 // The system places a mapping of whole huge pages on their boundary by itself, so that is tried first; else
@@ -91,16 +98,23 @@ void* Extend([[maybe_unused]] void* base, [[maybe_unused]] std::size_t length,
     if (void* const grown = mremap(base, length, new_length, 0); grown != MAP_FAILED) return grown;
     // Pages that the system holds as two mappings, such as pieces kept side by side, move in no one call.
     if (errno == EFAULT) return nullptr;
-    void* const target = Reserve(new_length);
+    // The place is reserved a page longer than the move takes. Some moves the system refuses before it
+    // unmaps the place, as one that would take the process near its limit of mappings, and the reservation
+    // would stay for good; others fail after it, as when the system can't charge the longer mapping, and
+    // another thread's mapping may lie there by now, which isn't the library's to give back, however much of
+    // the place it fills. The move never unmaps the page past the place, so the place goes back only where it
+    // is still one mapping with that page, which a place unmapped and filled since is not, short of a
+    // reservation just like it.
+    const std::size_t page = PageSize();
+    auto* const target = static_cast<std::byte*>(Reserve(new_length + page));
     if (!target) return nullptr;
     void* const moved = mremap(base, length, new_length, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+    if (moved == MAP_FAILED && IsOneMapping(target, new_length + page)) {
+        munmap(target, new_length + page);
+        return nullptr;
+    }
+    munmap(target + new_length, page);
     if (moved != MAP_FAILED) return moved;
-    // Some moves the system refuses before it unmaps the target, as one that would take the process near its
-    // limit of mappings, and the reservation would stay for good. Others fail after it, as when the system
-    // can't charge the longer mapping, and another thread's mapping may lie there by now, which isn't the
-    // library's to give back. So the target goes back only where every page of it is still mapped: a
-    // reservation left whole, not a range freed a moment ago that others have begun to fill.
-    if (IsMappedWhole(target, new_length)) munmap(target, new_length);
 #endif
     return nullptr;
 }

@@ -86,26 +86,30 @@ TEST(Pages, ABlockOfTwoMappingsGrowsWithoutLeavingARangeReserved) {
 }
 
 // A move that fails may have unmapped the place where the pages were to go, and whatever came there since is
-// another's, as is what comes to lie right after a block that was to grow in place: a block that can neither
-// move nor grow is copied, and those pages stay.
+// another's, however much of the place it fills, as is what comes to lie right after a block that was to grow
+// in place: a block that can neither move nor grow is copied, and those pages stay.
 TEST(Pages, AFailedMoveOfABlockLeavesWhatCameInItsPlace) {
     constexpr std::size_t kSize = 3 * kMebibyte;
-    auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(kSize));
-    ASSERT_NE(block, nullptr);
-    for (std::size_t offset = 0; offset < kSize; ++offset) {
-        block[offset] = static_cast<std::uint8_t>(offset % 251);
+    for (const FailingMoves::CameIn came_in :
+         {FailingMoves::CameIn::kFirstPage, FailingMoves::CameIn::kWholePlace}) {
+        SCOPED_TRACE(came_in == FailingMoves::CameIn::kFirstPage ? "its first page" : "the whole place");
+        auto* block = static_cast<std::uint8_t*>(platform::AllocateBlock(kSize));
+        ASSERT_NE(block, nullptr);
+        for (std::size_t offset = 0; offset < kSize; ++offset) {
+            block[offset] = static_cast<std::uint8_t>(offset % 251);
+        }
+        const FailingMoves moves{came_in};
+        block = static_cast<std::uint8_t*>(platform::ResizeBlock(block, kSize, 3 * kSize));
+        ASSERT_NE(block, nullptr);
+        std::size_t wrong = 0;
+        for (std::size_t offset = 0; offset < kSize; ++offset) {
+            wrong += block[offset] != static_cast<std::uint8_t>(offset % 251);
+        }
+        platform::FreeBlock(block);
+        EXPECT_EQ(wrong, 0u);
+        ASSERT_GT(moves.CountPagesThatCameIn(), 0u);
+        EXPECT_EQ(moves.CountPagesStillMapped(), moves.CountPagesThatCameIn());
     }
-    const FailingMoves moves;
-    block = static_cast<std::uint8_t*>(platform::ResizeBlock(block, kSize, 3 * kSize));
-    ASSERT_NE(block, nullptr);
-    std::size_t wrong = 0;
-    for (std::size_t offset = 0; offset < kSize; ++offset) {
-        wrong += block[offset] != static_cast<std::uint8_t>(offset % 251);
-    }
-    platform::FreeBlock(block);
-    EXPECT_EQ(wrong, 0u);
-    ASSERT_GT(moves.CountPagesThatCameIn(), 0u);
-    EXPECT_EQ(moves.CountPagesStillMapped(), moves.CountPagesThatCameIn());
 }
 
 #ifndef _WIN32

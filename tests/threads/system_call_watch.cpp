@@ -1,5 +1,6 @@
 #include "tests/threads/system_call_watch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -25,6 +26,7 @@ std::atomic<std::uint64_t> made = 0;
 std::atomic<std::uint64_t> under_lock = 0;
 
 std::atomic<bool> failing_moves = false;
+std::atomic<bool> whole_place_came_in = false;
 std::mutex pages_that_came_in_lock;
 std::vector<void*> pages_that_came_in;
 
@@ -32,6 +34,22 @@ void Note() {
     ++made;
     if (platform::IsBlockLockHeldHere()) ++under_lock;
 }
+
+// The places that moves were to go to, refused or failed, which the system may still grow in place.
+std::mutex targets_lock;
+std::vector<void*> targets;
+
+#ifndef _WIN32
+void NoteTarget(void* start) {
+    const std::lock_guard lock{targets_lock};
+    targets.push_back(start);
+}
+
+bool IsTarget(void* start) {
+    const std::lock_guard lock{targets_lock};
+    return std::find(targets.begin(), targets.end(), start) != targets.end();
+}
+#endif
 
 void NoteCameIn(void* page) {
     const std::lock_guard lock{pages_that_came_in_lock};
@@ -44,7 +62,8 @@ SystemCalls WatchedSystemCalls() {
     return {made.load(), under_lock.load()};
 }
 
-FailingMoves::FailingMoves() {
+FailingMoves::FailingMoves(CameIn came_in) {
+    whole_place_came_in = came_in == CameIn::kWholePlace;
     failing_moves = true;
 }
 
@@ -53,6 +72,7 @@ FailingMoves::FailingMoves() {
 FailingMoves::~FailingMoves() {
     failing_moves = false;
     pages_that_came_in.clear();
+    targets.clear();
 }
 
 std::size_t FailingMoves::CountPagesThatCameIn() const {
@@ -110,8 +130,9 @@ LPVOID WINAPI WatchedVirtualAlloc(LPVOID address, SIZE_T length, DWORD type, DWO
     if (address && zntkit::test::failing_moves.exchange(false)) {
         SYSTEM_INFO system{};
         GetSystemInfo(&system);
-        if (void* const came_in = __real___imp_VirtualAlloc(address, system.dwPageSize,
-                                                            MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)) {
+        const SIZE_T taken = zntkit::test::whole_place_came_in ? length : system.dwPageSize;
+        if (void* const came_in =
+                __real___imp_VirtualAlloc(address, taken, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)) {
             zntkit::test::NoteCameIn(came_in);
         }
     }
@@ -179,6 +200,7 @@ RefusedMoves::RefusedMoves() {
 RefusedMoves::~RefusedMoves() {
     refusing_moves = false;
     refused_targets.clear();
+    targets.clear();
 }
 
 std::size_t RefusedMoves::CountTargets() const {
@@ -223,16 +245,22 @@ void* __wrap_mremap(void* address, std::size_t length, std::size_t new_length, i
         new_address = va_arg(rest, void*);
         va_end(rest);
     }
-    if (zntkit::test::refusing_moves) {
+    const bool refusing = zntkit::test::refusing_moves;
+    if ((!refusing && !zntkit::test::failing_moves) ||
+        (!(flags & MREMAP_FIXED) && zntkit::test::IsTarget(address))) {
+        return __real_mremap(address, length, new_length, flags, new_address);
+    }
+    if (flags & MREMAP_FIXED) zntkit::test::NoteTarget(new_address);
+    if (refusing) {
         if (flags & MREMAP_FIXED) zntkit::test::NoteRefusedTarget(new_address, new_length);
         errno = ENOMEM;
         return MAP_FAILED;
     }
-    if (!zntkit::test::failing_moves) return __real_mremap(address, length, new_length, flags, new_address);
     if (flags & MREMAP_FIXED) {
         __real_munmap(new_address, new_length);
-        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        void* const came_in = __real_mmap(new_address, page, PROT_READ | PROT_WRITE,
+        const std::size_t taken =
+            zntkit::test::whole_place_came_in ? new_length : static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        void* const came_in = __real_mmap(new_address, taken, PROT_READ | PROT_WRITE,
                                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
         if (came_in != MAP_FAILED) zntkit::test::NoteCameIn(came_in);
     }

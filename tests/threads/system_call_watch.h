@@ -23,12 +23,15 @@ std::size_t CountReservedRanges();
 
 // While one lives, a block can't grow where it lies. Where the system moves pages, every call to move them
 // fails; one that was to move them to a place of the caller's choosing unmaps that place first, as the system
-// does when it can't charge the pages, and another mapping takes its first page at once, as another thread's
-// might. Where pages can't move, another mapping takes the first page of the first place that is asked for
-// by its address, as another thread's might: the pages right after a block that is to grow.
+// does when it can't charge the pages, and another mapping takes its first page or the whole of it at once,
+// as another thread's might. Where pages can't move, another mapping takes the first page or the whole of the
+// first place that is asked for by its address, as another thread's might: the pages right after a block
+// that is to grow. A place that a move was to go to may still grow where it lies.
 class FailingMoves {
 public:
-    FailingMoves();
+    enum class CameIn { kFirstPage, kWholePlace };
+
+    explicit FailingMoves(CameIn came_in = CameIn::kFirstPage);
     FailingMoves(const FailingMoves&) = delete;
     FailingMoves& operator=(const FailingMoves&) = delete;
     ~FailingMoves();
@@ -41,7 +44,7 @@ public:
 #ifndef _WIN32
 // While one lives, no block can grow where it lies, and every move of pages to a place of the caller's
 // choosing is refused as the system refuses one that would take the process near its limit of mappings:
-// before it unmaps that place.
+// before it unmaps that place, which may still grow where it lies.
 class RefusedMoves {
 public:
     RefusedMoves();
