@@ -33,6 +33,9 @@ bool IsSame(Point2 a, Point2 b) {
     return a.x == b.x && a.y == b.y;
 }
 
+// Rounding a coordinate to a float moves it by at most this share of its size.
+constexpr double kFloatRounding = 0x1p-24;
+
 // Its length is twice the polygon's area, however the polygon bends out of its plane.
 KFbxVector4 ComputeNewellNormal(std::span<const KFbxVector4> corners) {
     KFbxVector4 normal = kZeroVector;
@@ -56,13 +59,29 @@ void Project(std::span<const KFbxVector4> corners, const KFbxVector4& normal, st
     int second = (axis + 2) % 3;
     if (normal[axis] < 0) std::swap(first, second);
     points.clear();
+    double largest = 0;
     for (const KFbxVector4& corner : corners) {
         points.push_back({corner[first], corner[second]});
+        largest = std::max({largest, std::fabs(points.back().x), std::fabs(points.back().y)});
+    }
+    // A corner that lies within the rounding of the polygon's coordinates of the one before it takes that
+    // one's place, as where a corner is listed again a step off the plane too short to tell in the plane.
+    // Else the short edge between them splits their bend into two turns that may each turn to the left by a
+    // little, so that no corner is seen to bend back there, and the polygon is fanned or cut across the bend.
+    const double close = 2 * kFloatRounding * largest;
+    const auto is_close = [&](Point2 a, Point2 b) {
+        return std::fabs(a.x - b.x) <= close && std::fabs(a.y - b.y) <= close;
+    };
+    for (std::size_t corner = 1; corner < points.size(); ++corner) {
+        if (is_close(points[corner - 1], points[corner])) points[corner] = points[corner - 1];
+    }
+    const Point2 last = points.back();
+    if (points.size() > 1 && !IsSame(last, points.front()) && is_close(last, points.front())) {
+        for (std::size_t corner = points.size(); corner-- > 1 && IsSame(points[corner], last);) {
+            points[corner] = points.front();
+        }
     }
 }
-
-// Rounding a coordinate to a float moves it by at most this share of its size.
-constexpr double kFloatRounding = 0x1p-24;
 
 // Whether corner b, between edges from a and to c, bends back: to the right, or straight back along the edge
 // that came in. A turn that rounding the three points to floats could make or undo counts as straight, so the

@@ -502,8 +502,8 @@ private:
     std::mt19937 random_;
 };
 
-// Polygons of every family in every plane and either winding, with corners repeated by their point, by their
-// position, or a millionth along the normal away, starting at any corner.
+// Polygons of every family in every axis plane and an oblique one, either winding, with corners repeated by
+// their point, by their position, or a millionth along the normal away, starting at any corner.
 TEST_F(Triangulation, RandomPolygonsOfEveryFamilyAreCutInside) {
     RandomPolygons random{42};
     std::vector<Listing> listings;
@@ -523,8 +523,15 @@ TEST_F(Triangulation, RandomPolygonsOfEveryFamilyAreCutInside) {
         std::rotate(corners.begin(), corners.begin() + random.Below(static_cast<int>(corners.size())),
                     corners.end());
         if (random.Below(2) == 0) std::reverse(corners.begin(), corners.end());
-        const int plane = random.Below(3);
+        // An axis plane, or one along (2, 1, -1) and (-1, 3, 2), whose normal is (5, -3, 7): there a step
+        // along the normal moves every coordinate that the cutting keeps, but by much less than their
+        // rounding.
+        const int plane = random.Below(4);
         const auto place = [&](Point p, double off) {
+            if (plane == 3) {
+                return KFbxVector4{2 * p.x - p.y + 5 * off, p.x + 3 * p.y - 3 * off,
+                                   -p.x + 2 * p.y + 7 * off};
+            }
             const double in_plane[] = {p.x, p.y, off};
             return KFbxVector4{in_plane[plane], in_plane[(plane + 1) % 3], in_plane[(plane + 2) % 3]};
         };
