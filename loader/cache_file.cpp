@@ -159,7 +159,7 @@ private:
     template <typename Record, typename TakeArraysOf>
     bool TakeEach(Record*& array, std::uint32_t count, TakeArraysOf take_arrays) {
         if (!Holds<Record>(count)) return false;
-        if (count > 0) array = new Record[count]{};
+        if (count > 0) array = NewArray<Record>(count);
         for (Record& record : Items(array, count)) {
             Record stored;
             if (!Take(&stored, 1)) return false;
@@ -196,9 +196,9 @@ private:
 
 // Hosts have always found these two arrays present in a cached frame, even when empty.
 void AddEmptyArrays(S3DFrame& frame) {
-    if (!frame.lights) frame.lights = new S3DLight[0];
+    if (!frame.lights) frame.lights = NewArray<S3DLight>(0);
     for (S3DMesh& mesh : Meshes(frame)) {
-        if (!mesh.groups) mesh.groups = new S3DTriangleGroup[0];
+        if (!mesh.groups) mesh.groups = NewArray<S3DTriangleGroup>(0);
     }
 }
 

@@ -115,7 +115,7 @@ private:
 
 void ConvertMaterials(const KFbxNode& node, const KFbxMesh& mesh, std::span<S3DTriangleGroup> groups,
                       S3DMesh& record) {
-    record.materials = new S3DMaterial[groups.size()];
+    record.materials = NewArray<S3DMaterial>(groups.size());
     record.materialCount = static_cast<std::uint32_t>(groups.size());
 
     TextureList diffuse{S3DTextureKind::kDiffuse, Names::kDiffuseColor};

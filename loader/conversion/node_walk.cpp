@@ -73,7 +73,7 @@ void StoreLightsAndMatrices(const SceneOutline& outline, KTime time, S3DFrame& f
 
 template <typename Record>
 void Allocate(Record*& array, std::uint32_t& count, std::size_t size) {
-    if (size > 0) array = new Record[size]{};
+    if (size > 0) array = NewArray<Record>(size);
     count = static_cast<std::uint32_t>(size);
 }
 

@@ -96,7 +96,7 @@ std::optional<std::uint32_t> SceneOutline::KeepGeometricOffset(const KFbxNode& n
 // Cuts each mesh once, before a vertex cache has moved any point, and counts what the records repeat of
 // meshes that several nodes carry.
 void SceneOutline::SurveyMeshes(Allowance& clipping) {
-    std::unordered_map<const KFbxMesh*, std::int64_t> bytes_of_mesh;
+    HookMap<const KFbxMesh*, std::int64_t> bytes_of_mesh;
     for (std::size_t record = 0; record < meshes.size(); ++record) {
         KFbxNode& node = *meshes[record];
         KFbxMesh& mesh = *GetRecordedMesh(node);

@@ -3,11 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
-#include <vector>
 
 #include "loader/conversion/triangulation.h"
 #include "toolkit/core/math/matrix.h"
+#include "toolkit/core/memory.h"
 
 namespace zntkit {
 class Allowance;
@@ -49,11 +48,11 @@ struct SceneOutline {
     // Cutting the polygons that aren't convex charges `clipping`.
     SceneOutline(KFbxScene& scene, Allowance& clipping);
 
-    std::vector<Node> nodes;  // all but the root
+    HookVector<Node> nodes;  // all but the root
     std::size_t light_count = 0;
-    std::vector<KFbxNode*> meshes;
-    std::vector<DrivenMesh> driven_meshes;  // by a vertex cache
-    std::vector<KFbxNode*> text_points;
+    HookVector<KFbxNode*> meshes;
+    HookVector<DrivenMesh> driven_meshes;  // by a vertex cache
+    HookVector<KFbxNode*> text_points;
     // What the records of a frame repeat of meshes that more than one node carries.
     std::int64_t repeated_record_bytes = 0;
 
@@ -69,9 +68,9 @@ private:
     std::optional<std::uint32_t> KeepGeometricOffset(const KFbxNode& node);
     void SurveyMeshes(Allowance& clipping);
 
-    std::vector<KFbxAffineMatrix> geometric_offsets_;
+    HookVector<KFbxAffineMatrix> geometric_offsets_;
     // Only of the meshes that have a polygon which doesn't fan out; every other one is all fans.
-    std::unordered_map<const KFbxMesh*, MeshTriangulation> triangulations_;
+    HookMap<const KFbxMesh*, MeshTriangulation> triangulations_;
 };
 
 // The node's mesh if it gets a record.

@@ -20,14 +20,14 @@ bool FreeFrame(S3DFrame* frame, void (*free_geometry)(const S3DMesh&)) {
     if (!frame) return false;
     for (const S3DMesh& mesh : Meshes(*frame)) {
         free_geometry(mesh);
-        delete[] mesh.groups;
-        delete[] mesh.materials;
-        delete[] mesh.diffuseTextures;
-        delete[] mesh.transparencyTextures;
+        KFreeHook(mesh.groups);
+        KFreeHook(mesh.materials);
+        KFreeHook(mesh.diffuseTextures);
+        KFreeHook(mesh.transparencyTextures);
     }
-    delete[] frame->meshes;
-    delete[] frame->lights;
-    delete[] frame->textPoints;
+    KFreeHook(frame->meshes);
+    KFreeHook(frame->lights);
+    KFreeHook(frame->textPoints);
     delete frame;
     return true;
 }
@@ -38,7 +38,7 @@ void CloneMesh(S3DMesh& clone, const S3DMesh& source, S3DMeshLayout layout) {
         clone.vertices = NewArray(Vertices(source));
         clone.indices = NewArray(Indices(source));
     }
-    clone.groups = new S3DTriangleGroup[source.groupCount];
+    clone.groups = NewArray<S3DTriangleGroup>(source.groupCount);
     for (std::uint32_t i = 0; i < source.groupCount; ++i) {
         clone.groups[i] = WithoutArrays(source.groups[i]);
         if (layout == S3DMeshLayout::kGroups)
@@ -116,9 +116,9 @@ using StubPtr = std::unique_ptr<S3DFrame, bool (*)(S3DFrame*)>;
 
 StubPtr NewStubFrame(bool (*free_frame)(S3DFrame*)) {
     StubPtr frame{new S3DFrame, free_frame};
-    frame->meshes = new S3DMesh[1]{{.triangleCount = 1, .groupCount = 1, .cacheTime = 0}};
+    frame->meshes = NewArrayOf<S3DMesh>({{.triangleCount = 1, .groupCount = 1, .cacheTime = 0}});
     frame->meshCount = 1;
-    frame->meshes->groups = new S3DTriangleGroup[1]{{.triangleCount = 1}};
+    frame->meshes->groups = NewArrayOf<S3DTriangleGroup>({{.triangleCount = 1}});
     return frame;
 }
 
@@ -145,7 +145,7 @@ FramePtr NewFrame(S3DMeshLayout layout) {
 void CloneFrame(S3DFrame& destination, const S3DFrame& source) {
     destination = WithoutArrays(source);
     destination.lights = NewArray(Lights(source));
-    destination.meshes = new S3DMesh[source.meshCount];
+    destination.meshes = NewArray<S3DMesh>(source.meshCount);
     for (std::uint32_t i = 0; i < source.meshCount; ++i) {
         CloneMesh(destination.meshes[i], source.meshes[i], source.meshLayout);
     }

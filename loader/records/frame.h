@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 #include "toolkit/core/memory.h"
 #include "znt/records.h"
@@ -81,20 +82,20 @@ S3DMesh WithoutArrays(S3DMesh mesh);
 S3DTriangleGroup WithoutArrays(S3DTriangleGroup group);
 S3DTextPoint WithoutArrays(S3DTextPoint point);
 
-// Triangles, vertices and indices are nearly all of a frame, so they come from the hooks, which are quicker
-// with large blocks.
+// Triangles, vertices and indices are nearly all of a frame, and are left for the caller to fill.
 template <typename Record>
 concept Geometry = std::is_same_v<Record, S3DTriangle> || std::is_same_v<Record, S3DVertex> ||
     std::is_same_v<Record, S3DIndexTriangle>;
 
-// An array that the frame's free function can release. Geometry is left for the caller to fill.
+// An array that the frame's free function can release; never null. Every array of a frame comes from the
+// hooks, since a scene of many thousands of meshes has tables of records past 64 KiB. Records other than
+// geometry are value-initialised.
 template <typename Record>
 Record* NewArray(std::size_t count) {
-    if constexpr (Geometry<Record>) {
-        return HookAllocator<Record>{}.allocate(std::max<std::size_t>(count, 1));
-    } else {
-        return new Record[count];
-    }
+    static_assert(std::is_trivially_destructible_v<Record>, "the free function runs no destructor");
+    Record* const array = HookAllocator<Record>{}.allocate(std::max<std::size_t>(count, 1));
+    if constexpr (!Geometry<Record>) std::uninitialized_value_construct_n(array, count);
+    return array;
 }
 
 // A copy in such an array.

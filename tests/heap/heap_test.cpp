@@ -25,20 +25,24 @@ constexpr Format kFormats[] = {
     {"model.3ds", zntbench::Write3ds},
 };
 
-// One mesh of 62,500 triangles: each array of its points, corners or polygons is well over 64 KiB.
-constexpr zntbench::Shape kShape{1, 250, 125, true};
+// One mesh of 62,500 triangles: each array of its points, corners or polygons is well over 64 KiB. And
+// thousands of small meshes: each table of objects, connections, fields or records is.
+constexpr zntbench::Shape kShapes[] = {{1, 250, 125, true}, {4000, 1, 1, true}};
 
 TEST(Heap, LoadOfEachFormatAsksTheHostsHeapForNoLargeBlock) {
     const TempFolder folder;
     const znthost::Plugin& library = BuiltLibrary();
-    for (const Format& format : kFormats) {
-        const std::string path = folder.Write(format.name, format.write(kShape));
-        LibraryRequests requests{znthost::Plugin::GetPath(), kLargeBlock};
-        for (const auto options : {std::initializer_list<LoaderOption>{}, {LoaderOptionIndexedMeshes}}) {
-            const LoadedModel model{path, options, library};
-            ASSERT_TRUE(model.FindFrame(1000)) << format.name;
+    for (const zntbench::Shape& shape : kShapes) {
+        for (const Format& format : kFormats) {
+            const std::string path = folder.Write(format.name, format.write(shape));
+            const std::string model_name = std::to_string(shape.meshes) + " meshes, " + format.name;
+            LibraryRequests requests{znthost::Plugin::GetPath(), kLargeBlock};
+            for (const auto options : {std::initializer_list<LoaderOption>{}, {LoaderOptionIndexedMeshes}}) {
+                const LoadedModel model{path, options, library};
+                ASSERT_TRUE(model.FindFrame(1000)) << model_name;
+            }
+            EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_name;
         }
-        EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << format.name;
     }
 }
 

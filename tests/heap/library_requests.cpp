@@ -1,6 +1,7 @@
 #include "tests/heap/library_requests.h"
 
 #include <dlfcn.h>
+#include <execinfo.h>
 
 #include <array>
 #include <atomic>
@@ -18,10 +19,25 @@ std::atomic<std::size_t> kept_count = 0;
 std::atomic<const char*> library_name = nullptr;
 std::size_t least_size = 0;
 
+// The C++ library's own code may stand between the library and operator new, as a monotonic resource's
+// upstream does, so the callers of the caller count as well.
+constexpr int kCallersLookedAt = 4;
+
+bool IsInLibrary(const void* address, const char* name) {
+    Dl_info module{};
+    return dladdr(address, &module) && module.dli_fname && std::strstr(module.dli_fname, name);
+}
+
 bool IsFromLibrary(const void* caller) {
     const char* const name = library_name.load();
-    Dl_info module{};
-    return name && dladdr(caller, &module) && module.dli_fname && std::strstr(module.dli_fname, name);
+    if (!name) return false;
+    if (IsInLibrary(caller, name)) return true;
+    void* frames[kCallersLookedAt + 2];
+    const int count = backtrace(frames, kCallersLookedAt + 2);
+    for (int i = 0; i < count; ++i) {
+        if (IsInLibrary(frames[i], name)) return true;
+    }
+    return false;
 }
 
 void Note(std::size_t size, const void* caller) {
@@ -46,6 +62,9 @@ void* NewAlignedBlock(std::size_t size, std::align_val_t alignment, const void* 
 LibraryRequests::LibraryRequests(const std::string& library_path, std::size_t least) {
     least_size = least;
     kept_count = 0;
+    // Its first call loads the unwinder, which must not happen inside operator new.
+    void* frame = nullptr;
+    backtrace(&frame, 1);
     const std::size_t slash = library_path.find_last_of('/');
     library_name = strdup(library_path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
 }

@@ -1,8 +1,9 @@
 // Watches the requests that the loaded library's own code makes of the host's heap through operator new,
-// where the standard containers' requests go: this program defines every form of it and exports them, so that
-// the library's calls come here before they reach the C++ library's (or the sanitizer's), and from there the
-// C allocator. Requests from other modules are passed on uncounted, and libxml2 asks the C allocator
-// directly, which is left as it is: a sanitizer's own malloc can't be stood in front of from a program.
+// where the standard containers' requests go, directly or through the C++ library's code: this program
+// defines every form of it and exports them, so that the library's calls come here before they reach the C++
+// library's (or the sanitizer's), and from there the C allocator. Requests from other modules are passed on
+// uncounted, and libxml2 asks the C allocator directly, which is left as it is: a sanitizer's own malloc
+// can't be stood in front of from a program.
 #pragma once
 
 #include <cstddef>

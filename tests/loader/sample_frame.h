@@ -15,20 +15,21 @@ inline FramePtr MakeSampleFrame(S3DMeshLayout layout, MatrixStore& matrices) {
     frame->time = 12345;
     SetText(frame->cameras[1].name, "Left");
     frame->lightCount = 1;
-    frame->lights = new S3DLight[1]{{.intensity = 7}};
+    frame->lights = NewArrayOf<S3DLight>({{.intensity = 7}});
     frame->textPointCount = 1;
-    frame->textPoints = new S3DTextPoint[1]{{"TextPoint", 0, 2, 1, matrices.emplace_back(32, 0.5f).data()}};
+    frame->textPoints =
+        NewArrayOf<S3DTextPoint>({{"TextPoint", 0, 2, 1, matrices.emplace_back(32, 0.5f).data()}});
     frame->meshCount = 2;
-    frame->meshes = new S3DMesh[2];
+    frame->meshes = NewArray<S3DMesh>(2);
 
     S3DMesh& mesh = frame->meshes[1];
     mesh.triangleCount = 3;
     mesh.groupCount = mesh.materialCount = 2;
-    mesh.groups = new S3DTriangleGroup[2]{{.triangleCount = 1, .diffuseTexture = 0, .material = 0},
-                                          {.triangleCount = 2, .material = 1}};
-    mesh.materials = new S3DMaterial[2]{{.opacity = 1}, {.shininess = 2}};
+    mesh.groups = NewArrayOf<S3DTriangleGroup>(
+        {{.triangleCount = 1, .diffuseTexture = 0, .material = 0}, {.triangleCount = 2, .material = 1}});
+    mesh.materials = NewArrayOf<S3DMaterial>({{.opacity = 1}, {.shininess = 2}});
     mesh.diffuseTextureCount = 1;
-    mesh.diffuseTextures = new S3DTexture[1]{{.name = "Wood", .path = u"wood.tga"}};
+    mesh.diffuseTextures = NewArrayOf<S3DTexture>({{.name = "Wood", .path = u"wood.tga"}});
     if (layout == S3DMeshLayout::kIndexed) {
         mesh.vertexCount = 4;
         mesh.vertices = NewArrayOf<S3DVertex>({{}, {}, {}, {}});

@@ -13,6 +13,28 @@ constinit KMemoryAllocator default_allocator;
 constinit KMemoryAllocator string_allocator;
 constinit std::atomic<bool> string_allocator_started = false;
 
+// The hooks give what the C library's heap aligns to, and pages beyond.
+class HookResource final : public std::pmr::memory_resource {
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override {
+        if (alignment > alignof(std::max_align_t)) throw std::bad_alloc();
+        void* const block = KMallocHook(bytes);
+        if (!block) throw std::bad_alloc();
+        return block;
+    }
+    void do_deallocate(void* block, std::size_t, std::size_t) override { KFreeHook(block); }
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
+};
+
+// Never destroyed, so that a loader that a host releases from its own exit handler still finds it.
+union LastingHookResource {
+    constexpr LastingHookResource() : resource{} {}
+    ~LastingHookResource() {}
+    HookResource resource;
+};
+constinit LastingHookResource hook_resource;
+
 }  // namespace
 
 void* KMallocHook(std::size_t size) noexcept {
@@ -29,6 +51,10 @@ void* KReallocHook(void* block, std::size_t old_size, std::size_t size) noexcept
 }
 void KFreeHook(void* block) noexcept {
     platform::FreeBlock(block);
+}
+
+std::pmr::memory_resource& KHookResource() noexcept {
+    return hook_resource.resource;
 }
 
 void* KMemoryAllocator::Malloc(std::size_t size) noexcept {

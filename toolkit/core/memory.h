@@ -2,8 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <memory_resource>
 #include <new>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zntkit {
@@ -33,6 +37,10 @@ void KFree(void* block) noexcept;
 // The allocator of every KString buffer. It starts on first use, and again after a release.
 KMemoryAllocator& KGetStringAllocator() noexcept;
 void KReleaseStringAllocator() noexcept;
+
+// A resource over the hooks, for the upstream of a pooled or monotonic resource. It lasts as long as the
+// process, past every other static.
+std::pmr::memory_resource& KHookResource() noexcept;
 
 struct HookDeleter {
     void operator()(void* block) const noexcept { KFreeHook(block); }
@@ -64,5 +72,9 @@ struct HookAllocator {
 // For the large arrays that a reader builds and throws away: through the hooks, their pages come whole.
 template <class T>
 using HookVector = std::vector<T, HookAllocator<T>>;
+
+// For the tables of a load that grow with its objects: a hash map's buckets are one block.
+template <class Key, class Value, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
+using HookMap = std::unordered_map<Key, Value, Hash, Equal, HookAllocator<std::pair<const Key, Value>>>;
 
 }  // namespace zntkit

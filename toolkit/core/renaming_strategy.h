@@ -4,6 +4,7 @@
 #include <memory_resource>
 #include <unordered_map>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/name.h"
 
 namespace zntkit {
@@ -25,8 +26,7 @@ class UsedNames {
 public:
     // The record of each name comes from `memory`; the names' own text, where it is too long to be kept in
     // place, from the strings' allocator.
-    explicit UsedNames(std::pmr::memory_resource* memory = std::pmr::new_delete_resource())
-        : repeats_(memory) {}
+    explicit UsedNames(std::pmr::memory_resource* memory = &KHookResource()) : repeats_(memory) {}
 
     bool Contains(const KString& name) const { return repeats_.contains(name); }
     void Add(const KString& name) { repeats_.try_emplace(name, 0); }
@@ -94,7 +94,7 @@ private:
     Direction direction_;
     ClashMode clash_mode_ = ClashMode::kBoth;
     UsedNames used_;
-    std::unordered_map<KString, KString> first_spellings_;  // by lower-cased name
+    HookMap<KString, KString> first_spellings_;  // by lower-cased name
     bool ignore_case_clashes_ = false;
     bool replace_invalid_characters_ = true;
     bool prefix_leading_digit_ = false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/time.h"
 #include "toolkit/object/object.h"
 
@@ -98,7 +99,7 @@ private:
     std::unique_ptr<awCacheFileInterface> channels_;
     std::unique_ptr<awPointCache2IO> pc2_;
     // Kept from one sample to the next.
-    std::vector<float> floats_;
+    HookVector<float> floats_;
     KError error_;
 };
 

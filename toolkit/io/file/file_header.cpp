@@ -98,7 +98,7 @@ std::optional<HeaderExtension> FindAsciiExtensionIn(ByteBuffer text, bool whole)
         text.Shorten(std::string_view(text.Bytes().data(), text.Bytes().size()).find_last_of("\r\n") + 1);
     auto fields = std::make_unique<FieldTree>(std::make_unique<AsciiDecoder>(std::move(text)));
     const FieldDecoder& decoder = fields->Decoder();
-    std::vector<KFbxFieldValues> top;
+    HookVector<KFbxFieldValues> top;
     decoder.Parse(decoder.Whole(), top);
 
     const auto first =

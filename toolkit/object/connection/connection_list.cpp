@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "toolkit/core/memory.h"
+
 namespace zntkit {
 namespace {
 
@@ -53,12 +55,14 @@ void ConnectionList::ReserveOne() {
     // Doubling keeps appends linear; a first connection gets room for itself only.
     const std::size_t capacity = std::max<std::size_t>(1, 2 * size);
     if (capacity > kMaxCapacity) throw std::bad_alloc();
-    auto* block = static_cast<Block*>(::operator new(sizeof(Block) + capacity * sizeof(Slot)));
+    // The list of every object of a scene passes 64 KiB, so its block comes from the hooks.
+    auto* block = static_cast<Block*>(KMallocHook(sizeof(Block) + capacity * sizeof(Slot)));
+    if (!block) throw std::bad_alloc();
     block->size = static_cast<std::uint32_t>(size);
     block->capacity = static_cast<std::uint32_t>(capacity);
     block->gap_count = GapCount();
     if (block_) std::memcpy(static_cast<void*>(block + 1), Slots(), size * sizeof(Slot));
-    ::operator delete(std::exchange(block_, block));
+    KFreeHook(std::exchange(block_, block));
 }
 
 void ConnectionList::Append(const Connection& connection) {
@@ -92,7 +96,7 @@ void ConnectionList::Remove(ConnectionSerial serial) {
 }
 
 void ConnectionList::Clear() {
-    ::operator delete(std::exchange(block_, nullptr));
+    KFreeHook(std::exchange(block_, nullptr));
 }
 
 std::optional<std::size_t> ConnectionList::PositionOf(ConnectionSerial serial) const {

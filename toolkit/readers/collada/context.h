@@ -47,7 +47,7 @@ struct Context {
     ById<Material> materials;
     ById<LibraryAttribute> attributes;
     ById<ColladaControllerRecord> controllers;
-    ById<std::vector<VisualNode>> visual_scenes;
+    ById<HookVector<VisualNode>> visual_scenes;
     std::vector<XmlNode> animations;
     std::unordered_map<std::string, ColladaSidTarget> animation_targets;
     // For each joint that a skin names, whether a joint node of that id has been read.

@@ -4,11 +4,11 @@
 
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "toolkit/core/math/matrix.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/xml.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/geometry/shading/surface_material.h"
@@ -21,7 +21,7 @@ namespace zntkit::collada {
 
 // Of two entries with one id, the first counts.
 template <class T>
-using ById = std::unordered_map<std::string_view, T>;
+using ById = HookMap<std::string_view, T>;
 
 // The value under a key, or null.
 template <class Map, class Key>
@@ -131,7 +131,7 @@ struct VisualNode {
     XmlNode look_at;
     NodeTransform transform;
     Instance instance;
-    std::vector<VisualNode> children;
+    HookVector<VisualNode> children;
 };
 
 // Animation

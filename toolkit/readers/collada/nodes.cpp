@@ -110,7 +110,7 @@ bool ClaimJoint(Context& context, std::string_view id) {
 
 // Appends the node to `siblings`. The XML parser has bounded the depth. An "instance_node" is read like any
 // node, without following its url.
-bool ImportNode(Context& context, XmlNode element, std::vector<VisualNode>& siblings) {
+bool ImportNode(Context& context, XmlNode element, HookVector<VisualNode>& siblings) {
     if (!IsImportedNodeId(context, element)) return true;
     VisualNode& node = siblings.emplace_back();
     node.id = element.AttributeOr("id");
@@ -135,7 +135,7 @@ bool ImportNode(Context& context, XmlNode element, std::vector<VisualNode>& sibl
 }  // namespace
 
 bool ImportVisualScene(Context& context, XmlNode visual_scene) {
-    std::vector<VisualNode> nodes;
+    HookVector<VisualNode> nodes;
     for (const XmlNode child : visual_scene.Children()) {
         const std::string_view name = child.Name();
         if (name == "node") {

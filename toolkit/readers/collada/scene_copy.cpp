@@ -198,7 +198,7 @@ bool ImportScene(Context& context, XmlNode scene) {
         const std::string_view name = child.Name();
         if (name == "instance_visual_scene") {
             const DaeUrl url = DaeGetUrl(child);
-            const std::vector<VisualNode>* nodes = Find(context.visual_scenes, url.fragment);
+            const HookVector<VisualNode>* nodes = Find(context.visual_scenes, url.fragment);
             if (!nodes) return context.report.AddError("Scene not found: ", url.url);
             if (!CountUses(context, *nodes)) return false;
             chosen.emplace_back(*nodes);

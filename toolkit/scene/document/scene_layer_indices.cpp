@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/geometry/geometry.h"
 #include "toolkit/geometry/shading/surface_material.h"
@@ -56,9 +57,11 @@ std::vector<Object*> ListSources(const KFbxNode* node) {
 }
 
 // A file may connect a geometry to the scene twice.
-std::vector<KFbxGeometry*> ListGeometries(const KFbxScene& scene) {
-    std::vector<KFbxGeometry*> geometries;
-    std::unordered_set<const KFbxGeometry*> seen;
+HookVector<KFbxGeometry*> ListGeometries(const KFbxScene& scene) {
+    HookVector<KFbxGeometry*> geometries;
+    std::unordered_set<const KFbxGeometry*, std::hash<const KFbxGeometry*>,
+                       std::equal_to<const KFbxGeometry*>, HookAllocator<const KFbxGeometry*>>
+        seen;
     for (KFbxGeometry* geometry : scene.Sources<KFbxGeometry>()) {
         if (seen.insert(geometry).second) geometries.push_back(geometry);
     }

@@ -58,7 +58,7 @@ const char* AsciiDecoder::SkipSemicolon(const char* semicolon, const char* end) 
 
 void AsciiDecoder::PairBraces() {
     const char* const end = Bytes() + Whole().end;
-    std::vector<std::size_t> open_blocks;
+    HookVector<std::size_t> open_blocks;
     for (const char* place = Bytes(); (place = FindAnyOf<'"', ';', '{', '}'>(place, end)) != end;) {
         if (*place == '"') {
             place = ScanQuote(place, end).end;
@@ -101,8 +101,7 @@ std::optional<AsciiDecoder::Name> AsciiDecoder::NameBefore(const char* colon, co
     return Name{word, {word, colon}};
 }
 
-std::optional<std::uint32_t> AsciiDecoder::Parse(ByteRange level,
-                                                 std::vector<KFbxFieldValues>& fields) const {
+std::optional<std::uint32_t> AsciiDecoder::Parse(ByteRange level, HookVector<KFbxFieldValues>& fields) const {
     // Whatever precedes the first name belongs to a field without one.
     KFbxFieldValues field{.name = {}, .values = level, .block = {}};
     bool named = false;
@@ -267,7 +266,7 @@ std::span<const char> AsciiDecoder::ReadArray(ByteRange& rest, const KFbxFieldVa
                                               ByteBuffer& converted) const {
     const int count = LeadingInt(NextToken(rest)->substr(1));
     if (count < 1 || count * fbx::ElementSize(type) > limits::kMaxArrayBytes) return {};
-    std::vector<KFbxFieldValues> content;
+    HookVector<KFbxFieldValues> content;
     Parse(field.block, content);
     if (content.size() != 1 || CountValues(content[0].values) != count) return {};
     converted = ByteBuffer(count * fbx::ElementSize(type));

@@ -10,7 +10,7 @@ class AsciiDecoder final : public FieldDecoder {
 public:
     explicit AsciiDecoder(ByteBuffer text);
 
-    std::optional<std::uint32_t> Parse(ByteRange level, std::vector<KFbxFieldValues>& fields) const override;
+    std::optional<std::uint32_t> Parse(ByteRange level, HookVector<KFbxFieldValues>& fields) const override;
     int CountValues(ByteRange values) const override;
     char PeekType(ByteRange rest) const override;
 
@@ -42,7 +42,7 @@ private:
     void ReadElements(ByteRange& rest, char type, std::span<char> elements) const;
 
     // What lies between each pair of braces, in the order in which they open.
-    std::vector<ByteRange> blocks_;
+    HookVector<ByteRange> blocks_;
 };
 
 }  // namespace zntkit

@@ -123,7 +123,7 @@ std::optional<ByteRange> BinaryDecoder::IndexBinary(ByteRange values, std::uint3
 }
 
 std::optional<std::uint32_t> BinaryDecoder::Parse(ByteRange level,
-                                                  std::vector<KFbxFieldValues>& fields) const {
+                                                  HookVector<KFbxFieldValues>& fields) const {
     while (level.Size() >= fbx::kRecordHeaderSize) {
         const RecordHeader header = RecordHeader::Load(Bytes() + level.begin, order_);
         const std::uint32_t name_begin = level.begin + fbx::kRecordHeaderSize;

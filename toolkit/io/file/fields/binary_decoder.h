@@ -34,7 +34,7 @@ public:
           order_(order),
           inflation_(std::move(inflation)) {}
 
-    std::optional<std::uint32_t> Parse(ByteRange level, std::vector<KFbxFieldValues>& fields) const override;
+    std::optional<std::uint32_t> Parse(ByteRange level, HookVector<KFbxFieldValues>& fields) const override;
     int CountValues(ByteRange values) const override;
     char PeekType(ByteRange rest) const override;
 

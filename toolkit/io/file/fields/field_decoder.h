@@ -69,7 +69,7 @@ public:
 
     // Appends the fields of one level and answers where the level ended; nothing when it is damaged.
     virtual std::optional<std::uint32_t> Parse(ByteRange level,
-                                               std::vector<KFbxFieldValues>& fields) const = 0;
+                                               HookVector<KFbxFieldValues>& fields) const = 0;
 
     virtual int CountValues(ByteRange values) const = 0;
     virtual char PeekType(ByteRange rest) const = 0;

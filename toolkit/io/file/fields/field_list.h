@@ -66,11 +66,11 @@ private:
     std::span<const char> Keep(std::span<const char> bytes, ByteBuffer& converted);
 
     const FieldDecoder& decoder_;
-    std::vector<KFbxFieldValues> instances_;  // in file order
-    std::vector<std::uint32_t> field_of_instance_;
-    std::vector<std::uint32_t> grouped_instances_;
-    std::vector<KFbxField> fields_;
-    std::vector<std::uint32_t> table_;  // open addressing; holds a field's index plus one
+    HookVector<KFbxFieldValues> instances_;  // in file order
+    HookVector<std::uint32_t> field_of_instance_;
+    HookVector<std::uint32_t> grouped_instances_;
+    HookVector<KFbxField> fields_;
+    HookVector<std::uint32_t> table_;  // open addressing; holds a field's index plus one
 
     std::optional<std::size_t> current_field_;
     KFbxFieldValues* current_ = nullptr;
@@ -78,8 +78,7 @@ private:
     std::int64_t values_read_ = 0;
 
     char inline_texts_[kInlineTextSize];
-    std::pmr::monotonic_buffer_resource texts_{inline_texts_, kInlineTextSize,
-                                               std::pmr::new_delete_resource()};
+    std::pmr::monotonic_buffer_resource texts_{inline_texts_, kInlineTextSize, &KHookResource()};
     std::unordered_map<const KFbxFieldValues*, ByteBuffer> converted_;
 };
 

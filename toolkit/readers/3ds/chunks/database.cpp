@@ -46,7 +46,7 @@ FtkChunk* GetEntry(const FtkDatabase& database, const FtkNameList& list, int ind
                                                                                   : nullptr;
 }
 
-FtkChunk* FindNamed(const FtkDatabase& database, const std::unordered_map<std::string, FtkChunk*>& chunks,
+FtkChunk* FindNamed(const FtkDatabase& database, const HookMap<std::string, FtkChunk*>& chunks,
                     const std::string& name) {
     const auto found = chunks.find(name);
     return !FtkErrorPending(database.context) && found != chunks.end() ? found->second : nullptr;
@@ -123,8 +123,8 @@ const FtkNodeList& FtkGetNodeList(FtkDatabase& database, FtkTag tag) {
     return database.nodes[tag];
 }
 
-FtkChunk* FtkObjectByIndex(FtkDatabase& database, std::vector<FtkChunk*> FtkObjectList::*kind, int index) {
-    const std::vector<FtkChunk*>& objects = FtkUpdateObjectList(database).*kind;
+FtkChunk* FtkObjectByIndex(FtkDatabase& database, HookVector<FtkChunk*> FtkObjectList::*kind, int index) {
+    const HookVector<FtkChunk*>& objects = FtkUpdateObjectList(database).*kind;
     return !FtkErrorPending(database.context) && IsValidIndex(index, objects.size()) ? objects[index]
                                                                                      : nullptr;
 }

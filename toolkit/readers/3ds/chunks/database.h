@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/readers/3ds/chunks/chunk.h"
 
 namespace zntkit {
@@ -14,18 +15,18 @@ struct FtkNameEntry {
     FtkChunk* chunk = nullptr;
 };
 
-using FtkNameList = std::vector<FtkNameEntry>;
+using FtkNameList = HookVector<FtkNameEntry>;
 
 // The named objects, all together and by kind.
 struct FtkObjectList {
     FtkNameList entries;
-    std::vector<FtkChunk*> meshes, cameras, omni_lights, spot_lights;
+    HookVector<FtkChunk*> meshes, cameras, omni_lights, spot_lights;
 };
 
 // The key-frame nodes of one tag that have a header. An instance is listed as "name.instance".
 struct FtkNodeList {
     FtkNameList entries;
-    std::unordered_map<std::string, FtkChunk*> first_by_name, first_by_header_name;
+    HookMap<std::string, FtkChunk*> first_by_name, first_by_header_name;
 };
 
 // The chunk tree of a file, which must stay open for as long as the database is queried. Each list is built
@@ -61,7 +62,7 @@ const FtkNodeList& FtkGetNodeList(FtkDatabase& database, FtkTag tag);
 
 // Lookups take constant time, and answer null when nothing matches or an error is pending.
 
-FtkChunk* FtkObjectByIndex(FtkDatabase& database, std::vector<FtkChunk*> FtkObjectList::*kind, int index);
+FtkChunk* FtkObjectByIndex(FtkDatabase& database, HookVector<FtkChunk*> FtkObjectList::*kind, int index);
 FtkChunk* FtkMaterialChunkByIndex(FtkDatabase& database, int index);
 FtkChunk* FtkNodeByIndex(FtkDatabase& database, int index, FtkTag tag);
 // By the name in the list.

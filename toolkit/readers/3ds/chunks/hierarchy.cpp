@@ -14,10 +14,10 @@ struct Entry {
     std::uint16_t parent_id;
 };
 
-using EntriesById = std::unordered_map<std::size_t, const Entry*>;
+using EntriesById = HookMap<std::size_t, const Entry*>;
 
-std::vector<Entry> ListEntries(FtkContext& context, const FtkChunk& section) {
-    std::vector<Entry> entries;
+HookVector<Entry> ListEntries(FtkContext& context, const FtkChunk& section) {
+    HookVector<Entry> entries;
     for (FtkChunk* node = section.children.get(); node; node = node->sibling.get()) {
         FtkChunk* header = FtkIsHierarchyNodeTag(node->tag) ? FtkFindChunk(node, NODE_HDR) : nullptr;
         if (!header) continue;
@@ -28,7 +28,7 @@ std::vector<Entry> ListEntries(FtkContext& context, const FtkChunk& section) {
     return entries;
 }
 
-EntriesById IndexEntries(const std::vector<Entry>& entries) {
+EntriesById IndexEntries(const HookVector<Entry>& entries) {
     const bool renumber = std::any_of(entries.begin(), entries.end(),
                                       [](const Entry& entry) { return entry.id == kFtkNoNodeId; });
     EntriesById by_id;
@@ -56,7 +56,7 @@ void SetParentName(FtkChunk& header, const std::string& name) {
 void FtkAssignParentNames(FtkDatabase& database) {
     const FtkChunk* section = FtkFindChunk(database.top.get(), KFDATA);
     if (!section) return;
-    const std::vector<Entry> entries = ListEntries(database.context, *section);
+    const HookVector<Entry> entries = ListEntries(database.context, *section);
     if (FtkErrorPending(database.context)) return;
 
     const EntriesById by_id = IndexEntries(entries);

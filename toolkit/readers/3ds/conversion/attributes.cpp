@@ -30,8 +30,8 @@ constexpr unsigned kConvertedArrays = FtkMeshArrays::kVertices | FtkMeshArrays::
                                       FtkMeshArrays::kVertexFlags;
 
 // For each record, how many actors show it.
-std::vector<int> CountShowings(const Cast<FtkMeshObject, FtkObjectMotion>& objects) {
-    std::vector<int> showings(objects.records.size());
+HookVector<int> CountShowings(const Cast<FtkMeshObject, FtkObjectMotion>& objects) {
+    HookVector<int> showings(objects.records.size());
     for (const auto& actor : objects.actors) {
         if (actor.record) ++showings[*actor.record];
     }
@@ -39,7 +39,7 @@ std::vector<int> CountShowings(const Cast<FtkMeshObject, FtkObjectMotion>& objec
 }
 
 bool CreateMeshes(KFbxManager& manager, Model& model, const Materials& materials) {
-    std::vector<int> showings_left = CountShowings(model.objects);
+    HookVector<int> showings_left = CountShowings(model.objects);
     for (auto& actor : model.objects.actors) {
         if (!actor.record) continue;
         KFbxMesh* mesh = KFbxMesh::Create(&manager, "");

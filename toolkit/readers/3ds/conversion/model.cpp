@@ -18,8 +18,8 @@ template <class Item>
 using Getter = std::optional<Item> (*)(FtkDatabase&, int);
 
 template <class Item>
-std::vector<Item> FetchAll(FtkDatabase& database, int count, Getter<Item> get) {
-    std::vector<Item> items;
+HookVector<Item> FetchAll(FtkDatabase& database, int count, Getter<Item> get) {
+    HookVector<Item> items;
     for (int index = 0; index < count && !FtkErrorPending(database.context); ++index) {
         if (std::optional<Item> item = get(database, index)) items.push_back(std::move(*item));
     }
@@ -41,8 +41,8 @@ std::size_t CountKeys(const FtkCameraMotion& m) {
 }
 
 template <class Motion>
-std::vector<Actor<Motion>> FetchActors(FtkDatabase& database, int count, Getter<Motion> get) {
-    std::vector<Actor<Motion>> actors;
+HookVector<Actor<Motion>> FetchActors(FtkDatabase& database, int count, Getter<Motion> get) {
+    HookVector<Actor<Motion>> actors;
     std::unordered_set<std::string> names;
     [[maybe_unused]] Allowance repeated_keys(static_cast<std::int64_t>(limits::kMaxRepeated3dsKeys));
     for (int index = 0; index < count && !FtkErrorPending(database.context); ++index) {
@@ -96,7 +96,7 @@ void MatchRecords(Cast<Record, Motion>& cast) {
         std::vector<std::size_t> records;
         std::size_t taken = 0;
     };
-    std::unordered_map<std::string_view, Namesakes> by_name;
+    HookMap<std::string_view, Namesakes> by_name;
     for (std::size_t i = 0; i < cast.records.size(); ++i)
         by_name[cast.records[i].name].records.push_back(i);
 
@@ -139,7 +139,7 @@ constexpr std::int64_t kInstancedItemBytes = 160;
 
 // The items that instances add to those of the file.
 std::uint64_t CountInstancedItems(const Cast<FtkMeshObject, FtkObjectMotion>& objects) {
-    std::vector<std::uint64_t> uses(objects.records.size());
+    HookVector<std::uint64_t> uses(objects.records.size());
     for (const auto& actor : objects.actors) {
         if (actor.record) ++uses[*actor.record];
     }

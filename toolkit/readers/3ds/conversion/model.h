@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/core/math/vector.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/readers/3ds/options.h"
 #include "toolkit/readers/3ds/records/camera.h"
 #include "toolkit/readers/3ds/records/light.h"
@@ -39,8 +40,8 @@ struct Actor {
 // Every record has at least one actor.
 template <class Record, class Motion>
 struct Cast {
-    std::vector<Record> records;
-    std::vector<Actor<Motion>> actors;
+    HookVector<Record> records;
+    HookVector<Actor<Motion>> actors;
 };
 
 struct Model {
@@ -51,7 +52,7 @@ struct Model {
     double unit_scale = 1.0;
     FtkMeshSet settings;
     FtkBackground background;
-    std::vector<FtkMaterial> materials;
+    HookVector<FtkMaterial> materials;
     Cast<FtkMeshObject, FtkObjectMotion> objects;
     Cast<FtkLight, FtkOmniMotion> omni_lights;
     Cast<FtkLight, FtkSpotMotion> spot_lights;

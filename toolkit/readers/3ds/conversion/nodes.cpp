@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/scene/node/node.h"
@@ -90,7 +91,7 @@ private:
     }
 
     KFbxNode& top_;
-    std::unordered_map<std::string_view, KFbxNode*> nodes_;
+    HookMap<std::string_view, KFbxNode*> nodes_;
 };
 
 KFbxNode* AddReferenceNode(KFbxScene& scene, double unit_scale) {

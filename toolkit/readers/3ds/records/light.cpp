@@ -47,7 +47,7 @@ FtkSpot ReadSpot(FtkContext& context, FtkChunk& body) {
     return spot;
 }
 
-std::optional<FtkLight> GetLight(FtkDatabase& database, std::vector<FtkChunk*> FtkObjectList::*kind,
+std::optional<FtkLight> GetLight(FtkDatabase& database, HookVector<FtkChunk*> FtkObjectList::*kind,
                                  int index) {
     FtkChunk* object = FtkRequireScene(database) ? FtkObjectByIndex(database, kind, index) : nullptr;
     return object ? FtkReadLight(database.context, *object) : std::nullopt;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/object/object.h"
 #include "toolkit/object/weak_object.h"
 
@@ -35,7 +36,7 @@ public:
 private:
     WeakObject<KFbxObject>& Slot(const ObjectKey& key);
 
-    std::unordered_map<KString, WeakObject<KFbxObject>, TextHash, std::equal_to<>> by_name_;
+    HookMap<KString, WeakObject<KFbxObject>, TextHash, std::equal_to<>> by_name_;
     std::map<std::int64_t, WeakObject<KFbxObject>> by_id_;
 };
 

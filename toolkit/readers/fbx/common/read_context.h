@@ -5,6 +5,7 @@
 
 #include "toolkit/core/allowance.h"
 #include "toolkit/core/limits.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/io/file/field_scope.h"
 #include "toolkit/io/import/options/fbx_options.h"
 #include "toolkit/io/import/reader.h"
@@ -60,7 +61,7 @@ struct ReadContext {
     KFbxScene* scene = nullptr;                     // the document, when it is a scene
 
     ObjectMap objects;
-    std::vector<WeakObject<KFbxNode>> models;  // in the order of their creation
+    HookVector<WeakObject<KFbxNode>> models;  // in the order of their creation
     TemplateMap templates;
     KTypeReadReferences references;
     // The data types that names have led to, which spares each property the process-wide table and its lock.
