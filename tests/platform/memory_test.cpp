@@ -15,6 +15,14 @@
 #include "platform/common/page_mapping.h"
 #include "tests/support/mapped_block_ranges.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+
 namespace zntkit::platform {
 namespace {
 
@@ -22,16 +30,27 @@ constexpr std::size_t kKibibyte = 1024;
 constexpr std::size_t kMebibyte = kKibibyte * kKibibyte;
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressesChecked = true;
+#define ZNT_ADDRESSES_CHECKED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
+#define ZNT_ADDRESSES_CHECKED 1
+#endif
+#endif
+
+#ifdef ZNT_ADDRESSES_CHECKED
 constexpr bool kAddressesChecked = true;
 #else
 constexpr bool kAddressesChecked = false;
 #endif
+
+// Whether the address sanitizer would report a touch of any of the bytes.
+bool AnyByteUntouchable([[maybe_unused]] const void* start, [[maybe_unused]] std::size_t bytes) {
+#ifdef ZNT_ADDRESSES_CHECKED
+    return __asan_region_is_poisoned(const_cast<void*>(start), bytes) != nullptr;
 #else
-constexpr bool kAddressesChecked = false;
+    return false;
 #endif
+}
 
 struct BlockDeleter {
     void operator()(void* block) const noexcept { FreeBlock(block); }
@@ -313,6 +332,37 @@ TEST(MemoryDeathTest, TouchingBytesThatNoBlockUsesIsCaught) {
                 static_cast<void>(*static_cast<volatile std::uint8_t*>(block + test.offset));
             },
             "use-after-poison");
+    }
+}
+
+// Pages given back to the system leave every byte touchable, since what is mapped there next, a thread's
+// stack or another library's pages, is not the library's to mark: a block freed with no keeper, the end that
+// a block gives up when it shrinks in place, and a slab whose last block is freed.
+TEST(Memory, PagesGivenBackAreLeftTouchable) {
+    if (!kAddressesChecked || !MapsBlocksApart()) GTEST_SKIP() << "addresses are not checked";
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::size_t resized;  // 0 to free the block
+        std::size_t from;     // the first byte given back
+        std::size_t to;
+    };
+    constexpr Case kCases[] = {
+        {"a block mapped alone", 3 * kMebibyte, 0, 0, 3 * kMebibyte},
+        {"the end of a block shrunk in place", 9 * kMebibyte, 3 * kMebibyte, 4 * kMebibyte, 9 * kMebibyte},
+        {"a slab", 700 * kKibibyte, 0, 0, 2 * kMebibyte},
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.what);
+        BlockPtr block{static_cast<std::uint8_t*>(AllocateBlock(test.size))};
+        ASSERT_TRUE(IsMappedBlock(block.get()));
+        std::uint8_t* const start = block.get();
+        if (test.resized == 0) {
+            block.reset();
+        } else {
+            ASSERT_EQ(ResizeBlock(block.get(), test.size, test.resized), start);
+        }
+        EXPECT_FALSE(AnyByteUntouchable(start + test.from, test.to - test.from));
     }
 }
 

@@ -26,7 +26,8 @@ constexpr std::size_t kKibibyte = 1024;
 constexpr std::size_t kMebibyte = kKibibyte * kKibibyte;
 
 // Pooled blocks of several classes, blocks mapped alone, and blocks that grow from one to the other and in
-// place, in turn on each thread, so that slabs empty and fill and mappings are kept, taken and given back.
+// place and shrink, in turn on each thread, so that slabs empty and fill and mappings are kept, taken and
+// given back.
 void TakeAndGiveBack(std::size_t first) {
     constexpr std::size_t kSizes[] = {64 * kKibibyte, 300 * kKibibyte, 900 * kKibibyte, 3 * kMebibyte,
                                       12 * kMebibyte};
@@ -39,6 +40,12 @@ void TakeAndGiveBack(std::size_t first) {
         block = static_cast<std::uint8_t*>(platform::ResizeBlock(block, size, 2 * size + 1));
         ASSERT_NE(block, nullptr);
         ASSERT_EQ(block[size - 1], static_cast<std::uint8_t>(round));
+        // A block mapped alone gives up the end of its pages, and pieces kept past the new bound go with it.
+        if (round % 2 == 0) {
+            block = static_cast<std::uint8_t*>(platform::ResizeBlock(block, 2 * size + 1, size / 2));
+            ASSERT_NE(block, nullptr);
+            ASSERT_EQ(block[size / 2 - 1], static_cast<std::uint8_t>(round));
+        }
         held.push_back(block);
         if (round % 3 != 0) {
             platform::FreeBlock(held.front());
