@@ -16,11 +16,14 @@
 #include "tests/support/mapped_block_ranges.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
+#define ZNT_ADDRESSES_CHECKED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/asan_interface.h>
+#define ZNT_ADDRESSES_CHECKED 1
 #endif
+#endif
+#ifdef ZNT_ADDRESSES_CHECKED
+#include <sanitizer/asan_interface.h>
 #endif
 
 namespace zntkit::platform {
@@ -28,29 +31,6 @@ namespace {
 
 constexpr std::size_t kKibibyte = 1024;
 constexpr std::size_t kMebibyte = kKibibyte * kKibibyte;
-
-#if defined(__SANITIZE_ADDRESS__)
-#define ZNT_ADDRESSES_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZNT_ADDRESSES_CHECKED 1
-#endif
-#endif
-
-#ifdef ZNT_ADDRESSES_CHECKED
-constexpr bool kAddressesChecked = true;
-#else
-constexpr bool kAddressesChecked = false;
-#endif
-
-// Whether the address sanitizer would report a touch of any of the bytes.
-bool AnyByteUntouchable([[maybe_unused]] const void* start, [[maybe_unused]] std::size_t bytes) {
-#ifdef ZNT_ADDRESSES_CHECKED
-    return __asan_region_is_poisoned(const_cast<void*>(start), bytes) != nullptr;
-#else
-    return false;
-#endif
-}
 
 struct BlockDeleter {
     void operator()(void* block) const noexcept { FreeBlock(block); }
@@ -282,7 +262,7 @@ std::size_t MappedBytes() {
 // Pieces kept may reach what the blocks in use hold, and no more once a block in use gives back the end of
 // its pages.
 TEST(Memory, PagesKeptShrinkWithTheBlocksInUse) {
-    if (!MapsBlocksApart()) GTEST_SKIP() << "every block is the C library's";
+    ASSERT_TRUE(MapsBlocksApart());
     const PageKeeper keeper;
     const std::size_t before = MappedBytes();
     const BlockPtr in_use{static_cast<std::uint8_t*>(AllocateBlock(40 * kMebibyte))};
@@ -293,11 +273,12 @@ TEST(Memory, PagesKeptShrinkWithTheBlocksInUse) {
     EXPECT_LE(MappedBytes() - before, 2 * 4 * kMebibyte);
 }
 
+#ifdef ZNT_ADDRESSES_CHECKED
 // Under the address sanitizer the bytes of the library's pages that no block uses can't be touched, as past
 // the end of the C library's blocks: past a block's end, whatever sizes it had, and once it is freed while
 // its pages stay mapped.
 TEST(MemoryDeathTest, TouchingBytesThatNoBlockUsesIsCaught) {
-    if (!kAddressesChecked || !MapsBlocksApart()) GTEST_SKIP() << "addresses are not checked";
+    ASSERT_TRUE(MapsBlocksApart());
     struct Case {
         const char* what;
         std::size_t size;
@@ -339,7 +320,7 @@ TEST(MemoryDeathTest, TouchingBytesThatNoBlockUsesIsCaught) {
 // stack or another library's pages, is not the library's to mark: a block freed with no keeper, the end that
 // a block gives up when it shrinks in place, and a slab whose last block is freed.
 TEST(Memory, PagesGivenBackAreLeftTouchable) {
-    if (!kAddressesChecked || !MapsBlocksApart()) GTEST_SKIP() << "addresses are not checked";
+    ASSERT_TRUE(MapsBlocksApart());
     struct Case {
         const char* what;
         std::size_t size;
@@ -362,9 +343,10 @@ TEST(Memory, PagesGivenBackAreLeftTouchable) {
         } else {
             ASSERT_EQ(ResizeBlock(block.get(), test.size, test.resized), start);
         }
-        EXPECT_FALSE(AnyByteUntouchable(start + test.from, test.to - test.from));
+        EXPECT_EQ(__asan_region_is_poisoned(start + test.from, test.to - test.from), nullptr);
     }
 }
+#endif  // ZNT_ADDRESSES_CHECKED
 
 TEST(Memory, OnlySmallBlocksAreTheCLibrarysAndLargeOnesStartOnAHugePage) {
     const BlockPtr small{static_cast<std::uint8_t*>(AllocateBlock(64 * kKibibyte - 1))};
