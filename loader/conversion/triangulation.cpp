@@ -214,6 +214,10 @@ private:
 
     // Links the corners at each place into a ring, through a table of places that is open to the next slot.
     void LinkCopies() {
+        // Odd multipliers with their bits well spread, so that the top bits of a product depend on all of a
+        // coordinate's bits.
+        constexpr std::uint64_t kMixX = 0x9E3779B97F4A7C15u;
+        constexpr std::uint64_t kMixY = 0xC2B2AE3D27D4EB4Fu;
         const int count = static_cast<int>(points_.size());
         const std::size_t slots = std::bit_ceil(2 * points_.size());
         const int shift = 64 - std::countr_zero(slots);
@@ -225,9 +229,9 @@ private:
             const Point2 p = points_[corner];
             if (!IsSame(p, p)) continue;  // not a number, so at no place
             // Adding zero makes both zeros one.
-            const std::uint64_t key = std::bit_cast<std::uint64_t>(p.x + 0.0) * 0x9E3779B97F4A7C15u ^
-                                      std::bit_cast<std::uint64_t>(p.y + 0.0) * 0xC2B2AE3D27D4EB4Fu;
-            auto slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> shift);
+            const std::uint64_t key = std::bit_cast<std::uint64_t>(p.x + 0.0) * kMixX ^
+                                      std::bit_cast<std::uint64_t>(p.y + 0.0) * kMixY;
+            auto slot = static_cast<std::size_t>((key * kMixX) >> shift);
             while (places_[slot] != kNone && !IsSame(points_[places_[slot]], p)) {
                 slot = (slot + 1) & (slots - 1);
             }
