@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "toolkit/core/ascii.h"
 #include "toolkit/core/file_system.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/path.h"
 #include "toolkit/io/import/xref_manager.h"
 #include "toolkit/object/message/message.h"
@@ -17,6 +18,9 @@
 
 namespace zntkit {
 namespace {
+
+// What a comparison or a hash reads of a file at once.
+constexpr std::size_t kReadBlockBytes = 64 << 10;
 
 constexpr char kCopyFailed[] = R"({object}.{property}: Unable to copy copy "{source}" to "{dest}".)";
 
@@ -67,19 +71,25 @@ bool IsUpToDate(const KString& copy, const KString& source) {
            KFbxGetFileSize(copy) == KFbxGetFileSize(source);
 }
 
+// 2^64 divided by the golden ratio: odd, with its bits well spread.
+constexpr std::uint64_t kGoldenMix = 0x9E3779B97F4A7C15;
+// The offset and prime of the 64-bit FNV-1a hash.
+constexpr std::uint64_t kFnvOffset = 0xCBF29CE484222325;
+constexpr std::uint64_t kFnvPrime = 0x100000001B3;
+
 std::uint64_t Mixed(std::uint64_t first, std::uint64_t second) {
-    return first ^ (second + 0x9E3779B97F4A7C15 + (first << 6) + (first >> 2));
+    return first ^ (second + kGoldenMix + (first << 6) + (first >> 2));
 }
 
 // A hash of the file's bytes, so that a file is compared byte by byte only with those that likely match it.
 std::optional<std::uint64_t> ContentHash(const KString& path) {
     const platform::File file = platform::OpenFile(path, "rb");
     if (!file) return std::nullopt;
-    std::uint64_t hash = 0xCBF29CE484222325;  // 64-bit FNV-1a
-    std::vector<unsigned char> block(1 << 16);
+    std::uint64_t hash = kFnvOffset;
+    HookVector<unsigned char> block(kReadBlockBytes);
     for (std::size_t count; (count = std::fread(block.data(), 1, block.size(), file.get())) != 0;) {
         for (std::size_t i = 0; i < count; ++i)
-            hash = (hash ^ block[i]) * 0x100000001B3;
+            hash = (hash ^ block[i]) * kFnvPrime;
     }
     if (std::ferror(file.get())) return std::nullopt;
     return hash;
@@ -87,21 +97,20 @@ std::optional<std::uint64_t> ContentHash(const KString& path) {
 
 // Whether the two files hold the same bytes; false when either can't be read to its end.
 bool HoldsSameBytes(const KString& copy, const KString& source) {
-    constexpr std::size_t kBlockSize = 1 << 16;
     const std::optional<platform::FileStatus> copy_status = platform::GetStatus(copy);
     const std::optional<platform::FileStatus> source_status = platform::GetStatus(source);
     if (!copy_status || !source_status || copy_status->size != source_status->size) return false;
     const platform::File first = platform::OpenFile(copy, "rb");
     const platform::File second = platform::OpenFile(source, "rb");
     if (!first || !second) return false;
-    std::vector<char> mine(kBlockSize), theirs(kBlockSize);
+    HookVector<char> mine(kReadBlockBytes), theirs(kReadBlockBytes);
     for (;;) {
-        const std::size_t count = std::fread(mine.data(), 1, kBlockSize, first.get());
-        if (std::fread(theirs.data(), 1, kBlockSize, second.get()) != count ||
+        const std::size_t count = std::fread(mine.data(), 1, kReadBlockBytes, first.get());
+        if (std::fread(theirs.data(), 1, kReadBlockBytes, second.get()) != count ||
             !std::equal(mine.begin(), mine.begin() + count, theirs.begin())) {
             return false;
         }
-        if (count < kBlockSize) return !std::ferror(first.get()) && !std::ferror(second.get());
+        if (count < kReadBlockBytes) return !std::ferror(first.get()) && !std::ferror(second.get());
     }
 }
 
