@@ -18,11 +18,13 @@ as_root() {
     if is_root; then "$@"; else sudo "$@"; fi
 }
 
-# Whether sudo may be used: without asking, or after asking once on the terminal, where there is one.
+# Whether sudo may be used: without asking, or after asking once on the terminal, where there is one. sudo asks,
+# and says a password was wrong, on the terminal; its refusal goes to standard error, and is left out for the
+# remedy that follows it.
 may_use_sudo() {
     command -v sudo >/dev/null || return 1
     sudo -n true 2>/dev/null && return 0
-    (: </dev/tty) 2>/dev/null && sudo -v
+    (: </dev/tty) 2>/dev/null && sudo -v 2>/dev/null
 }
 
 # Installs those of the named Debian packages that are missing. Elsewhere they are the user's to provide.

@@ -21,10 +21,13 @@ done
 stand_in system dpkg-query '[[ " $MISSING " == *" ${@: -1} "* ]] || printf installed'
 # apt-get says what it does whatever it is asked, as dpkg does through it.
 stand_in system apt-get 'echo "apt-get $1 progress"; exit "${APT_STATUS:-0}"'
-# sudo as a user meets it who may use it without a password, after giving one, or not at all.
+# sudo as a user meets it who may use it without a password, after giving one, or not at all. Refusing, it says
+# so on standard error, as sudo does.
 stand_in allows sudo '[[ $1 == -* ]] || exec "$@"'
 stand_in asks sudo '[[ $1 == -n ]] && exit 1; [[ $1 == -v ]] || exec "$@"'
-stand_in refuses sudo 'exit 1'
+stand_in refuses sudo '[[ $1 == -n ]] && echo "sudo: a password is required" >&2
+[[ $1 == -v ]] && echo "Sorry, user ${USER:-nobody} may not run sudo on $HOSTNAME." >&2
+exit 1'
 
 # run_case ROOT SUDO TERMINAL MISSING APT_STATUS: the standard error, the status and the calls of need_packages.
 run_case() {
