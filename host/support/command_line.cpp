@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace znthost {
@@ -48,7 +49,8 @@ std::optional<CommandLine> ParseCommandLine(std::span<const std::string> argumen
     CommandLine command;
     const auto set_time = [&](std::string_view value) {
         if (!ParseMilliseconds(value, command.milliseconds))
-            error = "--time takes a whole number of milliseconds";
+            error = "--time takes a whole number of milliseconds from 0 to " +
+                    std::to_string(std::numeric_limits<std::uint32_t>::max());
     };
     bool options_ended = false;
     for (std::size_t i = 0; i < arguments.size() && error.empty(); ++i) {

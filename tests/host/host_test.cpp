@@ -39,6 +39,21 @@ TEST(CommandLine, RefusesWrongUsage) {
     }
 }
 
+// A time past the loader's range is a whole number all the same, so the reason gives the range.
+TEST(CommandLine, SaysWhichTimesItTakes) {
+    const std::string reason = "--time takes a whole number of milliseconds from 0 to 4294967295";
+    for (const Arguments& arguments : std::vector<Arguments>{
+             {"a", "--time", "99999999999"}, {"a", "--time=4294967296"}, {"a", "--time", "1.5"}}) {
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(arguments, error));
+        EXPECT_EQ(error, reason) << arguments.back();
+    }
+    std::string error;
+    const auto longest = ParseCommandLine(Arguments{"a", "--time", "4294967295"}, error);
+    ASSERT_TRUE(longest) << error;
+    EXPECT_EQ(longest->milliseconds, 4294967295u);
+}
+
 TEST(CommandLine, TakesJoinedTimesAndModelsAfterTheEndOfOptions) {
     std::string error;
     const auto command = ParseCommandLine(Arguments{"--time=250", "--", "-a.fbx"}, error);
