@@ -94,10 +94,14 @@ std::string FindReadFile(const ModelFile& model) {
             .append(kFbxDataFolderExtension)
             .append(1, separator);
     if (!IsFolder(folder)) return model.path;
+    // Where none opens, one that is there but can't be read tells more than one that is missing.
+    std::optional<std::string> present;
     for (const std::string_view name : kFbxProjectFileNames) {
-        if (OpenFile(folder + std::string{name}, "rb")) return folder + std::string{name};
+        std::string file = folder + std::string{name};
+        if (OpenFile(file, "rb")) return file;
+        if (!present && GetStatus(file)) present = std::move(file);
     }
-    return folder + std::string{kFbxProjectFileNames.back()};
+    return present.value_or(folder + std::string{kFbxProjectFileNames.back()});
 }
 
 }  // namespace zntkit::platform

@@ -117,6 +117,11 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
     folder_.Write("project.fbd/Project.bin", fbx);
     folder_.Write("hollow.fbx", fbx);
     folder_.Write("hollow.fbd/Project.fbx", fbx);
+    // A project file that can't be read is the one to describe, and one after it that can is read.
+    folder_.Write("shelved.fbx", fbx);
+    folder_.Write("shelved.fbd/Project.txt/inside", fbx);
+    folder_.Write("reshelved.fbd/Project.txt/inside", fbx);
+    folder_.Write("reshelved.fbd/Project.bin", fbx);
     const auto path = [&](std::string_view name) { return folder_.Path(name); };
     const struct {
         std::string argument;
@@ -137,6 +142,10 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
         {path("hollow.fbx"),
          "can't load " + path("hollow.fbx") + ": " + path("hollow.fbd/Project.bin") + ": no such file",
          kFailed},
+        {path("shelved.fbx"),
+         "can't load " + path("shelved.fbx") + ": " + path("shelved.fbd/Project.txt") + ": it is a folder",
+         kFailed},
+        {path("reshelved.fbx"), "", kSuccess},
         {path("notes.txt"),
          "can't load " + path("notes.txt") + ": " + path("notes.txt.fbx") + ": no such file", kFailed},
         {path("empty"), "can't load " + path("empty") + ": " + path("empty.fbx") + ": it is empty", kFailed},
