@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "host/support/command_line.h"
+#include "host/support/fbx_version.h"
 #include "host/support/plugin.h"
 #include "host/support/progress.h"
 #include "host/support/report.h"
@@ -61,19 +62,25 @@ bool IsBinary(std::string_view bytes) {
     });
 }
 
-// What the start of a file that FBX failed to open shows from outside: the readers refuse a binary file
-// without the signature, which is what a file of another format shows, and a text that doesn't begin as an
-// ascii file does. The library says no more than that the step failed. The file described is named where it
-// isn't the path given, as a path without an extension or with a data folder reads another.
+// What the start of a file that FBX failed to open shows from outside: the readers refuse a file of a version
+// past those they read, a binary file without the signature, which is what a file of another format shows,
+// and a text that doesn't begin as an ascii file does. The library says no more than that the step failed.
+// The file described is named where it isn't the path given, as a path without an extension or with a data
+// folder reads another.
 std::string DescribeFailedOpen(const ModelFile& model, const std::string& path,
                                const std::string& read_file) {
     if (model.format != ModelFormat::kFbx) return {};
     const zntkit::platform::File file = zntkit::platform::OpenFile(read_file, "rb");
     if (!file) return {};
-    char head[256];
+    // Enough for the header extension of any file written as usual; whether it is text shows sooner.
+    char head[4096];
+    constexpr std::size_t kTextTestSize = 256;
     const std::string_view bytes{head, std::fread(head, 1, sizeof head, file.get())};
     const std::string subject = "; " + (read_file == path ? std::string{"it"} : read_file);
-    if (!IsBinary(bytes)) return subject + " is text that doesn't read as FBX ascii";
+    if (const auto version = FindUnreadFbxVersion(bytes, std::feof(file.get()) != 0))
+        return subject + " is FBX of version " + FormatFbxVersion(*version) +
+               ", which the library doesn't read";
+    if (!IsBinary(bytes.substr(0, kTextTestSize))) return subject + " is text that doesn't read as FBX ascii";
     if (bytes.starts_with(kFbxBinarySignature)) return {};
     return subject + " is binary, but doesn't begin with the FBX signature";
 }

@@ -3,10 +3,12 @@
 #include <gmock/gmock.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "host/support/plugin.h"
 #include "platform/file_system.h"
 #include "tests/support/temp_folder.h"
+#include "toolkit/io/file/format.h"
 
 namespace znthost {
 namespace {
@@ -161,6 +164,47 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
     }
 }
 
+// The header extension's version counts where the file has one, rather than that of the first line.
+constexpr char kAsciiExtensionOfVersion8[] =
+    "; FBX 7.4.0 project file\n"
+    "FBXHeaderExtension:  {\n"
+    "    FBXHeaderVersion: 1003\n"
+    "    FBXVersion: 8000\n"
+    "}\n";
+
+std::string LittleEndian(std::uint32_t value) {
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8) {
+        bytes += static_cast<char>(value >> shift & 0xFF);
+    }
+    return bytes;
+}
+
+// A record of the 32-bit layout that starts at `start`, with values of that many bytes.
+std::string BinaryRecord(std::size_t start, std::string_view name, std::uint32_t value_count,
+                         std::string_view values, std::string_view children = {}) {
+    using zntkit::fbx::kRecordHeaderSize;
+    const std::size_t end = start + kRecordHeaderSize + name.size() + values.size() + children.size();
+    return LittleEndian(static_cast<std::uint32_t>(end)) + LittleEndian(value_count) +
+           LittleEndian(static_cast<std::uint32_t>(values.size())) + static_cast<char>(name.size()) +
+           std::string{name} + std::string{values} + std::string{children};
+}
+
+// A binary file of nothing but its header and, where a version is given for it, a header extension.
+std::string BinaryFbx(std::uint32_t header_version, std::optional<std::int32_t> extension_version) {
+    namespace fbx = zntkit::fbx;
+    const std::string end_of_level(fbx::kRecordHeaderSize, '\0');
+    std::string file = std::string{fbx::kBinarySignature} + '\0' + fbx::kBinaryHeaderFiller + '\0' +
+                       LittleEndian(header_version);
+    if (extension_version) {
+        const std::size_t field = file.size() + fbx::kRecordHeaderSize + fbx::kHeaderExtensionField.size();
+        const std::string value = fbx::kInt + LittleEndian(static_cast<std::uint32_t>(*extension_version));
+        const std::string children = BinaryRecord(field, fbx::kVersionField, 1, value) + end_of_level;
+        file += BinaryRecord(file.size(), fbx::kHeaderExtensionField, 0, {}, children);
+    }
+    return file + end_of_level;
+}
+
 // The reader follows the extension, so a renamed file fails in the wrong one; and what the start of the file
 // shows is all the host can say of why FBX didn't open it. That is said of the file that was read, named
 // where it isn't the path given.
@@ -168,6 +212,7 @@ TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs
     const std::string zip{"PK\3\4\24\0\0\0", 8};
     const std::string text = "not a model\n";
     const std::string unknown = "read as FBX, the format of any unknown extension";
+    const std::string unread = "which the library doesn't read";
     // Beside the files that are read in their place, which mustn't be the ones described.
     folder_.Write("binary", zip);
     folder_.Write("binary.fbx", text);
@@ -186,7 +231,13 @@ TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs
         {"text.txt.fbx", "text.txt", text, "step 1 (open)",
          unknown + "; " + path("text.txt.fbx") + " is text that doesn't read as FBX ascii"},
         {"no_extension.fbx", "no_extension", "; FBX 8.0.0 project file\n", "step 1 (open)",
-         unknown + "; " + path("no_extension.fbx") + " is text that doesn't read as FBX ascii"},
+         unknown + "; " + path("no_extension.fbx") + " is FBX of version 8.0.0, " + unread},
+        {"extension.fbx", "extension.fbx", kAsciiExtensionOfVersion8, "step 1 (open)",
+         "read as FBX; it is FBX of version 8.0.0, " + unread},
+        {"binary_8.fbx", "binary_8.fbx", BinaryFbx(8000, std::nullopt), "step 1 (open)",
+         "read as FBX; it is FBX of version 8.0.0, " + unread},
+        {"extension_8.fbx", "extension_8.fbx", BinaryFbx(7400, 8100), "step 1 (open)",
+         "read as FBX; it is FBX of version 8.1.0, " + unread},
         {"binary.fbx", "binary", text, "step 1 (open)",
          unknown + "; " + path("binary.fbx") + " is text that doesn't read as FBX ascii"},
         {"project.fbd/Project.txt", "project.fbx", text, "step 1 (open)",

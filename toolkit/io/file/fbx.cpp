@@ -97,7 +97,7 @@ bool ReadHeaderExtension(KFbx& file, KFbxImpl& impl, KFbxFileHeaderInfo* info) {
     impl.fields = extension.fields.get();
     const ScopeExit forget([&] { impl.fields = &impl.no_fields; });
     const int header_version = file.FieldReadNamedInt("FBXHeaderVersion");
-    header.version = file.FieldReadNamedInt("FBXVersion");
+    header.version = file.FieldReadNamedInt(fbx::kVersionField);
     const int encryption = header.binary ? file.FieldReadNamedInt("EncryptionType") : kPlain;
     if (encryption != kPlain && encryption != kEnciphered) {
         return impl.Fail(KFbx::kVersionNotSupportedYet, "Encryption type is not supported");

@@ -19,6 +19,7 @@ inline constexpr std::size_t kBinaryHeaderSize = 27;
 inline constexpr std::string_view kLegacyProductWord = "Zovuvoz";
 
 inline constexpr std::string_view kHeaderExtensionField = "FBXHeaderExtension";
+inline constexpr std::string_view kVersionField = "FBXVersion";
 inline constexpr std::string_view kFileIdField = "FileId";
 inline constexpr std::string_view kCreationTimeField = "CreationTime";
 inline constexpr std::string_view kPasswordField = "NodeId";
