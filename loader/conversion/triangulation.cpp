@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "loader/conversion/place_rings.h"
 #include "toolkit/core/allowance.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/geometry/mesh/mesh.h"
@@ -18,11 +19,6 @@ namespace zntkit::loader {
 namespace {
 
 using Position = std::uint32_t;
-
-struct Point2 {
-    double x;
-    double y;
-};
 
 // Positive when a, b, c turn to the left.
 double Orient(Point2 a, Point2 b, Point2 c) {
@@ -209,48 +205,7 @@ private:
         reflex_.clear();
         reflex_x_.clear();
         reflex_y_.clear();
-        LinkCopies();
-    }
-
-    // Links the corners at each place into a ring, through a table of places that is open to the next slot.
-    void LinkCopies() {
-        // Odd multipliers with their bits well spread, so that the top bits of a product depend on all of a
-        // coordinate's bits.
-        constexpr std::uint64_t kMixX = 0x9E3779B97F4A7C15u;
-        constexpr std::uint64_t kMixY = 0xC2B2AE3D27D4EB4Fu;
-        const int count = static_cast<int>(points_.size());
-        const std::size_t slots = std::bit_ceil(2 * points_.size());
-        const int shift = 64 - std::countr_zero(slots);
-        places_.assign(slots, kNone);
-        copy_.resize(count);
-        copies_.assign(count, 0);
-        for (int corner = 0; corner < count; ++corner) {
-            copy_[corner] = corner;
-            const Point2 p = points_[corner];
-            if (!IsSame(p, p)) continue;  // not a number, so at no place
-            // Adding zero makes both zeros one.
-            const std::uint64_t key = std::bit_cast<std::uint64_t>(p.x + 0.0) * kMixX ^
-                                      std::bit_cast<std::uint64_t>(p.y + 0.0) * kMixY;
-            auto slot = static_cast<std::size_t>((key * kMixX) >> shift);
-            while (places_[slot] != kNone && !IsSame(points_[places_[slot]], p)) {
-                slot = (slot + 1) & (slots - 1);
-            }
-            const int first = places_[slot];
-            if (first == kNone) {
-                places_[slot] = corner;
-                continue;
-            }
-            copy_[corner] = copy_[first];
-            copy_[first] = corner;
-            ++copies_[first];
-        }
-        // Every corner of a ring knows how many others it has.
-        for (const int first : places_) {
-            if (first == kNone) continue;
-            for (int copy = copy_[first]; copy != first; copy = copy_[copy]) {
-                copies_[copy] = copies_[first];
-            }
-        }
+        rings_.Link(points);
     }
 
     // A corner at the position of the one before it closes an edge without length. Each gets its triangle
@@ -338,7 +293,7 @@ private:
 
     Verdict Examine(int corner, Allowance& work) {
         if (IsInReflex(corner)) return work.Charge(1) ? Verdict::kNotEar : Verdict::kSpent;
-        if (!work.Charge(1 + static_cast<std::int64_t>(reflex_.size()) + copies_[corner]))
+        if (!work.Charge(1 + static_cast<std::int64_t>(reflex_.size()) + rings_.Others(corner)))
             return Verdict::kSpent;
         int obstacle = FindObstacle(corner);
         if (obstacle == kNone) obstacle = FindCopyInTheWay(corner);
@@ -385,7 +340,7 @@ private:
         const Point2 a = points_[previous_[corner]];
         const Point2 b = points_[corner];
         const Point2 c = points_[next_[corner]];
-        for (int copy = copy_[corner]; copy != corner; copy = copy_[copy]) {
+        for (int copy = rings_.Next(corner); copy != corner; copy = rings_.Next(copy)) {
             if (!IsLinked(copy)) continue;
             for (const int end : {previous_[copy], next_[copy]}) {
                 const Point2 p = points_[end];
@@ -533,7 +488,7 @@ private:
         Unblock(before);
         Unblock(after);
         for (const int neighbour : {before, after}) {
-            if (copies_[neighbour] != 0) UnblockAll(neighbour);
+            if (rings_.Others(neighbour) != 0) UnblockAll(neighbour);
         }
         UpdateReflex(before);
         UpdateReflex(after);
@@ -554,10 +509,7 @@ private:
     std::vector<int> next_blocked_;
     std::vector<int> previous_blocked_;
     std::vector<std::uint64_t> candidates_;  // a bit for each corner
-    // The ring of the corners at each one's place, and how many others are in it.
-    std::vector<int> copy_;
-    std::vector<int> copies_;
-    std::vector<int> places_;  // by a hash of the place, for linking the rings
+    PlaceRings rings_;                       // of the corners at each place
     // Corners whose neighbours have changed since they were last checked for bounding no area.
     std::vector<int> unsettled_;
 };

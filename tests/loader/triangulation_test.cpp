@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "loader/conversion/place_rings.h"
+#include "tests/support/colliding_places.h"
 #include "tests/support/scene_fixture.h"
 #include "toolkit/core/allowance.h"
 #include "toolkit/core/limits.h"
@@ -387,6 +390,41 @@ TEST_F(Triangulation, WorkChargedForANearlyConvexPolygonGrowsWithItsCorners) {
     const MeshTriangulation cut{*MakeMesh(listings), clipping};
     EXPECT_LT(limits::kMinClippingWork - clipping.Left(), 8 * kCorners);
     ExpectCutInside(cut, 1, listings[1]);
+}
+
+// Linking the corners at each place costs no more for a notched circle whose places were crafted to fill one
+// run of the table that once linked them than for its twin.
+TEST(PlaceRings, LinkingCraftedPlacesCostsNoMoreThanTheirTwin) {
+    constexpr int kCorners = 20'000;
+    const auto comparisons = [](bool crafted) {
+        std::vector<Point2> points;
+        for (const test::PlanePoint p : test::NotchedCircle(kCorners, crafted))
+            points.push_back({p.x, p.y});
+        return PlaceRings{}.Link(points);
+    };
+    EXPECT_LE(comparisons(true), comparisons(false));
+}
+
+// Each ring holds the corners at one place, both zeros being one; a coordinate that is not a number puts its
+// corner in a ring of its own.
+TEST(PlaceRings, EachRingHoldsTheCornersAtOnePlace) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Point2> points{{0, 0}, {1, 2},    {-0.0, 0}, {nan, 0}, {1, 2},
+                                     {2, 1}, {0, -0.0}, {nan, 0},  {1, 2}};
+    const std::vector<std::vector<int>> places{{0, 2, 6}, {1, 4, 8}, {3}, {5}, {7}};
+    PlaceRings rings;
+    rings.Link(points);
+    for (const std::vector<int>& place : places) {
+        for (const int corner : place) {
+            std::vector<int> ring{corner};
+            for (int copy = rings.Next(corner); copy != corner && ring.size() <= points.size();
+                 copy = rings.Next(copy))
+                ring.push_back(copy);
+            std::sort(ring.begin(), ring.end());
+            EXPECT_EQ(ring, place) << "corner " << corner;
+            EXPECT_EQ(rings.Others(corner), static_cast<int>(place.size()) - 1) << "corner " << corner;
+        }
+    }
 }
 
 // How straight a corner must be to count as straight is a matter of the precision of its coordinates: a long,
