@@ -3,14 +3,10 @@
 #include <cstdint>
 #include <span>
 
+#include "loader/conversion/orientation.h"
 #include "toolkit/core/memory.h"
 
 namespace zntkit::loader {
-
-struct Point2 {
-    double x;
-    double y;
-};
 
 // The corners of a polygon at each place, linked into rings, so that each reaches the others at its place.
 // Two places are one where both coordinates are, either zero being one; a coordinate that is not a number

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "loader/conversion/orientation.h"
 #include "loader/conversion/place_rings.h"
 #include "toolkit/core/allowance.h"
 #include "toolkit/core/numbers.h"
@@ -19,11 +20,6 @@ namespace zntkit::loader {
 namespace {
 
 using Position = std::uint32_t;
-
-// Positive when a, b, c turn to the left.
-double Orient(Point2 a, Point2 b, Point2 c) {
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
 
 bool IsSame(Point2 a, Point2 b) {
     return a.x == b.x && a.y == b.y;
@@ -94,13 +90,14 @@ bool BendsBack(Point2 a, Point2 b, Point2 c) {
     return turn < -tolerance || (turn <= tolerance && in.x * out.x + in.y * out.y < 0);
 }
 
-// Whether the direction of the edges, turning from `in` to `out` at a corner that doesn't bend back, passes
-// that of the first axis, and which way: 1 turning to the left, -1 to the right within the tolerance for
-// straightness.
-int CrossingOfTheAxis(Point2 in, Point2 out) {
-    const double turn = in.x * out.y - in.y * out.x;
-    if (in.y < 0 && out.y >= 0 && turn > 0) return 1;
-    if (in.y >= 0 && out.y < 0 && turn < 0) return -1;
+// Whether the direction of the edges, turning at b from the edge from a to the edge to c, at a corner that
+// doesn't bend back, passes that of the first axis, and which way: 1 turning to the left, -1 to the right
+// within the tolerance for straightness.
+int CrossingOfTheAxis(Point2 a, Point2 b, Point2 c) {
+    const double in_y = b.y - a.y;
+    const double out_y = c.y - b.y;
+    if (in_y < 0 && out_y >= 0) return Orient(a, b, c) > 0 ? 1 : 0;
+    if (in_y >= 0 && out_y < 0) return Orient(a, b, c) < 0 ? -1 : 0;
     return 0;
 }
 
@@ -118,7 +115,7 @@ bool IsConvex(std::span<const Point2> points) {
         const Point2 b = points[corner];
         const Point2 c = points[to];
         if (BendsBack(a, b, c)) return true;
-        turns += CrossingOfTheAxis({b.x - a.x, b.y - a.y}, {c.x - b.x, c.y - b.y});
+        turns += CrossingOfTheAxis(a, b, c);
         return false;
     };
     for (std::size_t from = 0; from < count; ++from) {
@@ -354,20 +351,22 @@ private:
         return Orient(a, b, p) >= 0 && Orient(b, c, p) >= 0 && Orient(c, a, p) >= 0;
     }
 
-    // Marks with 1 each of these corners that bend back for which IsWithin holds, and those too whose turns
-    // are not numbers, and answers how many it marked. A turn is at least zero when its sign bit is clear,
-    // once adding zero has turned a negative zero into zero; adding up sign bits rather than branching on
-    // each turn lets the compiler test several corners at once.
+    // Marks with 1 each of these corners that bend back for which IsWithin may hold, and answers how many it
+    // marked: those whose rounded turns lie no further to the right than their error bounds, or are not
+    // numbers, which leaves the exact test to the few marked. Comparing rather than branching on each turn
+    // lets the compiler test several corners at once.
     std::uint64_t MarkWithin(Point2 a, Point2 b, Point2 c, std::size_t start, std::size_t end,
                              std::uint64_t* marks) const {
-        const auto sign = [](double turn) { return std::bit_cast<std::uint64_t>(turn + 0.0) >> 63; };
+        const auto may_be_left = [](RoundedTurn rounded) -> std::uint64_t {
+            return !(rounded.turn < -rounded.bound);
+        };
         const double* x = reflex_x_.data();
         const double* y = reflex_y_.data();
         std::uint64_t marked = 0;
         for (std::size_t place = start; place < end; ++place) {
             const Point2 p{x[place], y[place]};
-            const std::uint64_t mark =
-                ~(sign(Orient(a, b, p)) | sign(Orient(b, c, p)) | sign(Orient(c, a, p))) & 1;
+            const std::uint64_t mark = may_be_left(RoundTurn(a, b, p)) & may_be_left(RoundTurn(b, c, p)) &
+                                       may_be_left(RoundTurn(c, a, p));
             marks[place - start] = mark;
             marked += mark;
         }
