@@ -8,7 +8,6 @@
 #include <span>
 #include <tuple>
 #include <utility>
-#include <vector>
 
 #include "loader/conversion/orientation.h"
 #include "loader/conversion/place_rings.h"
@@ -42,7 +41,7 @@ KFbxVector4 ComputeNewellNormal(std::span<const KFbxVector4> corners) {
 }
 
 // The corners in the plane of the normal, turning to the left.
-void Project(std::span<const KFbxVector4> corners, const KFbxVector4& normal, std::vector<Point2>& points) {
+void Project(std::span<const KFbxVector4> corners, const KFbxVector4& normal, HookVector<Point2>& points) {
     int axis = 0;
     for (int other = 1; other < 3; ++other) {
         if (std::fabs(normal[other]) > std::fabs(normal[axis])) axis = other;
@@ -146,7 +145,7 @@ bool IsConvex(std::span<const Point2> points) {
 class EarClipper {
 public:
     // Answers false, and adds nothing, when the work is spent before the first ear.
-    bool Cut(std::span<const Point2> points, Allowance& work, std::vector<Position>& triangles) {
+    bool Cut(std::span<const Point2> points, Allowance& work, HookVector<Position>& triangles) {
         const std::size_t start = triangles.size();
         Start(points);
         int remaining = static_cast<int>(points.size());
@@ -207,7 +206,7 @@ private:
 
     // A corner at the position of the one before it closes an edge without length. Each gets its triangle
     // without area first, and leaves the polygon as it was. The first corner stays, as the fan's would.
-    void DropRepeatedCorners(int& remaining, std::vector<Position>& triangles) {
+    void DropRepeatedCorners(int& remaining, HookVector<Position>& triangles) {
         const int count = static_cast<int>(points_.size());
         for (int corner = 1; corner < count && remaining > 3; ++corner) {
             if (!IsSame(points_[corner], points_[previous_[corner]])) continue;
@@ -227,7 +226,7 @@ private:
     // copies of that corner together, or leave a corner that goes out and comes back to the same place.
     // Either bounds no area: such a corner gets its triangle without area before any ear is looked for, as a
     // repeated corner does, since the ear test passes over corners at the place of the ear's own.
-    void DropDegenerateCorners(int& current, int& remaining, std::vector<Position>& triangles) {
+    void DropDegenerateCorners(int& current, int& remaining, HookVector<Position>& triangles) {
         while (!unsettled_.empty() && remaining > 3) {
             const int corner = unsettled_.back();
             unsettled_.pop_back();
@@ -255,7 +254,7 @@ private:
         } while (corner != 0);
     }
 
-    void FanOut(int first, int remaining, std::vector<Position>& triangles) {
+    void FanOut(int first, int remaining, HookVector<Position>& triangles) {
         for (; remaining > 2; --remaining) {
             const int second = next_[first];
             Emit(first, second, next_[second], triangles);
@@ -457,7 +456,7 @@ private:
     }
 
     // From its lowest corner, as the fan's triangles are; turning a triangle keeps its winding.
-    static void Emit(int a, int b, int c, std::vector<Position>& triangles) {
+    static void Emit(int a, int b, int c, HookVector<Position>& triangles) {
         while (b < a || c < a) {
             std::tie(a, b, c) = std::tuple(b, c, a);
         }
@@ -495,22 +494,22 @@ private:
     }
 
     std::span<const Point2> points_;
-    std::vector<int> previous_;
-    std::vector<int> next_;
-    std::vector<int> reflex_;  // in no order
+    HookVector<int> previous_;
+    HookVector<int> next_;
+    HookVector<int> reflex_;  // in no order
     // Their coordinates, in the same order.
-    std::vector<double> reflex_x_;
-    std::vector<double> reflex_y_;
-    std::vector<int> place_in_reflex_;
+    HookVector<double> reflex_x_;
+    HookVector<double> reflex_y_;
+    HookVector<int> place_in_reflex_;
     // The corner in each one's way, and the lists of the corners that each one blocks.
-    std::vector<int> obstacle_;
-    std::vector<int> first_blocked_;
-    std::vector<int> next_blocked_;
-    std::vector<int> previous_blocked_;
-    std::vector<std::uint64_t> candidates_;  // a bit for each corner
-    PlaceRings rings_;                       // of the corners at each place
+    HookVector<int> obstacle_;
+    HookVector<int> first_blocked_;
+    HookVector<int> next_blocked_;
+    HookVector<int> previous_blocked_;
+    HookVector<std::uint64_t> candidates_;  // a bit for each corner
+    PlaceRings rings_;                      // of the corners at each place
     // Corners whose neighbours have changed since they were last checked for bounding no area.
-    std::vector<int> unsettled_;
+    HookVector<int> unsettled_;
 };
 
 }  // namespace
@@ -519,8 +518,8 @@ MeshTriangulation::MeshTriangulation(const KFbxMesh& mesh, Allowance& clipping) 
     const std::span<const KFbxVector4> points = mesh.ControlPoints();
     const std::span<const int> polygon_vertices = mesh.GetPolygonVertices();
     const std::span<const KFbxMeshPolygon> polygons = mesh.GetPolygons();
-    std::vector<KFbxVector4> corners;
-    std::vector<Point2> projected;
+    HookVector<KFbxVector4> corners;
+    HookVector<Point2> projected;
     EarClipper clipper;
     for (int polygon = 0; polygon < static_cast<int>(polygons.size()) && !clipping.IsExceeded(); ++polygon) {
         const int size = polygons[polygon].size;
