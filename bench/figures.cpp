@@ -150,6 +150,29 @@ Figure Pc2Figure(const std::string& folder, const Shape& shape) {
             .baseline = [=] { return Pc2Floor(samples.path, shape); }};
 }
 
+// Places that all fell into one run of the table that once linked the cutting's copies cost as little as
+// any others.
+Figure CraftedPolygonFigure(const std::string& folder, int corners) {
+    const auto file = [=](bool crafted) {
+        const std::string path =
+            folder + (crafted ? "/crafted_" : "/twin_") + std::to_string(corners) + ".obj";
+        if (!zntkit::platform::IsRegularFile(path)) {
+            Require((std::ofstream{path, std::ios::binary} << WriteObjNotchedCircle(corners, crafted))
+                        .flush()
+                        .good(),
+                    "room for the models");
+        }
+        return path;
+    };
+    return {.name = "crafted/obj",
+            .work_text = "Load of an OBJ polygon of " + Counted(corners, "corners at crafted places"),
+            .baseline_text = "its twin, each x a thousandth further",
+            .target = 2,
+            .write_files = [=] { file(true), file(false); },
+            .work = [=] { return TimeLoadOfPolygon(file(true), corners); },
+            .baseline = [=] { return TimeLoadOfPolygon(file(false), corners); }};
+}
+
 // The least that any allocator of blocks does for a block of its own is the C library's, which keeps what was
 // freed to hand it out again.
 Figure BlockFigure(int cycles) {
@@ -179,6 +202,7 @@ std::vector<Figure> ListFigures(const std::string& folder, const Sizes& sizes) {
     figures.push_back(CloneFigure(large));
     figures.push_back(Pc2Figure(folder, sizes.cached));
     figures.push_back(GroupsFigure(folder, sizes.groups));
+    figures.push_back(CraftedPolygonFigure(folder, sizes.crafted_corners));
     figures.push_back(BlockFigure(sizes.block_cycles));
     return figures;
 }

@@ -79,6 +79,14 @@ double TimeLoadOfTriangles(const std::string& path, int meshes) {
     return seconds;
 }
 
+double TimeLoadOfPolygon(const std::string& path, int corners) {
+    const Stopwatch watch;
+    const znthost::LoaderPtr loader = LoadFully(path, {});
+    const double seconds = watch.Seconds();
+    RequireCounts(Borrow(*loader, 0), 1, corners - 2);
+    return seconds;
+}
+
 double TimeLifetime(const std::string& path, const Shape& shape) {
     const Stopwatch watch;
     Play(*Load(path, shape), shape, 10);

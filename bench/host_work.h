@@ -13,6 +13,9 @@ double TimeLoad(const std::string& path, const Shape& shape);
 // From a new loader to its first frame, of that many meshes of one triangle each.
 double TimeLoadOfTriangles(const std::string& path, int meshes);
 
+// From a new loader to its first frame, of one mesh of one polygon of that many corners.
+double TimeLoadOfPolygon(const std::string& path, int corners);
+
 // The load, ten frames and the release.
 double TimeLifetime(const std::string& path, const Shape& shape);
 

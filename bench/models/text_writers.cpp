@@ -1,6 +1,7 @@
 #include <span>
 
 #include "bench/models/writers.h"
+#include "tests/support/colliding_places.h"
 #include "toolkit/core/numbers.h"
 
 namespace zntbench {
@@ -100,6 +101,18 @@ std::string WriteObjGroups(int groups) {
         text += "g group" + std::to_string(group) + "\nf 1 2 3\n";
     }
     return text;
+}
+
+std::string WriteObjNotchedCircle(int corners, bool crafted) {
+    std::string text;
+    for (const zntkit::test::PlanePoint p : zntkit::test::NotchedCircle(corners, crafted)) {
+        text += "v " + zntkit::FormatShortest(p.x) + ' ' + zntkit::FormatShortest(p.y) + " 0\n";
+    }
+    text += 'f';
+    for (int corner = 1; corner <= corners; ++corner) {
+        text += ' ' + std::to_string(corner);
+    }
+    return text + '\n';
 }
 
 std::string WriteCollada(const Shape& shape) {

@@ -13,6 +13,10 @@ std::string WriteCollada(const Shape& shape);
 // That many groups of one triangle each, all of it on the same three points.
 std::string WriteObjGroups(int groups);
 
+// One polygon of that many corners: a notched circle, at places crafted to collide in the table that once
+// linked the cutting's copies, or at those of their twin.
+std::string WriteObjNotchedCircle(int corners, bool crafted);
+
 // With smoothing groups in place of normals.
 std::string Write3ds(const Shape& shape);
 

@@ -8,8 +8,9 @@
 #include <span>
 #include <tuple>
 #include <utility>
-#include <vector>
 
+#include "loader/conversion/orientation.h"
+#include "loader/conversion/place_rings.h"
 #include "toolkit/core/allowance.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/geometry/mesh/mesh.h"
@@ -18,16 +19,6 @@ namespace zntkit::loader {
 namespace {
 
 using Position = std::uint32_t;
-
-struct Point2 {
-    double x;
-    double y;
-};
-
-// Positive when a, b, c turn to the left.
-double Orient(Point2 a, Point2 b, Point2 c) {
-    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
 
 bool IsSame(Point2 a, Point2 b) {
     return a.x == b.x && a.y == b.y;
@@ -50,7 +41,7 @@ KFbxVector4 ComputeNewellNormal(std::span<const KFbxVector4> corners) {
 }
 
 // The corners in the plane of the normal, turning to the left.
-void Project(std::span<const KFbxVector4> corners, const KFbxVector4& normal, std::vector<Point2>& points) {
+void Project(std::span<const KFbxVector4> corners, const KFbxVector4& normal, HookVector<Point2>& points) {
     int axis = 0;
     for (int other = 1; other < 3; ++other) {
         if (std::fabs(normal[other]) > std::fabs(normal[axis])) axis = other;
@@ -98,13 +89,14 @@ bool BendsBack(Point2 a, Point2 b, Point2 c) {
     return turn < -tolerance || (turn <= tolerance && in.x * out.x + in.y * out.y < 0);
 }
 
-// Whether the direction of the edges, turning from `in` to `out` at a corner that doesn't bend back, passes
-// that of the first axis, and which way: 1 turning to the left, -1 to the right within the tolerance for
-// straightness.
-int CrossingOfTheAxis(Point2 in, Point2 out) {
-    const double turn = in.x * out.y - in.y * out.x;
-    if (in.y < 0 && out.y >= 0 && turn > 0) return 1;
-    if (in.y >= 0 && out.y < 0 && turn < 0) return -1;
+// Whether the direction of the edges, turning at b from the edge from a to the edge to c, at a corner that
+// doesn't bend back, passes that of the first axis, and which way: 1 turning to the left, -1 to the right
+// within the tolerance for straightness.
+int CrossingOfTheAxis(Point2 a, Point2 b, Point2 c) {
+    const double in_y = b.y - a.y;
+    const double out_y = c.y - b.y;
+    if (in_y < 0 && out_y >= 0) return Orient(a, b, c) > 0 ? 1 : 0;
+    if (in_y >= 0 && out_y < 0) return Orient(a, b, c) < 0 ? -1 : 0;
     return 0;
 }
 
@@ -122,7 +114,7 @@ bool IsConvex(std::span<const Point2> points) {
         const Point2 b = points[corner];
         const Point2 c = points[to];
         if (BendsBack(a, b, c)) return true;
-        turns += CrossingOfTheAxis({b.x - a.x, b.y - a.y}, {c.x - b.x, c.y - b.y});
+        turns += CrossingOfTheAxis(a, b, c);
         return false;
     };
     for (std::size_t from = 0; from < count; ++from) {
@@ -153,7 +145,7 @@ bool IsConvex(std::span<const Point2> points) {
 class EarClipper {
 public:
     // Answers false, and adds nothing, when the work is spent before the first ear.
-    bool Cut(std::span<const Point2> points, Allowance& work, std::vector<Position>& triangles) {
+    bool Cut(std::span<const Point2> points, Allowance& work, HookVector<Position>& triangles) {
         const std::size_t start = triangles.size();
         Start(points);
         int remaining = static_cast<int>(points.size());
@@ -209,53 +201,12 @@ private:
         reflex_.clear();
         reflex_x_.clear();
         reflex_y_.clear();
-        LinkCopies();
-    }
-
-    // Links the corners at each place into a ring, through a table of places that is open to the next slot.
-    void LinkCopies() {
-        // Odd multipliers with their bits well spread, so that the top bits of a product depend on all of a
-        // coordinate's bits.
-        constexpr std::uint64_t kMixX = 0x9E3779B97F4A7C15u;
-        constexpr std::uint64_t kMixY = 0xC2B2AE3D27D4EB4Fu;
-        const int count = static_cast<int>(points_.size());
-        const std::size_t slots = std::bit_ceil(2 * points_.size());
-        const int shift = 64 - std::countr_zero(slots);
-        places_.assign(slots, kNone);
-        copy_.resize(count);
-        copies_.assign(count, 0);
-        for (int corner = 0; corner < count; ++corner) {
-            copy_[corner] = corner;
-            const Point2 p = points_[corner];
-            if (!IsSame(p, p)) continue;  // not a number, so at no place
-            // Adding zero makes both zeros one.
-            const std::uint64_t key = std::bit_cast<std::uint64_t>(p.x + 0.0) * kMixX ^
-                                      std::bit_cast<std::uint64_t>(p.y + 0.0) * kMixY;
-            auto slot = static_cast<std::size_t>((key * kMixX) >> shift);
-            while (places_[slot] != kNone && !IsSame(points_[places_[slot]], p)) {
-                slot = (slot + 1) & (slots - 1);
-            }
-            const int first = places_[slot];
-            if (first == kNone) {
-                places_[slot] = corner;
-                continue;
-            }
-            copy_[corner] = copy_[first];
-            copy_[first] = corner;
-            ++copies_[first];
-        }
-        // Every corner of a ring knows how many others it has.
-        for (const int first : places_) {
-            if (first == kNone) continue;
-            for (int copy = copy_[first]; copy != first; copy = copy_[copy]) {
-                copies_[copy] = copies_[first];
-            }
-        }
+        rings_.Link(points);
     }
 
     // A corner at the position of the one before it closes an edge without length. Each gets its triangle
     // without area first, and leaves the polygon as it was. The first corner stays, as the fan's would.
-    void DropRepeatedCorners(int& remaining, std::vector<Position>& triangles) {
+    void DropRepeatedCorners(int& remaining, HookVector<Position>& triangles) {
         const int count = static_cast<int>(points_.size());
         for (int corner = 1; corner < count && remaining > 3; ++corner) {
             if (!IsSame(points_[corner], points_[previous_[corner]])) continue;
@@ -275,7 +226,7 @@ private:
     // copies of that corner together, or leave a corner that goes out and comes back to the same place.
     // Either bounds no area: such a corner gets its triangle without area before any ear is looked for, as a
     // repeated corner does, since the ear test passes over corners at the place of the ear's own.
-    void DropDegenerateCorners(int& current, int& remaining, std::vector<Position>& triangles) {
+    void DropDegenerateCorners(int& current, int& remaining, HookVector<Position>& triangles) {
         while (!unsettled_.empty() && remaining > 3) {
             const int corner = unsettled_.back();
             unsettled_.pop_back();
@@ -303,7 +254,7 @@ private:
         } while (corner != 0);
     }
 
-    void FanOut(int first, int remaining, std::vector<Position>& triangles) {
+    void FanOut(int first, int remaining, HookVector<Position>& triangles) {
         for (; remaining > 2; --remaining) {
             const int second = next_[first];
             Emit(first, second, next_[second], triangles);
@@ -338,7 +289,7 @@ private:
 
     Verdict Examine(int corner, Allowance& work) {
         if (IsInReflex(corner)) return work.Charge(1) ? Verdict::kNotEar : Verdict::kSpent;
-        if (!work.Charge(1 + static_cast<std::int64_t>(reflex_.size()) + copies_[corner]))
+        if (!work.Charge(1 + static_cast<std::int64_t>(reflex_.size()) + rings_.Others(corner)))
             return Verdict::kSpent;
         int obstacle = FindObstacle(corner);
         if (obstacle == kNone) obstacle = FindCopyInTheWay(corner);
@@ -385,7 +336,7 @@ private:
         const Point2 a = points_[previous_[corner]];
         const Point2 b = points_[corner];
         const Point2 c = points_[next_[corner]];
-        for (int copy = copy_[corner]; copy != corner; copy = copy_[copy]) {
+        for (int copy = rings_.Next(corner); copy != corner; copy = rings_.Next(copy)) {
             if (!IsLinked(copy)) continue;
             for (const int end : {previous_[copy], next_[copy]}) {
                 const Point2 p = points_[end];
@@ -399,20 +350,22 @@ private:
         return Orient(a, b, p) >= 0 && Orient(b, c, p) >= 0 && Orient(c, a, p) >= 0;
     }
 
-    // Marks with 1 each of these corners that bend back for which IsWithin holds, and those too whose turns
-    // are not numbers, and answers how many it marked. A turn is at least zero when its sign bit is clear,
-    // once adding zero has turned a negative zero into zero; adding up sign bits rather than branching on
-    // each turn lets the compiler test several corners at once.
+    // Marks with 1 each of these corners that bend back for which IsWithin may hold, and answers how many it
+    // marked: those whose rounded turns lie no further to the right than their error bounds, or are not
+    // numbers, which leaves the exact test to the few marked. Comparing rather than branching on each turn
+    // lets the compiler test several corners at once.
     std::uint64_t MarkWithin(Point2 a, Point2 b, Point2 c, std::size_t start, std::size_t end,
                              std::uint64_t* marks) const {
-        const auto sign = [](double turn) { return std::bit_cast<std::uint64_t>(turn + 0.0) >> 63; };
+        const auto may_be_left = [](RoundedTurn rounded) -> std::uint64_t {
+            return !(rounded.turn < -rounded.bound);
+        };
         const double* x = reflex_x_.data();
         const double* y = reflex_y_.data();
         std::uint64_t marked = 0;
         for (std::size_t place = start; place < end; ++place) {
             const Point2 p{x[place], y[place]};
-            const std::uint64_t mark =
-                ~(sign(Orient(a, b, p)) | sign(Orient(b, c, p)) | sign(Orient(c, a, p))) & 1;
+            const std::uint64_t mark = may_be_left(RoundTurn(a, b, p)) & may_be_left(RoundTurn(b, c, p)) &
+                                       may_be_left(RoundTurn(c, a, p));
             marks[place - start] = mark;
             marked += mark;
         }
@@ -503,7 +456,7 @@ private:
     }
 
     // From its lowest corner, as the fan's triangles are; turning a triangle keeps its winding.
-    static void Emit(int a, int b, int c, std::vector<Position>& triangles) {
+    static void Emit(int a, int b, int c, HookVector<Position>& triangles) {
         while (b < a || c < a) {
             std::tie(a, b, c) = std::tuple(b, c, a);
         }
@@ -533,7 +486,7 @@ private:
         Unblock(before);
         Unblock(after);
         for (const int neighbour : {before, after}) {
-            if (copies_[neighbour] != 0) UnblockAll(neighbour);
+            if (rings_.Others(neighbour) != 0) UnblockAll(neighbour);
         }
         UpdateReflex(before);
         UpdateReflex(after);
@@ -541,25 +494,22 @@ private:
     }
 
     std::span<const Point2> points_;
-    std::vector<int> previous_;
-    std::vector<int> next_;
-    std::vector<int> reflex_;  // in no order
+    HookVector<int> previous_;
+    HookVector<int> next_;
+    HookVector<int> reflex_;  // in no order
     // Their coordinates, in the same order.
-    std::vector<double> reflex_x_;
-    std::vector<double> reflex_y_;
-    std::vector<int> place_in_reflex_;
+    HookVector<double> reflex_x_;
+    HookVector<double> reflex_y_;
+    HookVector<int> place_in_reflex_;
     // The corner in each one's way, and the lists of the corners that each one blocks.
-    std::vector<int> obstacle_;
-    std::vector<int> first_blocked_;
-    std::vector<int> next_blocked_;
-    std::vector<int> previous_blocked_;
-    std::vector<std::uint64_t> candidates_;  // a bit for each corner
-    // The ring of the corners at each one's place, and how many others are in it.
-    std::vector<int> copy_;
-    std::vector<int> copies_;
-    std::vector<int> places_;  // by a hash of the place, for linking the rings
+    HookVector<int> obstacle_;
+    HookVector<int> first_blocked_;
+    HookVector<int> next_blocked_;
+    HookVector<int> previous_blocked_;
+    HookVector<std::uint64_t> candidates_;  // a bit for each corner
+    PlaceRings rings_;                      // of the corners at each place
     // Corners whose neighbours have changed since they were last checked for bounding no area.
-    std::vector<int> unsettled_;
+    HookVector<int> unsettled_;
 };
 
 }  // namespace
@@ -568,8 +518,8 @@ MeshTriangulation::MeshTriangulation(const KFbxMesh& mesh, Allowance& clipping) 
     const std::span<const KFbxVector4> points = mesh.ControlPoints();
     const std::span<const int> polygon_vertices = mesh.GetPolygonVertices();
     const std::span<const KFbxMeshPolygon> polygons = mesh.GetPolygons();
-    std::vector<KFbxVector4> corners;
-    std::vector<Point2> projected;
+    HookVector<KFbxVector4> corners;
+    HookVector<Point2> projected;
     EarClipper clipper;
     for (int polygon = 0; polygon < static_cast<int>(polygons.size()) && !clipping.IsExceeded(); ++polygon) {
         const int size = polygons[polygon].size;

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "toolkit/core/memory.h"
 
 namespace zntkit {
 class Allowance;
@@ -60,8 +61,8 @@ private:
 
     const Cut* FindCut(int polygon) const;
 
-    std::vector<Cut> cuts_;  // by polygon
-    std::vector<std::uint32_t> corners_;
+    HookVector<Cut> cuts_;  // by polygon
+    HookVector<std::uint32_t> corners_;
 };
 
 }  // namespace zntkit::loader

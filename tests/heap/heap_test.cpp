@@ -46,5 +46,39 @@ TEST(Heap, LoadOfEachFormatAsksTheHostsHeapForNoLargeBlock) {
     }
 }
 
+// Polygons that the loader cuts into triangles rather than fanning: its cuts grow with their number, and the
+// cutting's arrays with their corners.
+std::string ConcaveQuads(int count) {
+    std::string text;
+    for (int quad = 0; quad < count; ++quad) {
+        const std::string x = std::to_string(10 * quad);
+        text += "v " + x + " 0 0\nv " + x + ".4 0.2 0\nv " + x + " 0.4 0\nv " + x + ".1 0.2 0\n";
+    }
+    for (int quad = 0; quad < count; ++quad) {
+        const int first = 4 * quad + 1;
+        text += "f " + std::to_string(first) + ' ' + std::to_string(first + 1) + ' ' +
+                std::to_string(first + 2) + ' ' + std::to_string(first + 3) + '\n';
+    }
+    return text;
+}
+
+TEST(Heap, CuttingOfPolygonsAsksTheHostsHeapForNoLargeBlock) {
+    const struct {
+        const char* name;
+        std::string text;
+    } models[] = {
+        {"6,000 concave quads in one mesh", ConcaveQuads(6000)},
+        {"one polygon of 20,000 corners", zntbench::WriteObjNotchedCircle(20'000, false)},
+    };
+    const TempFolder folder;
+    const znthost::Plugin& library = BuiltLibrary();
+    for (const auto& model : models) {
+        const std::string path = folder.Write("polygons.obj", model.text);
+        LibraryRequests requests{znthost::Plugin::GetPath(), kLargeBlock};
+        ASSERT_TRUE(LoadedModel(path, {}, library).FindFrame(1000)) << model.name;
+        EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model.name;
+    }
+}
+
 }  // namespace
 }  // namespace zntkit::test

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "loader/conversion/place_rings.h"
+#include "tests/support/colliding_places.h"
 #include "tests/support/scene_fixture.h"
 #include "toolkit/core/allowance.h"
 #include "toolkit/core/limits.h"
@@ -189,6 +192,13 @@ Listing List(const Polygon& polygon) {
     return listing;
 }
 
+// A polygon on a grid of thousandths, as a file gives one in millimetres: each corner is the double nearest
+// its decimal coordinates, so that corners in one line in decimals may or may not be in line in doubles.
+struct GridPolygon {
+    std::string name;
+    std::vector<Point> corners;  // in whole thousandths
+};
+
 class Triangulation : public SceneLayerTest {
 protected:
     // One mesh with these polygons.
@@ -237,11 +247,51 @@ protected:
         }
     }
 
+    // The polygon in a mesh of its own.
+    MeshTriangulation Cut(const Listing& listing) {
+        Allowance clipping{limits::kMinClippingWork};
+        return MeshTriangulation{*MakeMesh({&listing, 1}), clipping};
+    }
+
     void ExpectCutInside(std::span<const Polygon> polygons) {
         std::vector<Listing> listings;
         for (const Polygon& polygon : polygons)
             listings.push_back(List(polygon));
         ExpectCutInside(listings);
+    }
+
+    // Cuts each polygon in a mesh of its own, in an axis plane or the oblique one of the random polygons, and
+    // checks each triangle exactly on the grid: none is wound against the polygon, and their areas add up to
+    // its.
+    void ExpectCutExactly(std::span<const GridPolygon> polygons, int plane) {
+        for (const GridPolygon& polygon : polygons) {
+            SCOPED_TRACE(polygon.name + " in plane " + std::to_string(plane));
+            Listing listing{polygon.name, {}, {}, polygon.corners};
+            for (const Point p : polygon.corners) {
+                const auto decimal = [](double thousandths) { return thousandths / 1000; };
+                const double in_plane[] = {decimal(p.x), decimal(p.y), 0};
+                listing.points.push_back(
+                    plane == 3
+                        ? KFbxVector4{decimal(2 * p.x - p.y), decimal(p.x + 3 * p.y), decimal(2 * p.y - p.x)}
+                        : KFbxVector4{in_plane[plane], in_plane[(plane + 1) % 3], in_plane[(plane + 2) % 3]});
+                listing.listed.push_back(static_cast<int>(listing.listed.size()));
+            }
+            const MeshTriangulation cut = Cut(listing);
+            // Turns and areas of whole numbers this small are exact.
+            const double area = Area(polygon.corners);
+            const int size = static_cast<int>(polygon.corners.size());
+            int triangles = 0;
+            double areas = 0;
+            cut.ForEachTriangle(0, size, [&](int a, int b, int c) {
+                ++triangles;
+                ASSERT_TRUE(a >= 0 && a < size && b >= 0 && b < size && c >= 0 && c < size);
+                const double turn = Turn(polygon.corners[a], polygon.corners[b], polygon.corners[c]);
+                EXPECT_GE(area > 0 ? turn : -turn, 0) << "triangle " << a << ' ' << b << ' ' << c;
+                areas += turn;
+            });
+            EXPECT_EQ(triangles, size - 2);
+            EXPECT_EQ(areas, area);
+        }
     }
 
     KFbxScene* scene = Make<KFbxScene>();
@@ -389,6 +439,41 @@ TEST_F(Triangulation, WorkChargedForANearlyConvexPolygonGrowsWithItsCorners) {
     ExpectCutInside(cut, 1, listings[1]);
 }
 
+// Linking the corners at each place costs no more for a notched circle whose places were crafted to fill one
+// run of the table that once linked them than for its twin.
+TEST(PlaceRings, LinkingCraftedPlacesCostsNoMoreThanTheirTwin) {
+    constexpr int kCorners = 20'000;
+    const auto comparisons = [](bool crafted) {
+        std::vector<Point2> points;
+        for (const test::PlanePoint p : test::NotchedCircle(kCorners, crafted))
+            points.push_back({p.x, p.y});
+        return PlaceRings{}.Link(points);
+    };
+    EXPECT_LE(comparisons(true), comparisons(false));
+}
+
+// Each ring holds the corners at one place, both zeros being one; a coordinate that is not a number puts its
+// corner in a ring of its own.
+TEST(PlaceRings, EachRingHoldsTheCornersAtOnePlace) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Point2> points{{0, 0}, {1, 2},    {-0.0, 0}, {nan, 0}, {1, 2},
+                                     {2, 1}, {0, -0.0}, {nan, 0},  {1, 2}};
+    const std::vector<std::vector<int>> places{{0, 2, 6}, {1, 4, 8}, {3}, {5}, {7}};
+    PlaceRings rings;
+    rings.Link(points);
+    for (const std::vector<int>& place : places) {
+        for (const int corner : place) {
+            std::vector<int> ring{corner};
+            for (int copy = rings.Next(corner); copy != corner && ring.size() <= points.size();
+                 copy = rings.Next(copy))
+                ring.push_back(copy);
+            std::sort(ring.begin(), ring.end());
+            EXPECT_EQ(ring, place) << "corner " << corner;
+            EXPECT_EQ(rings.Others(corner), static_cast<int>(place.size()) - 1) << "corner " << corner;
+        }
+    }
+}
+
 // How straight a corner must be to count as straight is a matter of the precision of its coordinates: a long,
 // thin polygon keeps a dent that is small beside its length, and points that only their rounding to floats
 // moves off a straight edge leave the polygon convex.
@@ -411,6 +496,40 @@ TEST_F(Triangulation, StraightnessIsJudgedByThePrecisionOfTheCoordinates) {
     const Listing listing = List(rounded);
     Allowance clipping{limits::kMinClippingWork};
     EXPECT_TRUE(MeshTriangulation(*MakeMesh({&listing, 1}), clipping).IsAllFans());
+}
+
+// Its corner (1, 4) lies on the diagonal from (-5, 2) to (4, 5), in decimals and in doubles, so that an ear
+// across that diagonal would be wound against the polygon. At a thousand times the size, all is whole.
+TEST_F(Triangulation, HexagonInMillimetresIsCutInside) {
+    const std::vector<Point> hexagon{{-5, 2}, {-5, 4}, {4, 5}, {1, 4}, {2, 0}, {3, -1}};
+    const GridPolygon polygons[] = {{"hexagon", hexagon}};
+    for (int plane = 0; plane < 4; ++plane)
+        ExpectCutExactly(polygons, plane);
+}
+
+// Polygons of four to eight corners on a grid of eleven thousandths a side, their corners in order around
+// their centre, either winding, in every axis plane and the oblique one.
+TEST_F(Triangulation, RandomPolygonsInMillimetresAreCutInside) {
+    std::mt19937 random{47};
+    const auto grid = [&] { return static_cast<double>(static_cast<int>(random() % 11) - 5); };
+    std::vector<GridPolygon> polygons;
+    while (polygons.size() < 4000) {
+        std::vector<Point> corners;
+        for (int corner = 4 + static_cast<int>(random() % 5); corner > 0; --corner)
+            corners.push_back({grid(), grid()});
+        Point centre{0, 0};
+        for (const Point p : corners)
+            centre = {centre.x + p.x / corners.size(), centre.y + p.y / corners.size()};
+        std::sort(corners.begin(), corners.end(), [&](Point a, Point b) {
+            return std::atan2(a.y - centre.y, a.x - centre.x) < std::atan2(b.y - centre.y, b.x - centre.x);
+        });
+        if (!IsSimple(corners) || Area(corners) == 0) continue;
+        if (random() % 2 == 0) std::reverse(corners.begin(), corners.end());
+        std::rotate(corners.begin(), corners.begin() + random() % corners.size(), corners.end());
+        polygons.push_back({"polygon " + std::to_string(polygons.size()), std::move(corners)});
+    }
+    for (int plane = 0; plane < 4; ++plane)
+        ExpectCutExactly(std::span{polygons}.subspan(plane * 1000, 1000), plane);
 }
 
 // Random polygons of whole coordinates, so that every turn the check finds is exact.

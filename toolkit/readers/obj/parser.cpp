@@ -306,7 +306,7 @@ private:
     const Material* material_ = nullptr;
     std::uint32_t smoothing_group_ = KFbxObjFace::kFlat;
     KFbxObjFreeForm free_form_;
-    std::vector<Corner> corners_;  // of the face being read
+    HookVector<Corner> corners_;  // of the face being read
 };
 
 }  // namespace

@@ -1,0 +1,167 @@
+#include "loader/conversion/orientation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace zntkit::loader {
+namespace {
+
+__extension__ using Wide = unsigned __int128;
+
+// The sign of a sum of products of doubles, in exact integer arithmetic: each double is a whole mantissa of
+// 53 bits times a power of two, and the products are added up in units of the smallest product's power.
+int ExactSignOfProducts(std::span<const std::pair<double, double>> products) {
+    struct Term {
+        bool negative;
+        Wide magnitude;
+        int exponent;
+    };
+    std::vector<Term> terms;
+    for (const auto& [a, b] : products) {
+        if (a == 0 || b == 0) continue;
+        int a_exponent = 0;
+        int b_exponent = 0;
+        const auto a_mantissa = static_cast<std::int64_t>(std::ldexp(std::frexp(a, &a_exponent), 53));
+        const auto b_mantissa = static_cast<std::int64_t>(std::ldexp(std::frexp(b, &b_exponent), 53));
+        terms.push_back({(a_mantissa < 0) != (b_mantissa < 0),
+                         static_cast<Wide>(a_mantissa < 0 ? -a_mantissa : a_mantissa) *
+                             static_cast<std::uint64_t>(b_mantissa < 0 ? -b_mantissa : b_mantissa),
+                         a_exponent + b_exponent - 106});
+    }
+    if (terms.empty()) return 0;
+    const int least = std::min_element(terms.begin(), terms.end(), [](const Term& x, const Term& y) {
+                          return x.exponent < y.exponent;
+                      })->exponent;
+    // In two's complement, 64 bits a word, the lowest first.
+    constexpr int kWords = 16;
+    std::array<std::uint64_t, kWords> sum{};
+    for (const Term& term : terms) {
+        const int shift = term.exponent - least;
+        if (shift + 128 > 64 * (kWords - 1)) ADD_FAILURE() << "products too far apart for the check";
+        std::array<std::uint64_t, kWords> value{};
+        const auto low = static_cast<std::uint64_t>(term.magnitude);
+        const auto high = static_cast<std::uint64_t>(term.magnitude >> 64);
+        const int word = shift / 64;
+        const int bit = shift % 64;
+        value[word] = low << bit;
+        value[word + 1] = (bit ? low >> (64 - bit) : 0) | high << bit;
+        value[word + 2] = bit ? high >> (64 - bit) : 0;
+        if (term.negative) {  // its complement, plus one
+            unsigned carry = 1;
+            for (std::uint64_t& v : value) {
+                v = ~v + carry;
+                carry = carry && v == 0;
+            }
+        }
+        unsigned carry = 0;
+        for (int i = 0; i < kWords; ++i) {
+            const std::uint64_t before = sum[i];
+            sum[i] += value[i] + carry;
+            carry = sum[i] < before || (carry && sum[i] == before);
+        }
+    }
+    if (sum.back() >> 63) return -1;
+    return std::any_of(sum.begin(), sum.end(), [](std::uint64_t v) { return v != 0; }) ? 1 : 0;
+}
+
+// (b.x - a.x)(c.y - a.y) - (b.y - a.y)(c.x - a.x), multiplied out.
+int ExactTurnSign(Point2 a, Point2 b, Point2 c) {
+    const std::pair<double, double> products[] = {{b.x, c.y},  {-b.x, a.y}, {-a.x, c.y},
+                                                  {-b.y, c.x}, {b.y, a.x},  {a.y, c.x}};
+    return ExactSignOfProducts(products);
+}
+
+int Sign(double turn) {
+    return (turn > 0) - (turn < 0);
+}
+
+// Triples on a line or next to it: corners on a grid of thousandths, some in line in decimals; and a third
+// point placed on the line through two others by rounded arithmetic, then moved along x by up to two units
+// of its last place. Each is scaled by a power of two, which keeps the sign of its turn, to sizes where the
+// rounded turn overflows or underflows.
+TEST(Orientation, SignIsExactForTriplesOnALineOrNearIt) {
+    std::mt19937_64 random{61};
+    const auto uniform = [&] { return std::ldexp(static_cast<double>(random() >> 11), -53) * 2 - 1; };
+    const auto whole = [&](int bound) { return static_cast<int>(random() % (2 * bound + 1)) - bound; };
+    const int scales[] = {0, -1000, 900, 0, -500, 500, 0, 960};
+    int misjudged = 0;  // by the rounded turn
+    for (int triple = 0; triple < 8000; ++triple) {
+        Point2 a;
+        Point2 b;
+        Point2 c;
+        if (triple % 2 == 0) {
+            const int step = 1 + static_cast<int>(random() % 4);
+            const int ax = whole(20), ay = whole(20), dx = whole(5), dy = whole(5);
+            const int off = random() % 3 == 0 ? whole(1) : 0;
+            a = {ax / 1000.0, ay / 1000.0};
+            b = {(ax + 3 * dx) / 1000.0, (ay + 3 * dy) / 1000.0};
+            c = {(ax + step * dx + off) / 1000.0, (ay + step * dy) / 1000.0};
+        } else {
+            const double size = std::ldexp(1.0, whole(20));
+            a = {uniform() * size, uniform() * size};
+            b = {uniform() * size, uniform() * size};
+            const double along = 2 * uniform();
+            c = {a.x + along * (b.x - a.x), a.y + along * (b.y - a.y)};
+            for (int nudge = whole(2); nudge != 0; nudge -= nudge > 0 ? 1 : -1)
+                c.x = std::nextafter(c.x, nudge > 0 ? INFINITY : -INFINITY);
+        }
+        Point2 points[] = {a, b, c};
+        std::swap(points[0], points[triple % 3]);
+        const int scale = scales[triple % std::size(scales)];
+        for (Point2& p : points)
+            p = {std::ldexp(p.x, scale), std::ldexp(p.y, scale)};
+        const int expected = ExactTurnSign(points[0], points[1], points[2]);
+        const RoundedTurn rounded = RoundTurn(points[0], points[1], points[2]);
+        if (Sign(rounded.turn) != expected) ++misjudged;
+        if (std::fabs(rounded.turn) > rounded.bound) {
+            EXPECT_EQ(Sign(rounded.turn), expected) << "the bound, triple " << triple;
+        }
+        EXPECT_EQ(Sign(Orient(points[0], points[1], points[2])), expected) << "triple " << triple;
+    }
+    // Else the triples would show nothing.
+    EXPECT_GT(misjudged, 1000);
+}
+
+// Points in line or a unit of the last place off it, at sizes near both ends of the doubles.
+TEST(Orientation, SignIsExactAtEverySize) {
+    const struct {
+        const char* name;
+        Point2 a, b, c;
+        int sign;
+    } cases[] = {
+        {"a corner on a diagonal, in millimetres", {-0.005, 0.002}, {0.004, 0.005}, {0.001, 0.004}, 0},
+        {"in line far out", {0x1p900, 0x1p900}, {0x1p901, 0x1p901}, {0x1p902, 0x1p902}, 0},
+        {"off the line far out", {0x1p900, 0x1p900}, {0x1p901, 0x1p901}, {0x1p902, 0x1.0000000000001p902}, 1},
+        {"in line among the smallest",
+         {0x1p-1070, 0x1p-1070},
+         {0x3p-1070, 0x3p-1070},
+         {0x1p-1060, 0x1p-1060},
+         0},
+        {"off the line among the smallest",
+         {0x1p-1070, 0x1p-1070},
+         {0x3p-1070, 0x3p-1070},
+         {0x1p-1060, 0x1.004p-1060},
+         1},
+        {"in line through the origin", {0, 0}, {3, 1e-300}, {6, 2e-300}, 0},
+        {"all on one axis", {0, 1}, {0, -2}, {0, 5}, 0},
+        {"a turn to the right", {0, 0}, {1, 0}, {2, -1e-300}, -1},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(Sign(Orient(row.a, row.b, row.c)), row.sign) << row.name;
+        EXPECT_EQ(Sign(Orient(row.b, row.c, row.a)), row.sign) << row.name;
+        EXPECT_EQ(Sign(Orient(row.b, row.a, row.c)), -row.sign) << row.name;
+        EXPECT_EQ(ExactTurnSign(row.a, row.b, row.c), row.sign) << row.name << ", as the check sees it";
+    }
+    EXPECT_TRUE(std::isnan(Orient({0, 0}, {INFINITY, 0}, {1, 1})));
+}
+
+}  // namespace
+}  // namespace zntkit::loader
