@@ -10,4 +10,8 @@ namespace zntkit::platform {
 // elsewhere the path is its own key.
 std::string FileNameKey(std::string_view path);
 
+// A UTF-8 file name, without a folder, as the file system stores the name of a file that it creates under it:
+// on Windows without the dots and spaces that end it ("." and ".." aside), elsewhere as it is.
+std::string StoredFileName(std::string_view name);
+
 }  // namespace zntkit::platform

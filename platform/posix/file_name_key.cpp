@@ -8,4 +8,8 @@ std::string FileNameKey(std::string_view path) {
     return NativePath(path);
 }
 
+std::string StoredFileName(std::string_view name) {
+    return std::string(name);
+}
+
 }  // namespace zntkit::platform

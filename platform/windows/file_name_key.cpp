@@ -32,6 +32,12 @@ std::wstring WithoutTrailingDotsAndSpaces(std::wstring_view path) {
 
 }  // namespace
 
+std::string StoredFileName(std::string_view name) {
+    // Dots and spaces are single bytes in UTF-8.
+    if (name == "." || name == "..") return std::string(name);
+    return std::string(name.substr(0, name.find_last_not_of(". ") + 1));
+}
+
 std::string FileNameKey(std::string_view path) {
     std::wstring key = WithoutTrailingDotsAndSpaces(ToWide(path));
     if (key.empty()) return {};

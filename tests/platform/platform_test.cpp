@@ -120,6 +120,18 @@ TEST(FileSystem, NameKeysAreEqualExactlyWhereTheSystemTakesTheNamesForOne) {
     }
 }
 
+// A file made under a spelling is listed under the name that it gives.
+TEST(FileSystem, StoredNameIsTheNameThatTheFolderLists) {
+    for (const char* written : {"tex.png", "tex.png.", "TeX.png . .", ".tex", "..tex. .png"}) {
+        SCOPED_TRACE(written);
+        const test::TempFolder folder;
+        folder.Write(written, "x");
+        const auto listed = ListFolder(folder.Path());
+        ASSERT_TRUE(listed && listed->size() == 1);
+        EXPECT_EQ(StoredFileName(written), listed->front().name);
+    }
+}
+
 TEST(FileSystem, RenamesListsAndRemoves) {
     const test::TempFolder folder;
     const std::string kept = folder.Write("a/kept", "old");

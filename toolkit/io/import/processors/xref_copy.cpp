@@ -56,14 +56,41 @@ std::string SourceKey(const KString& source) {
     return platform::FileNameKey(source.View());
 }
 
-// With the number before the extension of the last component; the name itself for 0.
+std::string_view LastComponent(std::string_view name) {
+    return name.substr(name.find_last_of("/\\") + 1);
+}
+
+// With the number before the extension of the last component as the system stores it, so that "tex.png."
+// keeps its extension where the system drops the dot; the name itself for 0.
 KString Numbered(const KString& name, int number) {
     if (number == 0) return name;
     const std::string_view text = name.View();
-    const std::size_t last = text.find_last_of("/\\") + 1;
-    const std::size_t dot = text.rfind('.');
-    const std::size_t end = dot != std::string_view::npos && dot > last ? dot : text.size();
-    return KString(text.substr(0, end)) + number + text.substr(end);
+    const std::string_view last = LastComponent(text);
+    const std::string stored = platform::StoredFileName(last);
+    const std::string_view stored_view = stored;
+    const std::size_t dot = stored_view.rfind('.');
+    const std::size_t end = dot != std::string_view::npos && dot > 0 ? dot : stored_view.size();
+    return KString(text.substr(0, text.size() - last.size())) + stored_view.substr(0, end) + number +
+           stored_view.substr(end);
+}
+
+// A number that would make a plain name a device's, as 1 makes COM1.png of COM.png, is passed over. A number
+// adds only digits, so only a device's name can make a plain name one that isn't, and as none of those has
+// more than one digit, every number past 9 gives a plain name.
+bool IsPassedOver(const KString& name, int number) {
+    return number != 0 && IsPlainFileName(LastComponent(name.View())) &&
+           !IsPlainFileName(LastComponent(Numbered(name, number).View()));
+}
+
+// Calls visit with each name that a number of Numbered may have made the name's key from: "tex.png" of
+// "tex12.png", and of "tex2.png" too.
+template <class Visit>
+void ForEachUnnumbered(std::string_view key, Visit visit) {
+    const std::size_t dot = key.rfind('.');
+    const std::size_t end = dot != std::string_view::npos && dot > 0 ? dot : key.size();
+    for (std::size_t start = end; start > 0 && ascii::IsDigit(key[start - 1]);) {
+        if (key[--start] != '0') visit(std::string(key.substr(0, start)) + std::string(key.substr(end)));
+    }
 }
 
 bool IsUpToDate(const KString& copy, const KString& source) {
@@ -152,19 +179,21 @@ bool KFbxProcessorXRefCopy::ConstructProperties(bool force) {
 bool KFbxProcessorXRefCopy::BeginProcess() {
     copy_of_source_.clear();
     held_.clear();
+    askers_.clear();
     namesakes_.clear();
+    numbered_in_folder_.clear();
     return KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
 }
 
 bool KFbxProcessorXRefCopy::ProcessObject(KFbxObject& object) {
-    HoldNamesInPlace(object);
+    NoteReferences(object);
     ForEachCopiedProperty(object, [this](const KFbxPropertyHandle& property) { CopyFilesOf(property); });
     return true;
 }
 
 bool KFbxProcessorXRefCopy::ProcessCollection(const KFbxCollection& collection) {
     for (const KFbxObject* member : collection.Sources())
-        HoldNamesInPlace(*member);
+        NoteReferences(*member);
     return KFbxProcessor::ProcessCollection(collection);
 }
 
@@ -182,14 +211,18 @@ void KFbxProcessorXRefCopy::ForEachCopiedProperty(const KFbxObject& object, Visi
     }
 }
 
-void KFbxProcessorXRefCopy::HoldNamesInPlace(const KFbxObject& object) {
+void KFbxProcessorXRefCopy::NoteReferences(const KFbxObject& object) {
     ForEachCopiedProperty(object, [this](const KFbxPropertyHandle& property) {
         ForEachUrl(property.Get<KString>(), [&](std::string_view written_url) {
             const KString url = KFbxCleanPath(written_url);
             KString source;
             if (!Resolve(property, url, source)) return;
             const KString wanted = WantedName(url);
-            if (StaysInside(wanted) && IsInPlace(wanted, source)) Hold(source, wanted, Placement::kInPlace);
+            if (!StaysInside(wanted)) return;
+            std::string source_key = SourceKey(source);
+            const auto [askers, first] = askers_.try_emplace(NameKey(wanted), Askers{source_key});
+            if (!first && askers->second.first != source_key) askers->second.several = true;
+            if (IsInPlace(wanted, source)) Hold(source, wanted, Placement::kInPlace);
         });
     });
 }
@@ -247,7 +280,7 @@ const KFbxProcessorXRefCopy::Copy& KFbxProcessorXRefCopy::PlaceCopy(const KStrin
         return known->second;
     if (IsInPlace(wanted, source)) return Hold(source, wanted, Placement::kInPlace);
     Namesakes& namesakes = NamesakesOf(wanted);
-    if (const std::optional<KString> earlier = FindEarlierCopy(namesakes, source))
+    if (const std::optional<KString> earlier = FindEarlierCopy(namesakes, wanted, source))
         return Hold(source, *earlier, Placement::kEarlierCopy);
     const Copy copy = FreeName(namesakes, wanted, source);
     return Hold(source, copy.name, copy.placement);
@@ -259,6 +292,7 @@ KFbxProcessorXRefCopy::Namesakes& KFbxProcessorXRefCopy::NamesakesOf(const KStri
     Namesakes& namesakes = entry->second;
     if (!fresh) return namesakes;
     for (int number = 0;; ++number) {
+        if (IsPassedOver(wanted, number)) continue;
         const KString name = Numbered(wanted, number);
         const KString destination = Destination(name);
         const std::optional<platform::FileStatus> entry_status =
@@ -280,9 +314,11 @@ KFbxProcessorXRefCopy::Namesakes& KFbxProcessorXRefCopy::NamesakesOf(const KStri
 }
 
 // A file that holds the source's bytes is its copy whatever its time, so that a run of an unchanged scene
-// finds the names that the one before it gave; without force, so is one of its size and time. Of several,
-// the one of the lowest number.
-std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesakes, const KString& source) {
+// finds the names that the one before it gave. Without force, so is the file of its size and time where it
+// can be no other source's copy: where the run's only source of the name finds the name's only file. Of
+// several, the one of the lowest number.
+std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesakes, const KString& wanted,
+                                                              const KString& source) {
     const std::optional<platform::FileStatus> status = platform::GetStatus(source);
     if (!status || namesakes.files.empty()) return std::nullopt;
     std::optional<std::size_t> found;
@@ -290,7 +326,8 @@ std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesak
         if (!found) return std::nullopt;
         return namesakes.files[*found].name;
     };
-    if (!ForceCopy.Get()) {
+    if (!ForceCopy.Get() && namesakes.files.size() == 1 && IsAskedForByOneSource(wanted) &&
+        !HasNumberedForm(wanted)) {
         const auto same_time = namesakes.by_size_and_time.find(
             Mixed(status->size, static_cast<std::uint64_t>(status->modified)));
         if (same_time != namesakes.by_size_and_time.end()) {
@@ -320,6 +357,26 @@ std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesak
     return name_found();
 }
 
+bool KFbxProcessorXRefCopy::IsAskedForByOneSource(const KString& wanted) const {
+    const auto askers = askers_.find(NameKey(wanted));
+    return askers != askers_.end() && !askers->second.several;
+}
+
+// Past a gap in the numbers too, where NamesakesOf doesn't look.
+bool KFbxProcessorXRefCopy::HasNumberedForm(const KString& wanted) {
+    const KString folder = KFbxExtractDirectory(Destination(wanted));
+    const auto [entry, fresh] = numbered_in_folder_.try_emplace(SourceKey(folder));
+    std::unordered_set<std::string>& numbered = entry->second;
+    if (fresh) {
+        for (const platform::FolderEntry& file :
+             platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{})) {
+            ForEachUnnumbered(NameKey(KString(file.name)),
+                              [&](std::string name) { numbered.insert(std::move(name)); });
+        }
+    }
+    return numbered.count(NameKey(KString(LastComponent(wanted.View())))) != 0;
+}
+
 // Held candidates leave the front of the list for good, since no name is given up in a run; one that
 // doesn't hold the source stays for those that it may hold.
 std::optional<std::size_t> KFbxProcessorXRefCopy::FirstFree(
@@ -336,18 +393,19 @@ std::optional<std::size_t> KFbxProcessorXRefCopy::FirstFree(
 }
 
 // The lowest number that no source holds and that the run found no file at. A file met past a gap in the
-// numbers, or at a number of another spelling of the name, may still be the source's copy.
+// numbers, or at a number of another spelling of the name, may still be the source's copy, if it holds its
+// bytes: there, other sources of the name have taken numbers.
 KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::FreeName(Namesakes& namesakes, const KString& wanted,
                                                             const KString& source) const {
     for (int& number = namesakes.next_free;; ++number) {
+        if (IsPassedOver(wanted, number)) continue;
         const KString name = Numbered(wanted, number);
         if (IsHeld(name)) continue;
         const KString destination = Destination(name);
         const std::optional<platform::FileStatus> status =
             platform::GetStatus(destination, platform::Links::kDoNotFollow);
         if (!status || status->kind == platform::FileKind::kFolder) return {name, Placement::kNewCopy};
-        if ((!ForceCopy.Get() && IsUpToDate(destination, source)) || HoldsSameBytes(destination, source))
-            return {name, Placement::kEarlierCopy};
+        if (HoldsSameBytes(destination, source)) return {name, Placement::kEarlierCopy};
     }
 }
 

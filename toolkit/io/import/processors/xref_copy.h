@@ -17,11 +17,12 @@ namespace zntkit {
 // lead outside; any other file goes by its bare name. A copy never replaces a file that the run didn't write:
 // a file that the objects refer to where it lies in the folder keeps its name, whatever the order in which
 // they refer to it, and a copy whose name another file holds there, or that another copy of the run took,
-// gets a number before its extension. A file there under the name or one of its numbered forms that holds the
-// source's bytes is taken for its copy and left as it is, and so, without ForceCopy, is one of the source's
-// size and time, unless the run gave it to another source: each source keeps one copy, whatever the order in
-// which its namesakes come. Names are compared as the file system compares them. A failed copy is logged, and
-// its URL stays as it was.
+// gets a number before its extension, as the system stores the name, and never one that makes it a device's.
+// A file there under the name or one of its numbered forms that holds the source's bytes is taken for its
+// copy and left as it is, and so, without ForceCopy, is the name's only file where it has the source's size
+// and time and no other source of the run asks for the name: each source keeps one copy, whatever the order
+// in which its namesakes come, and reads no other source's bytes. Names are compared as the file system
+// compares them. A failed copy is logged, and its URL stays as it was.
 class KFbxProcessorXRefCopy : public KFbxProcessor {
     ZNT_OBJECT(KFbxProcessorXRefCopy)
 
@@ -36,15 +37,15 @@ class KFbxProcessorXRefCopy : public KFbxProcessor {
     // Whether the properties are pointed at the copies.
     TypedProperty<bool> UpdateProperties;
     TypedProperty<bool> TrackUpdatedProperties;
-    // Without it, a copy of the source's size and time is left alone, one of an earlier run too; with it,
-    // only one that holds the source's bytes.
+    // Without it, a copy of the source's size and time is left alone, one of an earlier run too, where no
+    // namesake could have made it; with it, only one that holds the source's bytes.
     TypedProperty<bool> ForceCopy;
     TypedProperty<bool> CopyFileTimes;
 
     // Creates the output folder, and starts a run.
     bool BeginProcess() override;
-    // Both hold the names of the files that lie in the output folder already before they name any copy: the
-    // one for the object's references, the other for those of every member.
+    // Both note the references before they name any copy: the one the object's, the other those of every
+    // member.
     bool ProcessObject(KFbxObject& object) override;
     bool ProcessCollection(const KFbxCollection& collection) override;
     virtual bool ValidPropertyForXRefCopy(const KFbxObject& object, const KFbxPropertyHandle& property) const;
@@ -88,7 +89,9 @@ private:
 
     template <class Visit>
     void ForEachCopiedProperty(const KFbxObject& object, Visit visit) const;
-    void HoldNamesInPlace(const KFbxObject& object);
+    // Holds the names of the files that lie in the output folder already, and notes the names that several
+    // sources ask for, before the object's references name any copy.
+    void NoteReferences(const KFbxObject& object);
     void CopyFilesOf(const KFbxPropertyHandle& property);
     // The file that the URL leads to, if any.
     bool Resolve(const KFbxPropertyHandle& property, const KString& url, KString& source) const;
@@ -99,7 +102,11 @@ private:
     // Where the source's copy goes in this run.
     const Copy& PlaceCopy(const KString& wanted, const KString& source);
     Namesakes& NamesakesOf(const KString& wanted);
-    std::optional<KString> FindEarlierCopy(Namesakes& namesakes, const KString& source);
+    std::optional<KString> FindEarlierCopy(Namesakes& namesakes, const KString& wanted,
+                                           const KString& source);
+    // Of the references that the run has noted so far.
+    bool IsAskedForByOneSource(const KString& wanted) const;
+    bool HasNumberedForm(const KString& wanted);
     std::optional<std::size_t> FirstFree(const Namesakes& namesakes, CandidateList& list,
                                          const std::function<bool(const Candidate&)>& holds) const;
     Copy FreeName(Namesakes& namesakes, const KString& wanted, const KString& source) const;
@@ -112,11 +119,21 @@ private:
 
     UpdateRecord updated_;
     MissingFileHandler missing_file_handler_;
+    // The first source that asks for a name, and whether another does too.
+    struct Askers {
+        std::string first;
+        bool several = false;
+    };
     // Of this run, each by the key under which the file system compares names: where each source went, the
-    // names that a source holds, and the namesakes of each name that a copy asked for.
+    // names that a source holds, the sources that ask for each name, and the namesakes of each name that a
+    // copy asked for.
     std::unordered_map<std::string, Copy> copy_of_source_;
     std::unordered_set<std::string> held_;
+    std::unordered_map<std::string, Askers> askers_;
     std::unordered_map<std::string, Namesakes> namesakes_;
+    // Of each folder that a name was looked for in, by the key of its path, the names that its files are
+    // numbered forms of.
+    std::unordered_map<std::string, std::unordered_set<std::string>> numbered_in_folder_;
 };
 
 // Leaves out the assets that belong to system libraries.

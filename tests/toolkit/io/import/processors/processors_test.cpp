@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "platform/file_name_key.h"
 #include "platform/file_system.h"
 #include "tests/support/manager_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -180,9 +185,9 @@ TEST_F(ProcessorTest, FilesOfOneNameFromDifferentFoldersGetNamesOfTheirOwn) {
               "onetwothree");
 }
 
-// Namesakes from five folders, each "tex.png" of its own bytes and time, copied in one run and then again in
-// another order: a source that hasn't changed finds the copy that it had, and a new or changed one takes the
-// lowest free number.
+// Namesakes from five folders, each "tex.png" of its own bytes, copied in one run and then again in another
+// order: a source that hasn't changed finds the copy that it had, and a new or changed one takes the lowest
+// free number. So it is when all are of one size and time too, as textures exported in one second are.
 TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesakes) {
     struct Case {
         std::string first, second;  // a letter for each source, in the order of the references
@@ -200,57 +205,72 @@ TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesa
         {"ab", "ba", "a", {"tex1.png", "tex2.png"}, 3},
         {"ab", "ba", "b", {"tex2.png", "tex.png"}, 3},
     };
-    for (const bool force : {true, false}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.first + " then " + c.second + (c.changed.empty() ? "" : ", changed " + c.changed) +
-                         (force ? ", forced" : ""));
-            const test::TempFolder scratch;
-            const auto source = [](char letter) { return std::string("in/") + letter + "/tex.png"; };
-            const auto write = [&](char letter, const std::string& content) {
-                KFbxSetFileTime(scratch.Write(source(letter), content), 1'000'000 + (letter - 'a'));
-            };
-            for (char letter = 'a'; letter <= 'f'; ++letter)
-                write(letter, std::string(4, letter));
-            copier->OutputDirectory.Set(scratch.Path("out"));
-            copier->ForceCopy.Set(force);
-            const auto run = [&](const std::string& order) {
-                KString joined;
-                for (const char letter : order)
-                    joined += (joined.IsEmpty() ? "" : "|") + scratch.Path(source(letter));
-                urls.Set(joined);
-                EXPECT_TRUE(copier->BeginProcess());
-                copier->ProcessObject(*table);
-            };
-            run(c.first);
-            for (const char letter : c.changed)
-                write(letter, std::string(5, ascii::ToUpper(letter)));
-            run(c.second);
+    for (const bool one_time : {false, true}) {
+        for (const bool force : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.first + " then " + c.second +
+                             (c.changed.empty() ? "" : ", changed " + c.changed) + (force ? ", forced" : "") +
+                             (one_time ? ", of one time" : ""));
+                const test::TempFolder scratch;
+                const auto source = [](char letter) { return std::string("in/") + letter + "/tex.png"; };
+                const auto write = [&](char letter, const std::string& content) {
+                    KFbxSetFileTime(scratch.Write(source(letter), content),
+                                    1'000'000 + (one_time ? 0 : letter - 'a'));
+                };
+                for (char letter = 'a'; letter <= 'f'; ++letter)
+                    write(letter, std::string(4, letter));
+                copier->OutputDirectory.Set(scratch.Path("out"));
+                copier->ForceCopy.Set(force);
+                const auto run = [&](const std::string& order) {
+                    KString joined;
+                    for (const char letter : order)
+                        joined += (joined.IsEmpty() ? "" : "|") + scratch.Path(source(letter));
+                    urls.Set(joined);
+                    EXPECT_TRUE(copier->BeginProcess());
+                    copier->ProcessObject(*table);
+                };
+                run(c.first);
+                for (const char letter : c.changed)
+                    write(letter, std::string(5, ascii::ToUpper(letter)));
+                run(c.second);
 
-            std::vector<std::string> names;
-            const KString value = urls.Get();
-            std::string_view rest = value;
-            for (std::string_view url; !(url = ascii::TakeToken(rest, "|")).empty();)
-                names.emplace_back(url);
-            EXPECT_EQ(names, c.names);
-            for (std::size_t i = 0; i < c.names.size() && i < names.size(); ++i)
-                EXPECT_EQ(scratch.Read("out/" + names[i]), scratch.Read(source(c.second[i]))) << names[i];
-            EXPECT_EQ(platform::ListFolder(scratch.Path("out"))
-                          .value_or(std::vector<platform::FolderEntry>{})
-                          .size(),
-                      c.files);
+                std::vector<std::string> names;
+                const KString value = urls.Get();
+                std::string_view rest = value;
+                for (std::string_view url; !(url = ascii::TakeToken(rest, "|")).empty();)
+                    names.emplace_back(url);
+                EXPECT_EQ(names, c.names);
+                for (std::size_t i = 0; i < c.names.size() && i < names.size(); ++i)
+                    EXPECT_EQ(scratch.Read("out/" + names[i]), scratch.Read(source(c.second[i]))) << names[i];
+                EXPECT_EQ(platform::ListFolder(scratch.Path("out"))
+                              .value_or(std::vector<platform::FolderEntry>{})
+                              .size(),
+                          c.files);
+            }
         }
     }
 }
 
 // Sources from two folders whose names the file system may take for one: where it does, as on Windows, the
 // second takes a number; where it doesn't, each keeps its name. Either way each reference reads its own
-// source's bytes, from a file of its own, even when both are of one size and time.
+// source's bytes, from a file of its own, even when both are of one size and time, under a name that is no
+// device's and that the system stores with its source's extension.
 TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
     const std::pair<const char*, const char*> cases[] = {
-        {"a/tex.png", "b/TEX.png"},
+        {"a/tex.png", "b/TEX.png"},                              // Windows folds case
         {"a/\xC3\xA9t\xC3\xA9.png", "b/\xC3\x89T\xC3\x89.png"},  // été, ÉTÉ
-        {"a/tex.png", "b/tex.png."},
-        {"a/tex.png", "b/tex.png .."},
+        {"a/tex.png", "b/tex.png."},                             // and stores this as tex.png
+        {"a/tex.png", "b/tex.png .."},                           // and this
+        {"a/LPT.png", "b/LPT.png"},                              // LPT1 is a printer port's name
+        {"a/COM.png", "b/com.png"},                              // and COM1 a serial port's
+    };
+    // The name under which the folder lists the file that the name leads to.
+    const auto stored = [](const std::string& folder, std::string_view name) {
+        for (const platform::FolderEntry& entry :
+             platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{})) {
+            if (platform::FileNameKey(entry.name) == platform::FileNameKey(name)) return entry.name;
+        }
+        return std::string();
     };
     for (const bool force : {true, false}) {
         for (const auto& [first, second] : cases) {
@@ -271,8 +291,13 @@ TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
                 for (const std::string& path : sources) {
                     const std::string name(ascii::TakeToken(rest, "|"));
                     EXPECT_TRUE(KFbxIsRelativePath(name)) << name;
+                    EXPECT_TRUE(IsPlainFileName(name)) << name;
                     EXPECT_EQ(scratch.Read("out/" + name),
                               scratch.Read(path.substr(scratch.Path().size() + 1)))
+                        << name;
+                    EXPECT_EQ(KFbxExtractFileExtension(stored(scratch.Path("out"), name)),
+                              KFbxExtractFileExtension(
+                                  stored(std::string(KFbxExtractDirectory(path)), KFbxExtractFileName(path))))
                         << name;
                 }
                 EXPECT_EQ(platform::ListFolder(scratch.Path("out"))
@@ -280,6 +305,165 @@ TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
                               .size(),
                           2u);
             }
+        }
+    }
+}
+
+// Random runs over namesakes of one size and two times: the order changes, sources are edited or touched,
+// copies deleted or edited and strangers' files put among them between runs, with and without ForceCopy. Each
+// reference reads its own source's bytes, under a plain name of its source's extension, but for the copy that
+// size and time spare: without force, the run's only source of a name keeps the name's only file where it has
+// the source's size and time. No file that lay in the folder before a run changes in it.
+TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
+    constexpr int kSequences = 60;
+    constexpr int kRunsPerSequence = 8;
+    constexpr std::int64_t kTimes[] = {1'000'000, 1'000'001};
+    struct Source {
+        std::string stem;  // of "tex.png" or "COM.png"
+        std::string path;
+        std::string bytes;
+        std::int64_t time = 0;
+    };
+    std::mt19937 random(47);
+    const auto below = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    const auto any_bytes = [&] {
+        std::string bytes(below(4) == 0 ? 5 : 4, 'x');
+        for (char& c : bytes)
+            c = "xy"[below(2)];
+        return bytes;
+    };
+    const auto key = [](std::string_view name) {
+        return platform::FileNameKey(KString(name).Lower().View());
+    };
+    const auto is_numbered_form = [&](std::string_view name, const std::string& stem) {
+        const std::string lower(KString(platform::StoredFileName(name)).Lower().View());
+        const std::string prefix(KString(stem).Lower().View());
+        if (!lower.starts_with(prefix) || !lower.ends_with(".png")) return false;
+        const std::string_view number =
+            std::string_view(lower).substr(prefix.size(), lower.size() - prefix.size() - 4);
+        return !number.empty() && std::all_of(number.begin(), number.end(), ascii::IsDigit);
+    };
+    for (int sequence = 0; sequence < kSequences; ++sequence) {
+        const test::TempFolder scratch;
+        const std::string out = scratch.Path("out");
+        copier->OutputDirectory.Set(out);
+        std::vector<Source> sources;
+        for (char letter = 'a'; letter < 'e'; ++letter) {
+            const std::string stem = below(3) == 0 ? "COM" : "tex";
+            sources.push_back({stem, scratch.Path(std::string("in/") + letter + "/" + stem + ".png"),
+                               any_bytes(), kTimes[below(2)]});
+        }
+        const auto write = [&](const Source& source) {
+            platform::WriteWholeFile(source.path, source.bytes);
+            KFbxSetFileTime(source.path, source.time);
+        };
+        for (const Source& source : sources) {
+            platform::MakeFolder(scratch.Path("in"));
+            platform::MakeFolder(std::string(KFbxExtractDirectory(source.path)));
+            write(source);
+        }
+        for (int run = 0; run < kRunsPerSequence; ++run) {
+            SCOPED_TRACE("sequence " + std::to_string(sequence) + ", run " + std::to_string(run));
+            for (std::size_t change = below(4); change > 0; --change) {
+                Source& source = sources[below(sources.size())];
+                const std::vector<platform::FolderEntry> files =
+                    platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{});
+                switch (below(5)) {
+                    case 0: {  // an edit, which a new size or time tells
+                        const std::string old_bytes = source.bytes;
+                        const std::int64_t old_time = source.time;
+                        while (source.bytes == old_bytes)
+                            source.bytes = any_bytes();
+                        if (source.bytes.size() == old_bytes.size())
+                            source.time = old_time == kTimes[0] ? kTimes[1] : kTimes[0];
+                        write(source);
+                        break;
+                    }
+                    case 1:
+                        source.time = source.time == kTimes[0] ? kTimes[1] : kTimes[0];
+                        write(source);
+                        break;
+                    case 2:
+                        if (!files.empty()) platform::RemoveFile(out + "/" + files[below(files.size())].name);
+                        break;
+                    case 3:
+                        if (!files.empty()) {
+                            const std::string copy = out + "/" + files[below(files.size())].name;
+                            platform::WriteWholeFile(copy, any_bytes());
+                            KFbxSetFileTime(copy, kTimes[below(2)]);
+                        }
+                        break;
+                    default: {  // a stranger's file at a name or a numbered form of it
+                        platform::MakeFolder(out);
+                        const std::size_t number = below(3);
+                        const std::string stranger =
+                            out + "/" + source.stem +
+                            (number == 0 ? "" : std::to_string(number + (source.stem == "COM" ? 9 : 0))) +
+                            ".png";
+                        if (!platform::GetStatus(stranger)) {
+                            platform::WriteWholeFile(stranger, any_bytes());
+                            KFbxSetFileTime(stranger, kTimes[below(2)]);
+                        }
+                    }
+                }
+            }
+
+            std::map<std::string, std::string> before;
+            for (const platform::FolderEntry& entry :
+                 platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{}))
+                before[entry.name] = scratch.Read("out/" + entry.name);
+            const auto lone_file = [&](const Source& source) -> const std::string* {
+                const std::string name = source.stem + ".png";
+                const std::string* only = nullptr;
+                for (const auto& [file, bytes] : before) {
+                    if (is_numbered_form(file, source.stem)) return nullptr;
+                    if (key(file) == key(name)) only = &bytes;
+                }
+                return only;
+            };
+            std::vector<std::size_t> order;
+            for (std::size_t count = 1 + below(5); count > 0; --count)
+                order.push_back(below(sources.size()));
+            KString joined;
+            for (const std::size_t index : order) {
+                const std::string& path = sources[index].path;
+                std::string spelled = path;
+                const std::string other =
+                    below(2) == 0 ? path + "." : path.substr(0, path.size() - 3) + "PNG";
+                if (platform::FileNameKey(other) == platform::FileNameKey(path)) spelled = other;
+                joined += (joined.IsEmpty() ? "" : "|") + spelled;
+            }
+            const bool force = below(2) == 0;
+            copier->ForceCopy.Set(force);
+            urls.Set(joined);
+            ASSERT_TRUE(copier->BeginProcess());
+            copier->ProcessObject(*table);
+
+            const KString value = urls.Get();
+            std::string_view rest = value;
+            for (const std::size_t index : order) {
+                const Source& source = sources[index];
+                const std::string name(ascii::TakeToken(rest, "|"));
+                EXPECT_TRUE(IsPlainFileName(name)) << name;
+                EXPECT_TRUE(KFbxHasExtension(platform::StoredFileName(name), "png")) << name;
+                const bool lone = std::all_of(order.begin(), order.end(), [&](std::size_t other) {
+                    return other == index || sources[other].stem != source.stem;
+                });
+                const std::string* spared = lone_file(source);
+                const std::string read = scratch.Read("out/" + name);
+                if (!force && lone && spared &&
+                    KFbxGetFileSize(out + "/" + source.stem + ".png") ==
+                        static_cast<std::int64_t>(source.bytes.size()) &&
+                    KFbxGetFileTime(out + "/" + source.stem + ".png") == source.time) {
+                    EXPECT_EQ(read, *spared) << name;
+                } else {
+                    EXPECT_EQ(read, source.bytes) << name;
+                }
+            }
+            for (const auto& [file, bytes] : before)
+                EXPECT_EQ(scratch.Read("out/" + file), bytes) << file;
         }
     }
 }
