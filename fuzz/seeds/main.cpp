@@ -212,6 +212,15 @@ void AddXmlEdges(const SeedWriter& seeds) {
             levels[level] += " xmlns:l" + std::to_string(level) + "p" + std::to_string(i) + "='urn:p'";
     }
     seeds.Add("xml_guard", {{"model.xml", "<e" + levels[0] + "><f" + levels[1] + "><l0p0:g/></f></e>"}});
+    // Exactly the limit in scope, beside an attribute that only looks like a declaration, since its prefix
+    // isn't a name.
+    std::string declarations[2];
+    for (int level = 0; level < 2; ++level) {
+        for (int i = 0; i < limits::kMaxXmlNamespacesInScope / 2 - 1 + 2 * level; ++i)
+            declarations[level] += " xmlns:l" + std::to_string(level) + "p" + std::to_string(i) + "='urn:p'";
+    }
+    seeds.Add("xml_guard",
+              {{"model.xml", "<e" + declarations[0] + " xmlns:1='urn:1'><f" + declarations[1] + "/></e>"}});
 }
 
 }  // namespace

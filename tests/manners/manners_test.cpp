@@ -1,9 +1,12 @@
 // The library as a guest in another's process. Each test loads it anew, and nothing else here holds it.
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <iterator>
 #include <latch>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -15,6 +18,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/every_format.h"
 #include "tests/support/loaded_model.h"
 #include "tests/support/mapped_block_ranges.h"
+#include "tests/support/unexported_function.h"
 #include "toolkit/core/scope_exit.h"
 
 namespace zntkit::test {
@@ -144,6 +148,76 @@ TEST_F(Manners, UnloadingAfterAnUnknownEncodingLeavesNoMemoryBehind) {
             cycle();
         EXPECT_LT(__sanitizer_get_current_allocated_bytes(), before + kCycles * 1024) << document;
     }
+}
+#endif
+
+std::vector<int> RandomNumbers() {
+    std::vector<int> numbers(8);
+    std::ranges::generate(numbers, [] { return std::rand(); });
+    return numbers;
+}
+
+// The C runtime's random numbers are the host's, one sequence for each thread: libxml2 reseeded the thread's
+// sequence at its first document, and drew from it for every table after.
+TEST_F(Manners, LoadLeavesTheRandomNumbersOfTheHostsThreadAlone) {
+    const std::string path = ModelFiles{"Collada", "dae", every_format::Collada()}.WriteTo(folder);
+    std::srand(7);
+    const std::vector<int> expected = RandomNumbers();
+    const Plugin library;
+    for (const int loads : {1, 2}) {
+        std::srand(7);
+        for (int i = 0; i < loads; ++i) {
+            ASSERT_TRUE(LoadedModel(path, {}, library).FindFrame());
+        }
+        EXPECT_EQ(RandomNumbers(), expected) << loads;
+    }
+}
+
+#ifdef _WIN32
+// The order in which the library's libxml2 visits the entries of a table that it makes on this thread, which
+// its seed decides.
+std::string OrderInANewTable() {
+    const std::string path = Plugin::GetPath();
+    const auto find = [&](std::string_view name) {
+        void* function = FindUnexportedFunction(path, name);
+        if (!function) throw std::runtime_error{"the library's file names no " + std::string(name)};
+        return function;
+    };
+    using Visit = void(void* payload, void* order, const unsigned char* name);
+    auto* create = reinterpret_cast<void* (*)(int size)>(find("xmlHashCreate"));
+    auto* add = reinterpret_cast<int (*)(void* table, const unsigned char* name, void* payload)>(
+        find("xmlHashAddEntry"));
+    auto* scan = reinterpret_cast<void (*)(void* table, Visit* visit, void* order)>(find("xmlHashScan"));
+    auto* destroy = reinterpret_cast<void (*)(void* table, void* deallocate)>(find("xmlHashFree"));
+
+    void* table = create(64);
+    for (int i = 0; i < 64; ++i) {
+        const std::string name = "entry" + std::to_string(i);
+        add(table, reinterpret_cast<const unsigned char*>(name.c_str()), table);
+    }
+    std::string order;
+    scan(
+        table,
+        [](void*, void* order, const unsigned char* name) {
+            *static_cast<std::string*>(order) += reinterpret_cast<const char*>(name) + std::string(" ");
+        },
+        &order);
+    destroy(table, nullptr);
+    return order;
+}
+
+// The library's libxml2 seeds its tables. It drew the seeds from the C runtime's random numbers, whose
+// sequence starts alike on every new thread: whatever a thread made first was laid out alike in every run, so
+// a file could be built to fill one chain of it.
+TEST_F(Manners, LibrarySeedsTheTablesOfANewThreadApartInEveryRun) {
+    const std::string path = ModelFiles{"Collada", "dae", every_format::Collada()}.WriteTo(folder);
+    std::string orders[2];
+    for (std::string& order : orders) {
+        const Plugin library;
+        ASSERT_TRUE(LoadedModel(path, {}, library).FindFrame());
+        std::thread{[&] { order = OrderInANewTable(); }}.join();
+    }
+    EXPECT_NE(orders[0], orders[1]);
 }
 #endif
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "toolkit/core/ascii.h"
 #include "toolkit/core/limits.h"
@@ -15,9 +16,34 @@ constexpr std::string_view kCommentStart = "--";
 constexpr std::string_view kCharacterDataStart = "[CDATA[";
 // An attribute that declares a namespace is named this, or this, a colon and its prefix.
 constexpr std::string_view kNamespaceAttribute = "xmlns";
-constexpr int kNoDeclaration = -1;
-constexpr int kDefaultDeclaration = static_cast<int>(kNamespaceAttribute.size());
-constexpr int kPrefixedDeclaration = kDefaultDeclaration + 1;
+constexpr std::string_view kPrefixedNamespaceAttribute = "xmlns:";
+// The prefixes that are bound once for all.
+constexpr std::string_view kReservedPrefixDeclarations[] = {"xmlns:xml", "xmlns:xmlns"};
+// The namespaces that no declaration may bind, the default one included.
+constexpr std::string_view kReservedNamespaces[] = {"http://www.w3.org/XML/1998/namespace",
+                                                    "http://www.w3.org/2000/xmlns/"};
+
+// The entities that every document knows, and the characters that they stand for.
+constexpr std::pair<std::string_view, char> kPredefinedEntities[] = {
+    {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"apos", '\''}, {"quot", '"'},
+};
+// libxml2 takes a character reference past the last code point for this one.
+constexpr char32_t kPastUnicode = 0x110000;
+// Stands for a character that no reserved name holds.
+constexpr char kNotAscii = '\x80';
+
+struct CharacterRange {
+    char32_t first;
+    char32_t last;
+};
+
+// Beside the ASCII letters and "_", the characters that may begin a name without a colon, as libxml2 reads
+// names.
+constexpr CharacterRange kNameStartRanges[] = {
+    {0xC0, 0xD6},     {0xD8, 0xF6},     {0xF8, 0x2FF},    {0x370, 0x37D},
+    {0x37F, 0x1FFF},  {0x200C, 0x200D}, {0x2070, 0x218F}, {0x2C00, 0x2FEF},
+    {0x3001, 0xD7FF}, {0xF900, 0xFDCF}, {0xFDF0, 0xFFFD}, {0x10000, 0xEFFFF},
+};
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LittleEndianBom = "\xFF\xFE";
@@ -133,11 +159,26 @@ std::optional<std::string_view> DeclaredEncoding(std::string_view text) {
     return encoding;
 }
 
-// How far a name matches that of a namespace declaration once `c` follows the `matched` characters of it.
-int MatchDeclaration(int matched, char32_t c) {
-    if (matched == kNoDeclaration || matched == kPrefixedDeclaration) return matched;
-    if (matched == kDefaultDeclaration) return c == ':' ? kPrefixedDeclaration : kNoDeclaration;
-    return c == static_cast<unsigned char>(kNamespaceAttribute[matched]) ? matched + 1 : kNoDeclaration;
+// Whether the UTF-8 `bytes` begin with a character that may begin a name without a colon. libxml2 takes
+// "xmlns:" and anything else for an attribute's name, not for a declaration.
+bool BeginsName(std::string_view bytes) {
+    if (bytes.empty()) return false;
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80) return IsLetter(bytes[0]) || bytes[0] == '_';
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (bytes.size() < length) return false;
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        c = c << 6 | (static_cast<unsigned char>(bytes[i]) & 0x3F);
+    return std::ranges::any_of(kNameStartRanges,
+                               [c](CharacterRange range) { return c >= range.first && c <= range.last; });
+}
+
+char32_t DigitValue(char32_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return 0;
 }
 
 }  // namespace
@@ -350,6 +391,66 @@ std::optional<std::size_t> XmlGuard::DecodeUtf16(std::string_view bytes, char* t
     return static_cast<std::size_t>(out - text);
 }
 
+// Whatever is malformed in a reference libxml2 finds fault with, so it is read here any way at all.
+void XmlGuard::DeclaredValue::Step(char32_t unit) {
+    switch (reference_) {
+        case Reference::kNone:
+            if (unit == '&') {
+                reference_ = Reference::kStart;
+            } else {
+                Append(unit);
+            }
+            return;
+        case Reference::kStart:
+            if (unit == '#') {
+                reference_ = Reference::kNumber;
+                number_ = 0;
+                return;
+            }
+            reference_ = Reference::kEntity;
+            entity_length_ = 0;
+            break;
+        case Reference::kNumber:
+            reference_ = unit == 'x' ? Reference::kHexadecimal : Reference::kDecimal;
+            if (unit == 'x') return;
+            break;
+        case Reference::kDecimal:
+        case Reference::kHexadecimal:
+        case Reference::kEntity: break;
+    }
+    if (reference_ == Reference::kEntity) {
+        if (unit != ';') {
+            if (entity_length_ < entity_.size()) entity_[entity_length_] = static_cast<char>(unit);
+            entity_length_ = std::min(entity_length_ + 1, entity_.size() + 1);
+            return;
+        }
+        // An entity that the document doesn't declare stands for nothing.
+        const std::string_view name{entity_.data(), std::min(entity_length_, entity_.size())};
+        const auto* entity =
+            std::ranges::find(kPredefinedEntities, name, &std::pair<std::string_view, char>::first);
+        if (entity_length_ <= entity_.size() && entity != std::end(kPredefinedEntities))
+            Append(entity->second);
+    } else if (unit != ';') {
+        const char32_t base = reference_ == Reference::kHexadecimal ? 16 : 10;
+        number_ = std::min<char32_t>(number_ * base + DigitValue(unit), kPastUnicode);
+        return;
+    } else {
+        Append(number_);
+    }
+    reference_ = Reference::kNone;
+}
+
+void XmlGuard::DeclaredValue::Append(char32_t c) {
+    if (length_ < start_.size()) start_[length_] = c < 0x80 ? static_cast<char>(c) : kNotAscii;
+    length_ = std::min(length_ + 1, start_.size() + 1);
+}
+
+bool XmlGuard::DeclaredValue::IsReservedNamespace() const {
+    const std::string_view value{start_.data(), std::min(length_, start_.size())};
+    return length_ <= start_.size() &&
+           std::ranges::find(kReservedNamespaces, value) != std::end(kReservedNamespaces);
+}
+
 void XmlGuard::Check(std::string_view text) {
     // Most of a large document is text, which only "<" can end.
     for (std::size_t i = 0; i < text.size() && !refused_; ++i) {
@@ -384,30 +485,79 @@ void XmlGuard::Close() {
 // Counts the attributes, and among them the namespace declarations, up to the end of the tag.
 bool XmlGuard::StepInStartTag(char32_t c, char32_t previous) {
     if (quote_) {
-        if (c == quote_) quote_ = 0;
         // Never in an attribute's value; libxml2 would stop at it.
-        return c != '<';
+        if (c == '<') return false;
+        if (c == quote_) {
+            quote_ = 0;
+            return CountAttribute();
+        }
+        if (pending_ == AttributeName::kDefaultDeclaration || pending_ == AttributeName::kPrefixedDeclaration)
+            value_.Step(c);
+        return true;
     }
     if (IsQuote(c)) {
         quote_ = c;
         in_name_ = false;
-        name_match_ = kNoDeclaration;
+        value_ = {};
     } else if (c == '=') {
-        const bool declares = name_match_ == kDefaultDeclaration || name_match_ == kPrefixedDeclaration;
+        pending_ = NameOfAttribute();
         in_name_ = false;
-        name_match_ = kNoDeclaration;
-        if (++attributes_ > limits::kMaxXmlAttributes) return false;
-        if (declares) return ++namespaces_ + namespaces_in_scope_ <= limits::kMaxXmlNamespacesInScope;
     } else if (c == '>') {
         if (previous != '/') Open();
         Leave();
     } else if (IsSpace(c)) {
         in_name_ = false;
     } else {
-        name_match_ = MatchDeclaration(in_name_ ? name_match_ : 0, c);
-        in_name_ = true;
+        StepInName(c);
     }
     return true;
+}
+
+void XmlGuard::StepInName(char32_t c) {
+    if (!in_name_) name_length_ = 0;
+    in_name_ = true;
+    if (name_length_ == kElementName) return;
+    const auto kept = static_cast<int>(name_.size());
+    if (name_length_ < kept) name_[name_length_] = static_cast<char>(c);
+    name_length_ = std::min(name_length_ + 1, kept + 1);
+}
+
+// What libxml2 makes of the attribute whose name was just read: it binds a prefix only where the prefix
+// begins as a name does.
+XmlGuard::AttributeName XmlGuard::NameOfAttribute() const {
+    if (name_length_ == kElementName) return AttributeName::kPlain;
+    const std::string_view name{name_.data(), std::min<std::size_t>(name_length_, name_.size())};
+    const bool whole = name_length_ <= static_cast<int>(name_.size());
+    if (whole && name == kNamespaceAttribute) return AttributeName::kDefaultDeclaration;
+    if (!name.starts_with(kPrefixedNamespaceAttribute) ||
+        !BeginsName(name.substr(kPrefixedNamespaceAttribute.size()))) {
+        return AttributeName::kPlain;
+    }
+    if (whole &&
+        std::ranges::find(kReservedPrefixDeclarations, name) != std::end(kReservedPrefixDeclarations))
+        return AttributeName::kReservedPrefix;
+    return AttributeName::kPrefixedDeclaration;
+}
+
+// Counts the attribute whose value just ended as libxml2 counts it, which is not at all for a declaration
+// that it passes over: one of a reserved prefix, of a reserved namespace, or of a prefix bound to nothing.
+bool XmlGuard::CountAttribute() {
+    bool declares = false;
+    switch (std::exchange(pending_, AttributeName::kNone)) {
+        case AttributeName::kNone:
+        case AttributeName::kReservedPrefix: return true;
+        case AttributeName::kPlain: break;
+        case AttributeName::kDefaultDeclaration:
+            if (value_.IsReservedNamespace()) return true;
+            declares = true;
+            break;
+        case AttributeName::kPrefixedDeclaration:
+            if (value_.IsEmpty() || value_.IsReservedNamespace()) return true;
+            declares = true;
+            break;
+    }
+    if (++attributes_ > limits::kMaxXmlAttributes) return false;
+    return !declares || ++namespaces_ + namespaces_in_scope_ <= limits::kMaxXmlNamespacesInScope;
 }
 
 // Follows the markup as far as it decides where the attributes of an element are. Markup that isn't well
@@ -442,7 +592,8 @@ bool XmlGuard::Step(char32_t c) {
                 quote_ = 0;
                 // Within the element's name.
                 in_name_ = true;
-                name_match_ = kNoDeclaration;
+                name_length_ = kElementName;
+                pending_ = AttributeName::kNone;
             }
             return true;
         case State::kBang: {

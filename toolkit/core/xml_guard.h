@@ -49,6 +49,39 @@ private:
         kDeclaration,
     };
 
+    // What libxml2 makes of an attribute by its name.
+    enum class AttributeName : std::uint8_t {
+        kNone,  // no attribute waits for its value
+        kPlain,
+        kDefaultDeclaration,   // "xmlns"
+        kPrefixedDeclaration,  // "xmlns:" and a name
+        kReservedPrefix,       // a declaration of "xml" or "xmlns", which libxml2 passes over
+    };
+
+    // The value of a namespace declaration, decoded as libxml2 decodes it as far as that tells whether the
+    // value is empty or names a namespace that no declaration may bind. libxml2 passes over such a
+    // declaration too.
+    class DeclaredValue {
+    public:
+        void Step(char32_t unit);
+        bool IsEmpty() const { return length_ == 0; }
+        bool IsReservedNamespace() const;
+
+    private:
+        enum class Reference : std::uint8_t { kNone, kStart, kNumber, kDecimal, kHexadecimal, kEntity };
+        static constexpr std::size_t kKeptCharacters = 36;  // of the longer reserved namespace's name
+        static constexpr std::size_t kKeptEntityName = 4;   // of the longest predefined entity's name
+
+        void Append(char32_t c);
+
+        std::array<char, kKeptCharacters> start_{};
+        std::size_t length_ = 0;  // up to one more than is kept
+        Reference reference_ = Reference::kNone;
+        char32_t number_ = 0;
+        std::array<char, kKeptEntityName> entity_{};
+        std::size_t entity_length_ = 0;  // up to one more than is kept
+    };
+
     // An open element that declares namespaces, at the depth at which it lies.
     struct Scope {
         int depth;
@@ -62,6 +95,9 @@ private:
     void Check(std::string_view text);
     bool Step(char32_t unit);
     bool StepInStartTag(char32_t unit, char32_t previous);
+    void StepInName(char32_t unit);
+    AttributeName NameOfAttribute() const;
+    bool CountAttribute();
     void Leave();
     void Open();
     void Close();
@@ -77,11 +113,19 @@ private:
         0;  // of what follows "<!" while it may still open a comment or character data
     bool may_be_comment_ = false;
     bool may_be_character_data_ = false;
+    // Of the element whose start tag is being read, as libxml2 counts them.
     int attributes_ = 0;
-    // Of the element whose start tag is being read.
     int namespaces_ = 0;
+    // Of the attribute being read: the first bytes of its name, enough to tell what libxml2 makes of it,
+    // their number up to one more than are kept, or `kElementName`, and its value where it may declare a
+    // namespace.
+    static constexpr std::size_t kKeptNameBytes = 11;
+    static constexpr int kElementName = -1;
     bool in_name_ = false;
-    int name_match_ = -1;  // how far the name being read matches a namespace declaration's, or -1
+    std::array<char, kKeptNameBytes> name_{};
+    int name_length_ = kElementName;
+    AttributeName pending_ = AttributeName::kNone;
+    DeclaredValue value_;
     // Of the open elements. Each scope holds at least one declaration, so the limit bounds their number.
     int depth_ = 0;
     int namespaces_in_scope_ = 0;

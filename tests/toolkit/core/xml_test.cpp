@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <libxml/globals.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -167,6 +170,74 @@ TEST(Xml, RefusesMoreNamespaceDeclarationsInScopeThanTheLimit) {
     };
     for (const std::string& text : refused) {
         EXPECT_FALSE(XmlDocument::Parse(text)) << text.substr(0, 60);
+    }
+}
+
+// What libxml2 makes of one attribute by itself: a namespace declaration, an attribute, or nothing.
+enum class Kept { kDeclaration, kAttribute, kNothing };
+
+std::optional<Kept> KeptByLibxml2(const std::string& element) {
+    const std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> document{
+        xmlReadMemory(element.data(), static_cast<int>(element.size()), nullptr, nullptr,
+                      XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+        xmlFreeDoc};
+    const xmlNode* root = xmlDocGetRootElement(document.get());
+    if (!root) return std::nullopt;
+    if (root->nsDef) return Kept::kDeclaration;
+    return root->properties ? Kept::kAttribute : Kept::kNothing;
+}
+
+// libxml2 binds a prefix only where it begins as a name does, and passes over a declaration of a reserved
+// prefix, of a reserved namespace or of a prefix bound to nothing, which it counts neither as a declaration
+// nor as an attribute. So does the guard, at the limits of declarations in scope and of attributes.
+TEST(Xml, CountsNamespaceDeclarationsAndAttributesAsLibxml2Keeps) {
+    constexpr int kLimit = limits::kMaxXmlNamespacesInScope;
+    static_assert(kLimit == limits::kMaxXmlAttributes);
+    EXPECT_TRUE(XmlDocument::Parse("<e" + Attributes(127, " xmlns:p%='urn:p'") + " xmlns:1='urn:1'><f" +
+                                   Attributes(129, " xmlns:q%='urn:q'") + "/></e>"));
+
+    // With a document type from outside, which libxml2 doesn't read, an undeclared entity stands for nothing.
+    const std::string type = "<!DOCTYPE e SYSTEM 'e.dtd'>";
+    const struct {
+        std::string attribute;
+        Kept kept;
+    } cases[] = {
+        {"xmlns:p='urn:p'", Kept::kDeclaration},
+        {"xmlns:_='u'", Kept::kDeclaration},
+        {"xmlns:p:q='u'", Kept::kDeclaration},
+        {"xmlns:\xC3\xA9='u'", Kept::kDeclaration},
+        {"xmlns:\xF0\x90\x80\x80='u'", Kept::kDeclaration},
+        {"xmlns:xmlx='u'", Kept::kDeclaration},
+        {"xmlns:xml:a='u'", Kept::kDeclaration},
+        {"xmlns:p=' '", Kept::kDeclaration},
+        {"xmlns:p='&amp;'", Kept::kDeclaration},
+        {"xmlns:p='http://www.w3.org/2000/xmlns'", Kept::kDeclaration},
+        {"xmlns='urn:d'", Kept::kDeclaration},
+        {"xmlns=''", Kept::kDeclaration},
+        {"xmlns:1='urn:1'", Kept::kAttribute},
+        {"xmlns:='u'", Kept::kAttribute},
+        {"xmlns:-a='u'", Kept::kAttribute},
+        {"xmlns:\xC2\xB7='u'", Kept::kAttribute},
+        {"xmlns:\xE2\x80\xBF='u'", Kept::kAttribute},
+        {"xmlns:xml='http://www.w3.org/XML/1998/namespace'", Kept::kNothing},
+        {"xmlns:xml='urn:x'", Kept::kNothing},
+        {"xmlns:xmlns='urn:x'", Kept::kNothing},
+        {"xmlns:p=''", Kept::kNothing},
+        {"xmlns:p='&u;'", Kept::kNothing},
+        {"xmlns:p='http://www.w3.org/XML/1998/namespace'", Kept::kNothing},
+        {"xmlns:p=\"http://www.w3.org/2000/xmlns/\"", Kept::kNothing},
+        {"xmlns:p='&#104;ttp://www.w3.org/2000/xmlns&#x002F;'", Kept::kNothing},
+        {"xmlns:p='&u;http://www.w3.org/2000/xmlns/&v;'", Kept::kNothing},
+        {"xmlns='http://www.w3.org/XML/1998/namespace'", Kept::kNothing},
+        {"xmlns='http://www.w3.org/2000/xmlns/'", Kept::kNothing},
+    };
+    for (const auto& [attribute, kept] : cases) {
+        EXPECT_EQ(KeptByLibxml2(type + "<e " + attribute + "/>"), kept) << attribute;
+        const std::string in_scope =
+            type + "<e" + Attributes(kLimit, " xmlns:p%='urn:p'") + "><f " + attribute + "/></e>";
+        EXPECT_EQ(static_cast<bool>(XmlDocument::Parse(in_scope)), kept != Kept::kDeclaration) << attribute;
+        const std::string attributes = type + "<e" + Attributes(kLimit, " a%='1'") + " " + attribute + "/>";
+        EXPECT_EQ(static_cast<bool>(XmlDocument::Parse(attributes)), kept == Kept::kNothing) << attribute;
     }
 }
 
