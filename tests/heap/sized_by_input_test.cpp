@@ -1,0 +1,203 @@
+// Storage whose size a file decides: a long curve, a long text point, a texture layer or a material for each
+// of many polygons, many user properties, a long name, and the samples of a vertex cache, which a frame at a
+// new time reads. Each reaches 64 KiB with a small file and must lie in the library's own pages.
+#include <gmock/gmock.h>
+
+#include "bench/models/writers.h"
+#include "tests/heap/library_requests.h"
+#include "tests/support/collada_builder.h"
+#include "tests/support/fbx6_fields.h"
+#include "tests/support/loaded_model.h"
+#include "tests/support/mapped_block_ranges.h"
+#include "tests/support/temp_folder.h"
+
+namespace zntkit::test {
+namespace {
+
+constexpr std::size_t kLargeBlock = 64 * 1024;
+
+// Past 2,048 keys, 1,024 frames or 16,384 polygons, the arrays of each cross 64 KiB.
+constexpr int kKeys = 3000;
+constexpr double kTextPointSeconds = 60;
+constexpr int kPolygons = 20'000;
+constexpr int kMaterials = 3000;
+constexpr int kUserProperties = 4000;
+constexpr std::size_t kGroupNameLength = 100'000;
+// Each of the grid's points has a sample and a normal.
+constexpr zntbench::Shape kCachedGrid{1, 128, 64, true};
+
+struct ModelFile {
+    std::string name;
+    std::string content;
+};
+
+std::string Fbx6(const Block& fields) {
+    return BuildFbx(fields, {.encoding = FbxEncoding::kBinary, .version = 6100});
+}
+
+// A mesh of `count` triangles, all on the same three points.
+Block Triangles(int count, Block layers) {
+    std::vector<int> corners;
+    for (int i = 0; i < count; ++i) {
+        corners.insert(corners.end(), {0, 1, ~2});
+    }
+    Block mesh{{"Vertices", fbx6::Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0})},
+               {"PolygonVertexIndex", fbx6::Ints(corners)}};
+    mesh.insert(mesh.end(), layers.begin(), layers.end());
+    return mesh;
+}
+
+FbxField CurrentTake(const std::string& model, double seconds, std::vector<std::pair<double, double>> keys) {
+    return {"Takes",
+            Block{{"Current", "Take"},
+                  fbx6::Take("Take", seconds, {{"Model", "Model::" + model, Block{fbx6::Slide(keys)}}})}};
+}
+
+std::vector<std::pair<double, double>> ManyKeys() {
+    std::vector<std::pair<double, double>> keys;
+    for (int key = 0; key < kKeys; ++key) {
+        keys.emplace_back(key / 30.0, key % 7);
+    }
+    return keys;
+}
+
+std::string LongCurveFbx() {
+    const std::vector<std::pair<double, double>> keys = ManyKeys();
+    return Fbx6(fbx6::Scene({fbx6::Model("Box", "Null")}, {fbx6::Connect("Model::Box")},
+                            {CurrentTake("Box", keys.back().first, keys)}));
+}
+
+std::string LongCurveCollada() {
+    std::string times;
+    std::string values;
+    for (const auto& [seconds, value] : ManyKeys()) {
+        times += std::to_string(seconds) + ' ';
+        values += std::to_string(value) + ' ';
+    }
+    return dae::Document(
+        dae::Animation("box/t.X", dae::Source("times", times, kKeys) + dae::Source("values", values, kKeys)) +
+        dae::Scene(dae::Node("box", "<translate sid='t'>1 2 3</translate>")));
+}
+
+std::string LongTextPointFbx() {
+    return Fbx6(fbx6::Scene({fbx6::Model("TextPoint", "Mesh", Triangles(1, {}))},
+                            {fbx6::Connect("Model::TextPoint")},
+                            {CurrentTake("TextPoint", kTextPointSeconds, {{0, 0}, {kTextPointSeconds, 1}})}));
+}
+
+std::string TextureByPolygonFbx() {
+    std::vector<int> textures;
+    for (int polygon = 0; polygon < kPolygons; ++polygon) {
+        textures.push_back(polygon % 2);
+    }
+    using fbx6::Element;
+    const Block layers{
+        Element("LayerElementMaterial", "AllSame", "IndexToDirect", {{"Materials", 0}}),
+        Element("LayerElementTexture", "ByPolygon", "IndexToDirect",
+                {{"TextureAlpha", 1.0}, {"TextureId", fbx6::Ints(textures)}}),
+        fbx6::Layer(0, {{"LayerElementMaterial", 0}, {"LayerElementTexture", 0}}),
+    };
+    Block objects{fbx6::Model("Tiles", "Mesh", Triangles(kPolygons, layers)),
+                  {"Material", "Material::Clay", "", Block{{"Version", 102}, {"ShadingModel", "lambert"}}}};
+    Block connections{fbx6::Connect("Model::Tiles"), fbx6::Connect("Material::Clay", "Model::Tiles")};
+    for (const char* texture : {"Texture::Sand", "Texture::Moss"}) {
+        objects.push_back({"Texture", texture, "", Block{{"FileName", "sand.tga"}}});
+        connections.push_back(fbx6::Connect(texture, "Model::Tiles"));
+    }
+    return Fbx6(fbx6::Scene(std::move(objects), std::move(connections)));
+}
+
+std::string ManyMaterialsFbx() {
+    std::vector<int> materials;
+    Block objects;
+    Block connections{fbx6::Connect("Model::Patchwork")};
+    for (int material = 0; material < kMaterials; ++material) {
+        materials.push_back(material);
+        const std::string name = "Material::Patch" + std::to_string(material);
+        objects.push_back({"Material", name, "", Block{{"Version", 102}, {"ShadingModel", "lambert"}}});
+        connections.push_back(fbx6::Connect(name, "Model::Patchwork"));
+    }
+    const Block layers{
+        fbx6::Element("LayerElementMaterial", "ByPolygon", "IndexToDirect",
+                      {{"Materials", fbx6::Ints(materials)}}),
+        fbx6::Layer(0, {{"LayerElementMaterial", 0}}),
+    };
+    objects.insert(objects.begin(), fbx6::Model("Patchwork", "Mesh", Triangles(kMaterials, layers)));
+    return Fbx6(fbx6::Scene(std::move(objects), std::move(connections)));
+}
+
+std::string CameraWithUserPropertiesFbx() {
+    Block properties;
+    for (int property = 0; property < kUserProperties; ++property) {
+        properties.push_back(
+            fbx6::Property(("Note" + std::to_string(property)).c_str(), "double", "U", 1.0, 0.0, 2.0));
+    }
+    return Fbx6(fbx6::Scene({fbx6::Model("Viewer", "Camera",
+                                         {fbx6::Properties(std::move(properties)),
+                                          {"Position", fbx6::Doubles({0, 0, 10})},
+                                          {"LookAt", fbx6::Doubles({0, 0, 0})}})},
+                            {fbx6::Connect("Model::Viewer")}));
+}
+
+std::string LongGroupNameObj() {
+    return "g " + std::string(kGroupNameLength, 'g') + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+}
+
+struct Case {
+    const char* name;
+    std::vector<ModelFile> files;  // the first is loaded
+    bool indexed;                  // else grouped by material
+    // Of the frames asked for after the first, at 0 ms.
+    std::vector<std::uint32_t> later_frames;
+};
+
+std::vector<Case> Cases() {
+    const std::vector<ModelFile> cached_grid{
+        {"ripples.fbx", zntbench::WriteFbxWithPointCache(kCachedGrid)},
+        {zntbench::kPc2FileName, zntbench::WritePc2(kCachedGrid)},
+    };
+    return {
+        {"a frame at a new time of a mesh that a vertex cache plays", cached_grid, false, {500}},
+        {"the same, its mesh indexed", cached_grid, true, {500}},
+        {"an FBX curve of 3,000 keys", {{"curve.fbx", LongCurveFbx()}}, false, {}},
+        {"a Collada curve of 3,000 keys", {{"curve.dae", LongCurveCollada()}}, false, {}},
+        {"a text point animated over a minute", {{"point.fbx", LongTextPointFbx()}}, false, {}},
+        {"a texture layer by polygon over 20,000 polygons",
+         {{"tiles.fbx", TextureByPolygonFbx()}},
+         false,
+         {}},
+        {"a mesh of 3,000 materials", {{"patchwork.fbx", ManyMaterialsFbx()}}, false, {}},
+        {"a camera with 4,000 user properties", {{"viewer.fbx", CameraWithUserPropertiesFbx()}}, false, {}},
+        {"an OBJ group name of 100,000 characters", {{"named.obj", LongGroupNameObj()}}, false, {}},
+    };
+}
+
+// And once the loader goes, so does what it kept of the library's own pages, the samples of a vertex cache
+// too, which every loader shares.
+TEST(Heap, StorageThatAFileSizesAsksTheHostsHeapForNoLargeBlock) {
+    const znthost::Plugin& library = BuiltLibrary();
+    for (const Case& model_case : Cases()) {
+        const TempFolder folder;
+        for (const ModelFile& file : model_case.files) {
+            folder.Write(file.name, file.content);
+        }
+        LibraryRequests requests{znthost::Plugin::GetPath(), kLargeBlock};
+        {
+            const std::initializer_list<LoaderOption> indexed{LoaderOptionIndexedMeshes};
+            const LoadedModel model{folder.Path(model_case.files.front().name),
+                                    model_case.indexed ? indexed : std::initializer_list<LoaderOption>{},
+                                    library};
+            const S3DFrame* frame = model.FindFrame(0);
+            ASSERT_TRUE(frame) << model_case.name;
+            EXPECT_EQ(frame->meshLayout == S3DMeshLayout::kIndexed, model_case.indexed) << model_case.name;
+            for (const std::uint32_t milliseconds : model_case.later_frames) {
+                ASSERT_TRUE(model.FindFrame(milliseconds)) << model_case.name;
+            }
+        }
+        EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_case.name;
+        EXPECT_THAT(RangesOfMappedBlocks(), testing::IsEmpty()) << model_case.name;
+    }
+}
+
+}  // namespace
+}  // namespace zntkit::test
