@@ -1,7 +1,10 @@
 // Storage whose size a file decides: a long curve, a long text point, a texture layer or a material for each
-// of many polygons, many user properties, a long name, and the samples of a vertex cache, which a frame at a
-// new time reads. Each reaches 64 KiB with a small file and must lie in the library's own pages.
+// of many polygons, many user properties or takes, a long name, a fine surface, and the samples of a vertex
+// cache, which a frame at a new time reads. Each reaches 64 KiB with a small file and must lie in the
+// library's own pages.
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include "bench/models/writers.h"
 #include "tests/heap/library_requests.h"
@@ -23,8 +26,12 @@ constexpr int kPolygons = 20'000;
 constexpr int kMaterials = 3000;
 constexpr int kUserProperties = 4000;
 constexpr std::size_t kGroupNameLength = 100'000;
-// Each of the grid's points has a sample and a normal.
+constexpr int kTakes = 3000;
+constexpr int kNurbsSide = 120;
+// Each of the grid's points has a sample and a normal. The indexed one is larger, so that its samples can't
+// fit in what an earlier load may have left.
 constexpr zntbench::Shape kCachedGrid{1, 128, 64, true};
+constexpr zntbench::Shape kLargerCachedGrid{1, 160, 80, true};
 
 struct ModelFile {
     std::string name;
@@ -139,6 +146,54 @@ std::string CameraWithUserPropertiesFbx() {
                             {fbx6::Connect("Model::Viewer")}));
 }
 
+std::string ManyMaterialsCollada() {
+    std::string primitives;
+    std::string effects;
+    std::string materials;
+    std::string bindings;
+    for (int material = 0; material < kMaterials; ++material) {
+        const std::string number = std::to_string(material);
+        primitives += dae::Triangle("patch" + number);
+        effects += dae::Effect("paint" + number, "lambert", dae::Color("diffuse", "1 0 0 1"));
+        materials += dae::Material("m" + number, "paint" + number);
+        bindings += dae::Bind("patch" + number, "m" + number);
+    }
+    return dae::Document(dae::Geometry("patchwork", primitives) + dae::Shading(effects, materials) +
+                         dae::Scene(dae::Node("n", dae::Instance("geometry", "patchwork", bindings))));
+}
+
+std::string ManyTakesFbx() {
+    Block takes{{"Current", "Take0"}};
+    for (int take = 0; take < kTakes; ++take) {
+        takes.push_back(fbx6::Take(("Take" + std::to_string(take)).c_str(), 1,
+                                   {{"Model", "Model::Box", Block{fbx6::Slide({{0, 0}, {1, 1}})}}}));
+    }
+    return Fbx6(fbx6::Scene({fbx6::Model("Box", "Null")}, {fbx6::Connect("Model::Box")}, {{"Takes", takes}}));
+}
+
+// Cubic both ways, over a square of control points.
+std::string LargeNurbsFbx() {
+    std::vector<double> points;
+    std::vector<double> knots;
+    for (int v = 0; v < kNurbsSide; ++v) {
+        for (int u = 0; u < kNurbsSide; ++u) {
+            points.insert(points.end(), {double(u), double(v), double(u * v % 5), 1});
+        }
+    }
+    for (int knot = 0; knot < kNurbsSide + 4; ++knot) {
+        knots.push_back(std::clamp(knot - 3, 0, kNurbsSide - 3));
+    }
+    return Fbx6(fbx6::Scene({fbx6::Model("Sheet", "Nurb",
+                                         {{"NurbOrder", 4, 4},
+                                          {"Form", "Open", "Open"},
+                                          {"Step", 4, 4},
+                                          {"Dimensions", kNurbsSide, kNurbsSide},
+                                          {"Points", fbx6::Doubles(points)},
+                                          {"KnotVectorU", fbx6::Doubles(knots)},
+                                          {"KnotVectorV", fbx6::Doubles(knots)}})},
+                            {fbx6::Connect("Model::Sheet")}));
+}
+
 std::string LongGroupNameObj() {
     return "g " + std::string(kGroupNameLength, 'g') + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 }
@@ -152,13 +207,13 @@ struct Case {
 };
 
 std::vector<Case> Cases() {
-    const std::vector<ModelFile> cached_grid{
-        {"ripples.fbx", zntbench::WriteFbxWithPointCache(kCachedGrid)},
-        {zntbench::kPc2FileName, zntbench::WritePc2(kCachedGrid)},
+    const auto cached = [](const zntbench::Shape& grid) {
+        return std::vector<ModelFile>{{"ripples.fbx", zntbench::WriteFbxWithPointCache(grid)},
+                                      {zntbench::kPc2FileName, zntbench::WritePc2(grid)}};
     };
     return {
-        {"a frame at a new time of a mesh that a vertex cache plays", cached_grid, false, {500}},
-        {"the same, its mesh indexed", cached_grid, true, {500}},
+        {"a frame at a new time of a mesh that a vertex cache plays", cached(kCachedGrid), false, {500}},
+        {"the same, its larger mesh indexed", cached(kLargerCachedGrid), true, {500}},
         {"an FBX curve of 3,000 keys", {{"curve.fbx", LongCurveFbx()}}, false, {}},
         {"a Collada curve of 3,000 keys", {{"curve.dae", LongCurveCollada()}}, false, {}},
         {"a text point animated over a minute", {{"point.fbx", LongTextPointFbx()}}, false, {}},
@@ -169,6 +224,9 @@ std::vector<Case> Cases() {
         {"a mesh of 3,000 materials", {{"patchwork.fbx", ManyMaterialsFbx()}}, false, {}},
         {"a camera with 4,000 user properties", {{"viewer.fbx", CameraWithUserPropertiesFbx()}}, false, {}},
         {"an OBJ group name of 100,000 characters", {{"named.obj", LongGroupNameObj()}}, false, {}},
+        {"a Collada mesh of 3,000 materials", {{"patchwork.dae", ManyMaterialsCollada()}}, false, {}},
+        {"an FBX file of 3,000 takes", {{"takes.fbx", ManyTakesFbx()}}, false, {}},
+        {"a NURBS surface of 120 by 120 points", {{"sheet.fbx", LargeNurbsFbx()}}, false, {}},
     };
 }
 
