@@ -21,6 +21,7 @@ constexpr std::size_t kLargeBlock = 64 * 1024;
 
 // Past 2,048 keys, 1,024 frames or 16,384 polygons, the arrays of each cross 64 KiB.
 constexpr int kKeys = 3000;
+constexpr int kRepeatedKeys = 20'000;  // past 16,384 of them, their positions cross it
 constexpr double kTextPointSeconds = 60;
 constexpr int kPolygons = 20'000;
 constexpr int kMaterials = 3000;
@@ -72,6 +73,13 @@ std::string LongCurveFbx() {
     const std::vector<std::pair<double, double>> keys = ManyKeys();
     return Fbx6(fbx6::Scene({fbx6::Model("Box", "Null")}, {fbx6::Connect("Model::Box")},
                             {CurrentTake("Box", keys.back().first, keys)}));
+}
+
+// Every key after the first is at the same time, and so is dropped.
+std::string CurveOfRepeatedTimesFbx() {
+    return Fbx6(
+        fbx6::Scene({fbx6::Model("Box", "Null")}, {fbx6::Connect("Model::Box")},
+                    {CurrentTake("Box", 1, std::vector<std::pair<double, double>>(kRepeatedKeys, {0, 1}))}));
 }
 
 std::string LongCurveCollada() {
@@ -215,6 +223,7 @@ std::vector<Case> Cases() {
         {"a frame at a new time of a mesh that a vertex cache plays", cached(kCachedGrid), false, {500}},
         {"the same, its larger mesh indexed", cached(kLargerCachedGrid), true, {500}},
         {"an FBX curve of 3,000 keys", {{"curve.fbx", LongCurveFbx()}}, false, {}},
+        {"an FBX curve of 20,000 keys at one time", {{"repeats.fbx", CurveOfRepeatedTimesFbx()}}, false, {}},
         {"a Collada curve of 3,000 keys", {{"curve.dae", LongCurveCollada()}}, false, {}},
         {"a text point animated over a minute", {{"point.fbx", LongTextPointFbx()}}, false, {}},
         {"a texture layer by polygon over 20,000 polygons",
