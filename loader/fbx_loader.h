@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "loader/deformation/vertex_cache.h"
 #include "loader/frame_builder.h"
 #include "loader/frame_pool.h"
 #include "loader/scene_source.h"
@@ -61,6 +62,8 @@ private:
     // First, so that it goes last: what the loader frees as it goes is kept for the next loads while it
     // lives.
     platform::PageKeeper page_keeper_;
+    // Next, so that the samples that the loaders share are given back before the pages are.
+    VertexCacheSamples vertex_cache_samples_;
     // Taken before either of the process-wide locks. The atomics can be read while a long step holds it.
     KCriticalSection lock_;
     std::atomic<LoaderState> state_{LoaderStateNew};

@@ -1,11 +1,10 @@
 #include "loader/conversion/materials.h"
 
-#include <vector>
-
 #include "loader/conversion/floats.h"
 #include "loader/records/frame.h"
 #include "loader/texture_paths.h"
 #include "platform/unicode.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
@@ -108,7 +107,7 @@ public:
 private:
     S3DTextureKind kind_;
     const char* property_name_;
-    std::vector<S3DTexture> records_;
+    HookVector<S3DTexture> records_;
 };
 
 }  // namespace

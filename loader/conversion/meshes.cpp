@@ -17,7 +17,7 @@ PolygonGroups ConvertOutline(const KFbxNode& node, KFbxMesh& mesh, bool bounding
     if (bounding_box) StoreBoundingBox(mesh, record);
 
     PolygonGroups polygons{mesh, node.GetMaterialCount()};
-    std::vector<S3DTriangleGroup> groups;
+    HookVector<S3DTriangleGroup> groups;
     for (const std::uint32_t count : polygons.GetTriangleCounts()) {
         groups.push_back({.triangleCount = count});
         record.triangleCount += count;
@@ -32,7 +32,7 @@ PolygonGroups ConvertOutline(const KFbxNode& node, KFbxMesh& mesh, bool bounding
 
 void StoreIndexTriangles(const PolygonGroups& polygons, const MeshTriangulation& triangulation,
                          S3DIndexTriangle* indices) {
-    std::vector<S3DIndexTriangle*> next;
+    HookVector<S3DIndexTriangle*> next;
     for (const std::uint32_t count : polygons.GetTriangleCounts()) {
         next.push_back(indices);
         indices += count;
@@ -56,7 +56,7 @@ void ConvertMeshGroups(KFbxNode& node, const MeshTriangulation& triangulation, b
     }
 
     const VertexSource source{mesh};
-    std::vector<S3DTriangle*> next = *FindGroupTriangles(record, polygons.GetTriangleCounts());
+    HookVector<S3DTriangle*> next = *FindGroupTriangles(record, polygons.GetTriangleCounts());
     source.VisitUvLayout([&](const auto& gatherer) {
         polygons.ForEachTriangle(triangulation, [&](int group, const std::array<Corner, 3>& corners) {
             S3DTriangle& triangle = *next[group]++;
@@ -92,9 +92,9 @@ void StoreBoundingBox(KFbxMesh& mesh, S3DMesh& record) {
     StoreFloats(record.bboxMax, mesh.BBoxMax.Get());
 }
 
-std::optional<std::vector<S3DTriangle*>> FindGroupTriangles(const S3DMesh& record,
-                                                            std::span<const std::uint32_t> triangle_counts) {
-    std::vector<S3DTriangle*> starts(triangle_counts.size());
+std::optional<HookVector<S3DTriangle*>> FindGroupTriangles(const S3DMesh& record,
+                                                           std::span<const std::uint32_t> triangle_counts) {
+    HookVector<S3DTriangle*> starts(triangle_counts.size());
     std::span<S3DTriangleGroup> kept = Groups(record);
     for (std::size_t group = 0; group < starts.size(); ++group) {
         if (triangle_counts[group] == 0) continue;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
+#include "toolkit/core/memory.h"
 #include "znt/records.h"
 
 namespace zntkit {
@@ -28,7 +28,7 @@ void StoreBoundingBox(KFbxMesh& mesh, S3DMesh& record);
 
 // Where each group's triangles start in a record of the group layout, which keeps no empty groups. Nothing
 // when the record's groups don't have these counts.
-std::optional<std::vector<S3DTriangle*>> FindGroupTriangles(const S3DMesh& record,
-                                                            std::span<const std::uint32_t> triangle_counts);
+std::optional<HookVector<S3DTriangle*>> FindGroupTriangles(const S3DMesh& record,
+                                                           std::span<const std::uint32_t> triangle_counts);
 
 }  // namespace zntkit::loader

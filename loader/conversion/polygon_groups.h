@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "loader/conversion/triangulation.h"
 #include "toolkit/geometry/mesh/mesh.h"
@@ -65,7 +64,7 @@ private:
     std::span<const KFbxMeshPolygon> polygons_;
     std::span<const int> polygon_vertices_;
     HookVector<int> group_of_;
-    std::vector<std::uint32_t> triangle_counts_;
+    HookVector<std::uint32_t> triangle_counts_;
 };
 
 }  // namespace zntkit::loader

@@ -62,7 +62,7 @@ std::span<float> TextPointSampler::Sample(KFbxNode& node) {
         evaluations_left_ -= frame_count * cost;
     }
 
-    std::vector<float>& matrices = store_.emplace_back(frame_count * kS3DMatrixFloats);
+    HookVector<float>& matrices = store_.emplace_back(frame_count * kS3DMatrixFloats);
     const double step = kMillisecondsPerSecond / GetGlobalFrameRate();
     for (std::int64_t i = 0; i < frame_count; ++i) {
         const KTime time = MillisecondsToTicks(static_cast<std::int64_t>(step * static_cast<double>(i)));

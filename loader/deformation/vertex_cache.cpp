@@ -11,6 +11,7 @@
 #include "loader/times.h"
 #include "toolkit/core/critical_section.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/geometry/deformers/cache.h"
 #include "toolkit/geometry/deformers/vertex_cache_deformer.h"
 #include "toolkit/scene/node/node.h"
@@ -20,24 +21,32 @@ namespace {
 
 using DrivenMesh = SceneOutline::DrivenMesh;
 
-// One buffer serves every mesh of every loader; it grows to the largest sample and is never cleared.
+// One buffer serves every mesh of every loader; it grows to the largest sample and is never cleared. It lies
+// in the library's pages, so it goes with the last loader, as they do.
 class SampleBuffer {
 public:
     // Throws std::bad_alloc, with the old storage kept, when it can't grow.
     double* Reserve(std::size_t count) {
         if (count > capacity_) {
-            storage_.reset(new double[count]);
+            storage_.reset(HookAllocator<double>().allocate(count));
             capacity_ = count;
         }
         return storage_.get();
     }
 
+    void Free() noexcept {
+        storage_.reset();
+        capacity_ = 0;
+    }
+
 private:
-    std::unique_ptr<double[]> storage_;
+    HookPtr<double> storage_;
     std::size_t capacity_ = 0;
 };
 
+// The buffer, and how many VertexCacheSamples live, under the lock.
 SampleBuffer shared_samples;
+int sample_users = 0;
 KCriticalSection SampleLock;
 
 bool ReadSample(KFbxVertexCacheDeformer& deformer, KTime frame_time, KTime start, double* sample,
@@ -117,10 +126,10 @@ bool DeformMeshGroups(const DrivenMesh& driven, KTime time, S3DMesh& record) {
     }
     const std::span<const KFbxVector4> points = driven.mesh->ControlPoints();
     const PolygonGroups polygons{*driven.mesh, driven.node->GetMaterialCount()};
-    std::optional<std::vector<S3DTriangle*>> next_to_place =
+    std::optional<HookVector<S3DTriangle*>> next_to_place =
         FindGroupTriangles(record, polygons.GetTriangleCounts());
-    std::optional<std::vector<S3DTriangle*>> next_to_shade = next_to_place;
-    std::vector<NormalAccumulator> normals(points.size());
+    std::optional<HookVector<S3DTriangle*>> next_to_shade = next_to_place;
+    HookVector<NormalAccumulator> normals(points.size());
     record.cacheTime = cache_time;
     if (!next_to_place) return false;
 
@@ -156,6 +165,16 @@ bool DeformMeshIndexed(const DrivenMesh& driven, KTime time, S3DMesh& record) {
 }
 
 }  // namespace
+
+VertexCacheSamples::VertexCacheSamples() {
+    const ScopedLock lock{SampleLock};
+    ++sample_users;
+}
+
+VertexCacheSamples::~VertexCacheSamples() {
+    const ScopedLock lock{SampleLock};
+    if (--sample_users == 0) shared_samples.Free();
+}
 
 KFbxVertexCacheDeformer* FindPlayableDeformer(const KFbxGeometry& geometry) {
     auto* deformer = geometry.GetSrc<KFbxVertexCacheDeformer>();

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <list>
-#include <vector>
+
+#include "toolkit/core/memory.h"
 
 namespace zntkit::loader {
 
 // Owns the text points' matrices, which every copy of a frame shares for as long as the loader lives.
-using MatrixStore = std::list<std::vector<float>>;
+using MatrixStore = std::list<HookVector<float>>;
 
 }  // namespace zntkit::loader

@@ -305,9 +305,9 @@ void KFCurve::KeyRemoveEach(std::span<const int> indices) {
     constexpr int kLookAhead = 4;
     if (indices.empty()) return;
     const KeyModifyScope modify(*this);
-    std::vector<KFCurveKey> parked;
+    HookVector<KFCurveKey> parked;
     parked.reserve(keys_.size());
-    const auto move_last = [](std::vector<KFCurveKey>& from, std::vector<KFCurveKey>& to) {
+    const auto move_last = [](HookVector<KFCurveKey>& from, HookVector<KFCurveKey>& to) {
         to.push_back(from.back());
         from.pop_back();
     };
@@ -327,7 +327,7 @@ void KFCurve::KeyRemoveEach(std::span<const int> indices) {
 void KFCurve::KeyClear() {
     const KeyModifyScope modify(*this);
     const int old_count = KeyGetCount();
-    keys_ = std::vector<KFCurveKey>();
+    keys_ = HookVector<KFCurveKey>();
     InvalidateCache();
     FireEvent(KFCurveEvent::kKeyRemoved, 0);
     FireEvent(KFCurveEvent::kKeyRemoved, old_count);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/animation/curve_key.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/time.h"
 
 namespace zntkit {
@@ -304,7 +305,7 @@ private:
     void AnnounceKeySet(int i, int old_count);
     void EraseKeys(int first, int last);
 
-    std::vector<KFCurveKey> keys_;
+    HookVector<KFCurveKey> keys_;
     KTime cache_time_ = KTime::Infinite();
     float cache_value_ = 0.0f;
     float default_value_ = 0.0f;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <vector>
 
 #include "toolkit/animation/curve.h"
 #include "toolkit/animation/curve_math.h"
@@ -217,7 +216,7 @@ private:
     char previous_letter_ = '\0';
     // No key may have the smallest time.
     KTime last_good_time_{std::numeric_limits<std::int64_t>::min()};
-    std::vector<int> bad_keys_;
+    HookVector<int> bad_keys_;
 };
 
 void ReadKeys(KFbx& file, KFCurve& curve, int version, int count) {

@@ -88,7 +88,7 @@ private:
     void CopyKeys(const KFCurve& source, const KFCurveSpan& span) {
         const KTime start = open_start_ ? source.keys_.front().GetTime() : span.start;
         const KTime stop = open_stop_ ? source.keys_.back().GetTime() : span.stop;
-        std::vector<KFCurveKey> keys;
+        HookVector<KFCurveKey> keys;
         for (int i = source.KeyFindAtOrAfter(start), end = source.KeyFindAfter(stop); i < end; ++i) {
             // Times that saturate would coincide.
             const KTime time = source.KeyGetTime(i) + span.offset;

@@ -81,7 +81,7 @@ public:
 private:
     KeyModifyScope modify_;
     KFCurve& curve_;
-    std::vector<KFCurveKey> parked_;  // The last key first.
+    HookVector<KFCurveKey> parked_;  // The last key first.
 };
 
 }  // namespace

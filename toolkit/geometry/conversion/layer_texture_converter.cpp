@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/geometry/conversion/uv_sets.h"
 #include "toolkit/geometry/mesh/mesh.h"
@@ -170,14 +171,14 @@ TextureStack GetStack(const KFbxLayeredTexture& layered) {
 
 // The distinct keys of a geometry, in the order of their first polygons, and which one each polygon has.
 struct PolygonKeys {
-    std::vector<KFbxLayerTextureKey> keys;
-    std::vector<int> key_of_polygon;
+    HookVector<KFbxLayerTextureKey> keys;
+    HookVector<int> key_of_polygon;
     bool by_polygon = false;
 };
 
 // The positions of the keys that have a material, by that material and then by first polygon.
-std::vector<int> OrderByMaterial(std::span<const KFbxLayerTextureKey> keys) {
-    std::vector<int> order(keys.size());
+HookVector<int> OrderByMaterial(std::span<const KFbxLayerTextureKey> keys) {
+    HookVector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::erase_if(order, [&](int key) { return keys[key].material_index == kNoItem; });
     std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -188,10 +189,10 @@ std::vector<int> OrderByMaterial(std::span<const KFbxLayerTextureKey> keys) {
 
 void StoreMaterialIndices(KFbxLayerElementMaterial& element, const PolygonKeys& polygons,
                           std::span<const int> order) {
-    std::vector<int> index_of_key(polygons.keys.size(), kNoItem);
+    HookVector<int> index_of_key(polygons.keys.size(), kNoItem);
     for (std::size_t index = 0; index < order.size(); ++index)
         index_of_key[order[index]] = static_cast<int>(index);
-    std::vector<int> indices = polygons.key_of_polygon;
+    HookVector<int> indices = polygons.key_of_polygon;
     for (int& index : indices)
         index = index_of_key[index];
 
@@ -247,7 +248,7 @@ bool KFbxLayerTextureConverter::SceneConversion::ConvertNode(KFbxNode& node, KFb
 
     NameUVSets(geometry);
     const PolygonKeys polygons = GatherKeys(node, geometry, elements);
-    const std::vector<int> order = OrderByMaterial(polygons.keys);
+    const HookVector<int> order = OrderByMaterial(polygons.keys);
     // The nodes that share the geometry share its indices, so they all change now.
     std::unordered_set<const KFbxNode*> done;
     for (KFbxNode* carrier : geometry.Destinations<KFbxNode>()) {
@@ -380,7 +381,7 @@ KFbxSurfaceMaterial* KFbxLayerTextureConverter::SceneConversion::FindOrAddClone(
 void KFbxLayerTextureConverter::SceneConversion::ReplaceMaterials(KFbxNode& node,
                                                                   std::span<const KFbxLayerTextureKey> keys,
                                                                   std::span<const int> order) {
-    std::vector<KFbxSurfaceMaterial*> clones;
+    HookVector<KFbxSurfaceMaterial*> clones;
     for (const int position : order) {
         KFbxLayerTextureKey key = keys[position];
         if (KFbxSurfaceMaterial* own = node.GetMaterial(key.material_index)) key.material = own;

@@ -124,7 +124,7 @@ KFbxMesh* KFbxMeshConverter::TriangulatePatch(const KFbxPatch* patch) {
 
 KFbxMesh* KFbxMeshConverter::TriangulateNurb(const KFbxNurb* nurb) {
     if (!nurb) return nullptr;
-    std::vector<double> weights;
+    HookVector<double> weights;
     for (const KFbxVector4& point : nurb->ControlPoints())
         weights.push_back(point.w);
 

@@ -45,7 +45,7 @@ bool KFBXNURBSurfaceEvaluator::CanEvaluate() const {
                        [](double weight) { return weight > 0.0 && std::isfinite(weight); });
 }
 
-std::vector<int> KFBXNURBSurfaceEvaluator::FindSpans(Axis axis) const {
+HookVector<int> KFBXNURBSurfaceEvaluator::FindSpans(Axis axis) const {
     const Direction& direction = GetDirection(axis);
     const auto count_for = [&](KFbxNurbType type) {
         return CountKnots(direction.control_point_count, direction.order,
@@ -55,7 +55,7 @@ std::vector<int> KFBXNURBSurfaceEvaluator::FindSpans(Axis axis) const {
     const std::span<const double> knots = knots_[axis].first(count);
     if (count < count_for(KFbxNurbType::kClosed) || !AreInOrder(knots)) return {};
 
-    std::vector<int> spans;
+    HookVector<int> spans;
     for (int knot = direction.order - 1; knot < count - direction.order; ++knot) {
         if (knots[knot + 1] - knots[knot] > kKnotTolerance) spans.push_back(knot);
     }
@@ -66,11 +66,11 @@ std::int64_t KFBXNURBSurfaceEvaluator::CountIntervals(Axis axis) const {
     return std::int64_t{GetDirection(axis).step} * std::ssize(FindSpans(axis));
 }
 
-std::vector<KFBXSurfaceEvaluator::Sample> KFBXNURBSurfaceEvaluator::ComputeSamples(Axis axis,
-                                                                                   int count) const {
+HookVector<KFBXSurfaceEvaluator::Sample> KFBXNURBSurfaceEvaluator::ComputeSamples(Axis axis,
+                                                                                  int count) const {
     const Direction& direction = GetDirection(axis);
-    const std::vector<int> spans = FindSpans(axis);
-    std::vector<Sample> samples;
+    const HookVector<int> spans = FindSpans(axis);
+    HookVector<Sample> samples;
     samples.reserve(count);
     for (const int knot : spans) {
         for (int step_index = 0; step_index < direction.step; ++step_index)

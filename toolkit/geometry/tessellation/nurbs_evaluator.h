@@ -15,12 +15,12 @@ public:
 
 protected:
     std::int64_t CountIntervals(Axis axis) const override;
-    std::vector<Sample> ComputeSamples(Axis axis, int count) const override;
+    HookVector<Sample> ComputeSamples(Axis axis, int count) const override;
     std::span<const double> GetWeights() const override { return weights_; }
 
 private:
     // The knot at which each span starts; none when the knots are too few or out of order.
-    std::vector<int> FindSpans(Axis axis) const;
+    HookVector<int> FindSpans(Axis axis) const;
     Sample SampleSpan(Axis axis, int knot, int step_index) const;
 
     std::span<const double> weights_;

@@ -121,14 +121,14 @@ std::array<int, KFBXSurfaceEvaluator::kMaxOrder> KFBXSurfaceEvaluator::GetSpanLi
     return lines;
 }
 
-std::vector<KFBXSurfaceEvaluator::Sample> KFBXSurfaceEvaluator::ComputeSamples(Axis axis, int count) const {
+HookVector<KFBXSurfaceEvaluator::Sample> KFBXSurfaceEvaluator::ComputeSamples(Axis axis, int count) const {
     const Direction& direction = directions_[axis];
     const int per_span = direction.step * direction.span_step;
     const int last_span = (direction.closed ? count : count - 1) / per_span - 1;
     // A tangent is half as long as the way to the next sample, which hosts see in the length of the normals.
     const double slope_scale = 0.5 / per_span;
 
-    std::vector<Sample> samples(count);
+    HookVector<Sample> samples(count);
     for (int index = 0; index < count; ++index) {
         const int span = std::min(index / per_span, last_span);
         const double t = static_cast<double>(index - span * per_span) / per_span;

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "toolkit/core/math/vector.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/geometry/surfaces/patch_type.h"
 
 namespace zntkit {
@@ -108,7 +108,7 @@ protected:
 
     // Without the last sample of an open direction. The order and the step are known to be sound.
     virtual std::int64_t CountIntervals(Axis axis) const;
-    virtual std::vector<Sample> ComputeSamples(Axis axis, int count) const;
+    virtual HookVector<Sample> ComputeSamples(Axis axis, int count) const;
     // One per control point, or none for a surface that isn't rational.
     virtual std::span<const double> GetWeights() const { return {}; }
 
@@ -129,7 +129,7 @@ private:
 
     std::array<Direction, 2> directions_;
     // Kept until a setting changes, so that the shapes of a surface reuse them.
-    std::array<std::vector<Sample>, 2> samples_;
+    std::array<HookVector<Sample>, 2> samples_;
     std::span<const KFbxVector4> control_points_;
     std::span<KFbxVector4> points_;
     std::span<KFbxVector4> normals_;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "toolkit/core/math/unit_scale.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/io/import/io.h"
 #include "toolkit/io/import/reader.h"
 #include "toolkit/io/import/statistics.h"
@@ -49,7 +49,7 @@ class KFbxImporter : public KFbxIO {
     const KFbxStatistics& GetStatistics() const { return statistics_; }
 
     // Known once the options of an FBX file were read.
-    const std::vector<KFbxTakeInfo>& GetTakeInfos() const { return take_infos_; }
+    const HookVector<KFbxTakeInfo>& GetTakeInfos() const { return take_infos_; }
     const KString& GetActiveTakeName() const { return current_take_name_; }
     const KFbxDocumentInfo* GetSceneInfo() const { return scene_info_.Get(); }
 
@@ -80,7 +80,7 @@ private:
     KFbxVersion version_;
     KFbxFileHeaderInfo header_info_;
     bool options_read_ = false;
-    std::vector<KFbxTakeInfo> take_infos_;
+    HookVector<KFbxTakeInfo> take_infos_;
     KString current_take_name_;
     WeakObject<KFbxDocumentInfo> scene_info_;
 };

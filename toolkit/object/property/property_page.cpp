@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "toolkit/core/ascii.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/object/property/property_outline.h"
 
 namespace zntkit {
@@ -166,10 +167,10 @@ KFbxPropertyPage::Info& KFbxPropertyPage::InsertInfo(std::size_t position, int i
     const std::size_t count = info_count_;
     if (count == RoomFor(count)) {
         if (count == std::numeric_limits<std::uint32_t>::max()) throw std::bad_alloc();
-        auto* block = static_cast<Info*>(::operator new(RoomFor(count + 1) * sizeof(Info)));
+        Info* const block = HookAllocator<Info>().allocate(RoomFor(count + 1));
         std::uninitialized_move(infos_, infos_ + count, block);
         std::destroy(infos_, infos_ + count);
-        ::operator delete(std::exchange(infos_, block));
+        KFreeHook(std::exchange(infos_, block));
     }
     std::construct_at(infos_ + count, id);
     ++info_count_;
@@ -190,7 +191,7 @@ void KFbxPropertyPage::EraseEmptyInfos() noexcept {
 
 void KFbxPropertyPage::FreeInfos() noexcept {
     std::destroy(infos_, infos_ + info_count_);
-    ::operator delete(std::exchange(infos_, nullptr));
+    KFreeHook(std::exchange(infos_, nullptr));
     info_count_ = 0;
 }
 

@@ -101,8 +101,7 @@ bool ReadWeightInputs(Context& context, XmlNode element, DaeSources& sources, We
 }
 
 // Makes the joints, and hands each the points that it influences.
-bool ImportVertexWeights(Context& context, XmlNode skin, DaeSources& sources,
-                         std::vector<SkinJoint>& joints) {
+bool ImportVertexWeights(Context& context, XmlNode skin, DaeSources& sources, HookVector<SkinJoint>& joints) {
     const XmlNode element = skin.Child("vertex_weights");
     if (!element) return RefuseMissingElement(context, "vertex_weights");
     WeightInputs inputs;

@@ -63,7 +63,7 @@ struct LibraryMesh {
     };
 
     Owned<KFbxMesh> mesh;
-    std::vector<Symbol> symbols;
+    HookVector<Symbol> symbols;
     ById<int> symbol_indices;
     // The last instance to be made takes the mesh itself, unless a morph needs it.
     int instances_left = 0;
@@ -91,8 +91,8 @@ struct ColladaControllerRecord {
     std::string_view id;
     std::string_view source;
     KFbxAffineMatrix bind_shape_matrix;
-    std::vector<SkinJoint> joints;
-    std::vector<MorphTarget> morph_targets;
+    HookVector<SkinJoint> joints;
+    HookVector<MorphTarget> morph_targets;
     std::string_view morph_weights_id;
 };
 
@@ -122,7 +122,7 @@ struct Instance {
     LibraryAttribute* attribute = nullptr;
     std::string_view id;  // of the attribute or the controller
     const ColladaControllerRecord* controller = nullptr;
-    std::vector<BoundMaterial> materials;
+    HookVector<BoundMaterial> materials;
 };
 
 struct VisualNode {

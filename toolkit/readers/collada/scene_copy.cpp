@@ -123,9 +123,9 @@ void CopyNodeTransform(KFbxNode& node, const NodeTransform& transform) {
 }
 
 // One material per symbol.
-std::vector<KFbxSurfaceMaterial*> ResolveSymbols(Context& context, LibraryMesh& entry,
-                                                 const Instance& instance) {
-    std::vector<KFbxSurfaceMaterial*> materials(entry.symbols.size());
+HookVector<KFbxSurfaceMaterial*> ResolveSymbols(Context& context, LibraryMesh& entry,
+                                                const Instance& instance) {
+    HookVector<KFbxSurfaceMaterial*> materials(entry.symbols.size());
     for (const auto& [symbol, material] : instance.materials)
         materials[symbol] = material->object;
     for (std::size_t index = 0; index < materials.size(); ++index) {
@@ -139,8 +139,8 @@ std::vector<KFbxSurfaceMaterial*> ResolveSymbols(Context& context, LibraryMesh& 
 
 // A node holds a material only once, so symbols that are bound to the same one come to share an index.
 void CopyNodeMaterials(Context& context, KFbxNode& node, const Instance& instance) {
-    std::unordered_map<const KFbxSurfaceMaterial*, int> index_of_material;
-    std::vector<int> index_of_symbol;
+    HookMap<const KFbxSurfaceMaterial*, int> index_of_material;
+    HookVector<int> index_of_symbol;
     for (KFbxSurfaceMaterial* material :
          ResolveSymbols(context, std::get<LibraryMesh>(*instance.attribute), instance)) {
         const auto [known, is_new] = index_of_material.try_emplace(material, node.GetMaterialCount());

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/readers/obj/statement_reader.h"
 
@@ -271,7 +272,7 @@ private:
         KFbxObjSurface& surface = model_.surfaces.emplace_back();
         surface.form = free_form_;
         surface.material = material_;
-        surface.group_name = group_name_;
+        surface.group_name = std::string_view{group_name_};
 
         for (int skipped = 0; skipped < kSurfaceRangeWords; ++skipped)
             TakeWord(arguments);
@@ -301,7 +302,8 @@ private:
     StatementReader statements_;
     MaterialLibrary& materials_;
     Model& model_;
-    std::string group_name_ = kDefaultGroupName;
+    // As long as a line of the file may be.
+    std::basic_string<char, std::char_traits<char>, HookAllocator<char>> group_name_ = kDefaultGroupName;
     KFbxObjGroup* group_ = nullptr;  // null until the group named last gets a face
     const Material* material_ = nullptr;
     std::uint32_t smoothing_group_ = KFbxObjFace::kFlat;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/animation/time_warp_set.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/scene/document/camera_settings.h"
 #include "toolkit/scene/document/document.h"
 #include "toolkit/scene/document/light_settings.h"
@@ -175,7 +176,7 @@ private:
     KFbxSceneLightSettings light_settings_;
     KFbxSceneCameraSettings camera_settings_{*this};
     KFbxSceneTimeSettings time_settings_;
-    std::vector<std::pair<KString, std::shared_ptr<TimeWarpSet>>> keyed_sets_;
+    HookVector<std::pair<KString, std::shared_ptr<TimeWarpSet>>> keyed_sets_;
     mutable MemberNameIndex node_names_{BuiltInClass::KFbxNode};
     mutable MemberNameIndex material_names_{BuiltInClass::KFbxSurfaceMaterial};
     mutable MemberNameIndex texture_names_{BuiltInClass::KFbxTexture};

@@ -1,7 +1,6 @@
 // The passes that bring the material and texture elements of a scene's geometry to one form.
 #include <algorithm>
 #include <numeric>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "toolkit/core/memory.h"
@@ -43,13 +42,13 @@ public:
     std::span<Object* const> GetObjects() const { return objects_; }
 
 private:
-    std::vector<Object*> objects_;
-    std::unordered_map<const Object*, int> positions_;
+    HookVector<Object*> objects_;
+    HookMap<const Object*, int> positions_;
 };
 
 template <class Object>
-std::vector<Object*> ListSources(const KFbxNode* node) {
-    std::vector<Object*> objects;
+HookVector<Object*> ListSources(const KFbxNode* node) {
+    HookVector<Object*> objects;
     if (!node) return objects;
     for (Object* object : node->Sources<Object>())
         objects.push_back(object);
@@ -101,11 +100,11 @@ void ForEachMaterialElement(const KFbxScene& scene, Visit visit) {
 // From indices of the node's objects to indices of the direct array, which gets the objects that it lacks.
 template <class Object>
 void RemapThroughNode(KFbxLayerElementTemplate<Object*>& element, const KFbxNode* node) {
-    const std::vector<Object*> objects = ListSources<Object>(node);
+    const HookVector<Object*> objects = ListSources<Object>(node);
     IndexedList<Object> direct(element.GetDirectArray().GetItems());
     const std::size_t old_count = direct.GetObjects().size();
 
-    std::vector<int> positions(objects.size(), kNoObject);
+    HookVector<int> positions(objects.size(), kNoObject);
     for (int& index : element.GetIndexArray().EditItems()) {
         const bool names_object = IsValidIndex(index, objects.size());
         if (names_object && positions[index] == kNoObject)
@@ -118,7 +117,7 @@ void RemapThroughNode(KFbxLayerElementTemplate<Object*>& element, const KFbxNode
 
 template <class Object>
 void CompleteFromNode(KFbxLayerElementTemplate<Object*>& element, const KFbxNode* node) {
-    std::vector<Object*> objects = ListSources<Object>(node);
+    HookVector<Object*> objects = ListSources<Object>(node);
     const std::span<Object* const> listed = element.GetDirectArray().GetItems();
     if (listed.size() >= objects.size()) return;
     std::copy(listed.begin(), listed.end(), objects.begin());
@@ -126,7 +125,7 @@ void CompleteFromNode(KFbxLayerElementTemplate<Object*>& element, const KFbxNode
 }
 
 void IndexDirectItems(KFbxLayerElementMaterial& element) {
-    std::vector<int> indices(element.GetDirectArray().GetItems().size());
+    HookVector<int> indices(element.GetDirectArray().GetItems().size());
     std::iota(indices.begin(), indices.end(), 0);
     const std::span<const int> old_indices = element.GetIndexArray().GetItems();
     indices.insert(indices.end(), old_indices.begin(), old_indices.end());
@@ -135,9 +134,9 @@ void IndexDirectItems(KFbxLayerElementMaterial& element) {
 }
 
 // Answers the position of each among the node's materials.
-std::vector<int> ConnectMaterials(std::span<KFbxSurfaceMaterial* const> materials, KFbxNode& node) {
+HookVector<int> ConnectMaterials(std::span<KFbxSurfaceMaterial* const> materials, KFbxNode& node) {
     IndexedList<KFbxSurfaceMaterial> connected(ListSources<KFbxSurfaceMaterial>(&node));
-    std::vector<int> positions;
+    HookVector<int> positions;
     for (KFbxSurfaceMaterial* material : materials) {
         if (connected.Find(material) == kNoObject && node.ConnectSrcObject(material))
             connected.FindOrAdd(material);
@@ -152,7 +151,7 @@ void ConnectElementToNodes(KFbxLayerElementMaterial& element, const KFbxGeometry
 
     // There is one index array however many nodes share it, so the first of them decides.
     const std::span<KFbxSurfaceMaterial* const> materials = element.GetDirectArray().GetItems();
-    const std::vector<int> positions = ConnectMaterials(materials, *geometry.GetDst<KFbxNode>());
+    const HookVector<int> positions = ConnectMaterials(materials, *geometry.GetDst<KFbxNode>());
     for (int node = 1; node < geometry.GetDstCount<KFbxNode>(); ++node)
         ConnectMaterials(materials, *geometry.GetDst<KFbxNode>(node));
     for (int& index : element.GetIndexArray().EditItems())

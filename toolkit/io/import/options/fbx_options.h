@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "toolkit/core/memory.h"
 #include "toolkit/io/import/options/stream_options.h"
 #include "toolkit/scene/document/document_info.h"
 #include "toolkit/scene/document/take_info.h"
@@ -44,7 +43,7 @@ class KFbxStreamOptionsFbxReader : public KFbxStreamOptions {
     ZNT_OBJECT(KFbxStreamOptionsFbxReader)
 
     // The file's takes, in its order.
-    std::vector<KFbxTakeInfo> take_infos;
+    HookVector<KFbxTakeInfo> take_infos;
 
     // Owned; may be null. Setting destroys the previous one.
     KFbxDocumentInfo* GetDocumentInfo() const { return document_info_.Get(); }

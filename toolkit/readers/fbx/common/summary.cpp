@@ -85,7 +85,7 @@ void ReadContentInformation(ReadContext& context) {
 
 void ReadTakesInformation(ReadContext& context) {
     KFbx& file = context.file;
-    std::vector<KFbxTakeInfo>& takes = context.options->take_infos;
+    HookVector<KFbxTakeInfo>& takes = context.options->take_infos;
     takes.clear();
     KString current;
     if (const FieldBlock section{file, "Takes"}) {

@@ -1,0 +1,270 @@
+// Storage whose size a file decides: a long curve, a long text point, a texture layer or a material for each
+// of many polygons, many user properties or takes, a long name, a fine surface, and the samples of a vertex
+// cache, which a frame at a new time reads. Each reaches 64 KiB with a small file and must lie in the
+// library's own pages.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+#include "bench/models/writers.h"
+#include "tests/heap/library_requests.h"
+#include "tests/support/collada_builder.h"
+#include "tests/support/fbx6_fields.h"
+#include "tests/support/loaded_model.h"
+#include "tests/support/mapped_block_ranges.h"
+#include "tests/support/temp_folder.h"
+
+namespace zntkit::test {
+namespace {
+
+constexpr std::size_t kLargeBlock = 64 * 1024;
+
+// Past 2,048 keys, 1,024 frames or 16,384 polygons, the arrays of each cross 64 KiB.
+constexpr int kKeys = 3000;
+constexpr int kRepeatedKeys = 20'000;  // past 16,384 of them, their positions cross it
+constexpr double kTextPointSeconds = 60;
+constexpr int kPolygons = 20'000;
+constexpr int kMaterials = 3000;
+constexpr int kUserProperties = 4000;
+constexpr std::size_t kGroupNameLength = 100'000;
+constexpr int kTakes = 3000;
+constexpr int kNurbsSide = 120;
+// Each of the grid's points has a sample and a normal. The indexed one is larger, so that its samples can't
+// fit in what an earlier load may have left.
+constexpr zntbench::Shape kCachedGrid{1, 128, 64, true};
+constexpr zntbench::Shape kLargerCachedGrid{1, 160, 80, true};
+
+struct ModelFile {
+    std::string name;
+    std::string content;
+};
+
+std::string Fbx6(const Block& fields) {
+    return BuildFbx(fields, {.encoding = FbxEncoding::kBinary, .version = 6100});
+}
+
+// A mesh of `count` triangles, all on the same three points.
+Block Triangles(int count, Block layers) {
+    std::vector<int> corners;
+    for (int i = 0; i < count; ++i) {
+        corners.insert(corners.end(), {0, 1, ~2});
+    }
+    Block mesh{{"Vertices", fbx6::Doubles({0, 0, 0, 1, 0, 0, 0, 1, 0})},
+               {"PolygonVertexIndex", fbx6::Ints(corners)}};
+    mesh.insert(mesh.end(), layers.begin(), layers.end());
+    return mesh;
+}
+
+FbxField CurrentTake(const std::string& model, double seconds, std::vector<std::pair<double, double>> keys) {
+    return {"Takes",
+            Block{{"Current", "Take"},
+                  fbx6::Take("Take", seconds, {{"Model", "Model::" + model, Block{fbx6::Slide(keys)}}})}};
+}
+
+std::vector<std::pair<double, double>> ManyKeys() {
+    std::vector<std::pair<double, double>> keys;
+    for (int key = 0; key < kKeys; ++key) {
+        keys.emplace_back(key / 30.0, key % 7);
+    }
+    return keys;
+}
+
+std::string LongCurveFbx() {
+    const std::vector<std::pair<double, double>> keys = ManyKeys();
+    return Fbx6(fbx6::Scene({fbx6::Model("Box", "Null")}, {fbx6::Connect("Model::Box")},
+                            {CurrentTake("Box", keys.back().first, keys)}));
+}
+
+// Every key after the first is at the same time, and so is dropped.
+std::string CurveOfRepeatedTimesFbx() {
+    return Fbx6(
+        fbx6::Scene({fbx6::Model("Box", "Null")}, {fbx6::Connect("Model::Box")},
+                    {CurrentTake("Box", 1, std::vector<std::pair<double, double>>(kRepeatedKeys, {0, 1}))}));
+}
+
+std::string LongCurveCollada() {
+    std::string times;
+    std::string values;
+    for (const auto& [seconds, value] : ManyKeys()) {
+        times += std::to_string(seconds) + ' ';
+        values += std::to_string(value) + ' ';
+    }
+    return dae::Document(
+        dae::Animation("box/t.X", dae::Source("times", times, kKeys) + dae::Source("values", values, kKeys)) +
+        dae::Scene(dae::Node("box", "<translate sid='t'>1 2 3</translate>")));
+}
+
+std::string LongTextPointFbx() {
+    return Fbx6(fbx6::Scene({fbx6::Model("TextPoint", "Mesh", Triangles(1, {}))},
+                            {fbx6::Connect("Model::TextPoint")},
+                            {CurrentTake("TextPoint", kTextPointSeconds, {{0, 0}, {kTextPointSeconds, 1}})}));
+}
+
+std::string TextureByPolygonFbx() {
+    std::vector<int> textures;
+    for (int polygon = 0; polygon < kPolygons; ++polygon) {
+        textures.push_back(polygon % 2);
+    }
+    using fbx6::Element;
+    const Block layers{
+        Element("LayerElementMaterial", "AllSame", "IndexToDirect", {{"Materials", 0}}),
+        Element("LayerElementTexture", "ByPolygon", "IndexToDirect",
+                {{"TextureAlpha", 1.0}, {"TextureId", fbx6::Ints(textures)}}),
+        fbx6::Layer(0, {{"LayerElementMaterial", 0}, {"LayerElementTexture", 0}}),
+    };
+    Block objects{fbx6::Model("Tiles", "Mesh", Triangles(kPolygons, layers)),
+                  {"Material", "Material::Clay", "", Block{{"Version", 102}, {"ShadingModel", "lambert"}}}};
+    Block connections{fbx6::Connect("Model::Tiles"), fbx6::Connect("Material::Clay", "Model::Tiles")};
+    for (const char* texture : {"Texture::Sand", "Texture::Moss"}) {
+        objects.push_back({"Texture", texture, "", Block{{"FileName", "sand.tga"}}});
+        connections.push_back(fbx6::Connect(texture, "Model::Tiles"));
+    }
+    return Fbx6(fbx6::Scene(std::move(objects), std::move(connections)));
+}
+
+std::string ManyMaterialsFbx() {
+    std::vector<int> materials;
+    Block objects;
+    Block connections{fbx6::Connect("Model::Patchwork")};
+    for (int material = 0; material < kMaterials; ++material) {
+        materials.push_back(material);
+        const std::string name = "Material::Patch" + std::to_string(material);
+        objects.push_back({"Material", name, "", Block{{"Version", 102}, {"ShadingModel", "lambert"}}});
+        connections.push_back(fbx6::Connect(name, "Model::Patchwork"));
+    }
+    const Block layers{
+        fbx6::Element("LayerElementMaterial", "ByPolygon", "IndexToDirect",
+                      {{"Materials", fbx6::Ints(materials)}}),
+        fbx6::Layer(0, {{"LayerElementMaterial", 0}}),
+    };
+    objects.insert(objects.begin(), fbx6::Model("Patchwork", "Mesh", Triangles(kMaterials, layers)));
+    return Fbx6(fbx6::Scene(std::move(objects), std::move(connections)));
+}
+
+std::string CameraWithUserPropertiesFbx() {
+    Block properties;
+    for (int property = 0; property < kUserProperties; ++property) {
+        properties.push_back(
+            fbx6::Property(("Note" + std::to_string(property)).c_str(), "double", "U", 1.0, 0.0, 2.0));
+    }
+    return Fbx6(fbx6::Scene({fbx6::Model("Viewer", "Camera",
+                                         {fbx6::Properties(std::move(properties)),
+                                          {"Position", fbx6::Doubles({0, 0, 10})},
+                                          {"LookAt", fbx6::Doubles({0, 0, 0})}})},
+                            {fbx6::Connect("Model::Viewer")}));
+}
+
+std::string ManyMaterialsCollada() {
+    std::string primitives;
+    std::string effects;
+    std::string materials;
+    std::string bindings;
+    for (int material = 0; material < kMaterials; ++material) {
+        const std::string number = std::to_string(material);
+        primitives += dae::Triangle("patch" + number);
+        effects += dae::Effect("paint" + number, "lambert", dae::Color("diffuse", "1 0 0 1"));
+        materials += dae::Material("m" + number, "paint" + number);
+        bindings += dae::Bind("patch" + number, "m" + number);
+    }
+    return dae::Document(dae::Geometry("patchwork", primitives) + dae::Shading(effects, materials) +
+                         dae::Scene(dae::Node("n", dae::Instance("geometry", "patchwork", bindings))));
+}
+
+std::string ManyTakesFbx() {
+    Block takes{{"Current", "Take0"}};
+    for (int take = 0; take < kTakes; ++take) {
+        takes.push_back(fbx6::Take(("Take" + std::to_string(take)).c_str(), 1,
+                                   {{"Model", "Model::Box", Block{fbx6::Slide({{0, 0}, {1, 1}})}}}));
+    }
+    return Fbx6(fbx6::Scene({fbx6::Model("Box", "Null")}, {fbx6::Connect("Model::Box")}, {{"Takes", takes}}));
+}
+
+// Cubic both ways, over a square of control points.
+std::string LargeNurbsFbx() {
+    std::vector<double> points;
+    std::vector<double> knots;
+    for (int v = 0; v < kNurbsSide; ++v) {
+        for (int u = 0; u < kNurbsSide; ++u) {
+            points.insert(points.end(), {double(u), double(v), double(u * v % 5), 1});
+        }
+    }
+    for (int knot = 0; knot < kNurbsSide + 4; ++knot) {
+        knots.push_back(std::clamp(knot - 3, 0, kNurbsSide - 3));
+    }
+    return Fbx6(fbx6::Scene({fbx6::Model("Sheet", "Nurb",
+                                         {{"NurbOrder", 4, 4},
+                                          {"Form", "Open", "Open"},
+                                          {"Step", 4, 4},
+                                          {"Dimensions", kNurbsSide, kNurbsSide},
+                                          {"Points", fbx6::Doubles(points)},
+                                          {"KnotVectorU", fbx6::Doubles(knots)},
+                                          {"KnotVectorV", fbx6::Doubles(knots)}})},
+                            {fbx6::Connect("Model::Sheet")}));
+}
+
+std::string LongGroupNameObj() {
+    return "g " + std::string(kGroupNameLength, 'g') + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+}
+
+struct Case {
+    const char* name;
+    std::vector<ModelFile> files;  // the first is loaded
+    bool indexed;                  // else grouped by material
+    // Of the frames asked for after the first, at 0 ms.
+    std::vector<std::uint32_t> later_frames;
+};
+
+std::vector<Case> Cases() {
+    const auto cached = [](const zntbench::Shape& grid) {
+        return std::vector<ModelFile>{{"ripples.fbx", zntbench::WriteFbxWithPointCache(grid)},
+                                      {zntbench::kPc2FileName, zntbench::WritePc2(grid)}};
+    };
+    return {
+        {"a frame at a new time of a mesh that a vertex cache plays", cached(kCachedGrid), false, {500}},
+        {"the same, its larger mesh indexed", cached(kLargerCachedGrid), true, {500}},
+        {"an FBX curve of 3,000 keys", {{"curve.fbx", LongCurveFbx()}}, false, {}},
+        {"an FBX curve of 20,000 keys at one time", {{"repeats.fbx", CurveOfRepeatedTimesFbx()}}, false, {}},
+        {"a Collada curve of 3,000 keys", {{"curve.dae", LongCurveCollada()}}, false, {}},
+        {"a text point animated over a minute", {{"point.fbx", LongTextPointFbx()}}, false, {}},
+        {"a texture layer by polygon over 20,000 polygons",
+         {{"tiles.fbx", TextureByPolygonFbx()}},
+         false,
+         {}},
+        {"a mesh of 3,000 materials", {{"patchwork.fbx", ManyMaterialsFbx()}}, false, {}},
+        {"a camera with 4,000 user properties", {{"viewer.fbx", CameraWithUserPropertiesFbx()}}, false, {}},
+        {"an OBJ group name of 100,000 characters", {{"named.obj", LongGroupNameObj()}}, false, {}},
+        {"a Collada mesh of 3,000 materials", {{"patchwork.dae", ManyMaterialsCollada()}}, false, {}},
+        {"an FBX file of 3,000 takes", {{"takes.fbx", ManyTakesFbx()}}, false, {}},
+        {"a NURBS surface of 120 by 120 points", {{"sheet.fbx", LargeNurbsFbx()}}, false, {}},
+    };
+}
+
+// And once the loader goes, so does what it kept of the library's own pages, the samples of a vertex cache
+// too, which every loader shares.
+TEST(Heap, StorageThatAFileSizesAsksTheHostsHeapForNoLargeBlock) {
+    const znthost::Plugin& library = BuiltLibrary();
+    for (const Case& model_case : Cases()) {
+        const TempFolder folder;
+        for (const ModelFile& file : model_case.files) {
+            folder.Write(file.name, file.content);
+        }
+        LibraryRequests requests{znthost::Plugin::GetPath(), kLargeBlock};
+        {
+            const std::initializer_list<LoaderOption> indexed{LoaderOptionIndexedMeshes};
+            const LoadedModel model{folder.Path(model_case.files.front().name),
+                                    model_case.indexed ? indexed : std::initializer_list<LoaderOption>{},
+                                    library};
+            const S3DFrame* frame = model.FindFrame(0);
+            ASSERT_TRUE(frame) << model_case.name;
+            EXPECT_EQ(frame->meshLayout == S3DMeshLayout::kIndexed, model_case.indexed) << model_case.name;
+            for (const std::uint32_t milliseconds : model_case.later_frames) {
+                ASSERT_TRUE(model.FindFrame(milliseconds)) << model_case.name;
+            }
+        }
+        EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_case.name;
+        EXPECT_THAT(RangesOfMappedBlocks(), testing::IsEmpty()) << model_case.name;
+    }
+}
+
+}  // namespace
+}  // namespace zntkit::test
