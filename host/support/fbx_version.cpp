@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace znthost {
 namespace {
@@ -15,21 +16,62 @@ constexpr std::size_t kByteOrderOffset = ZNT_FBX_BYTE_ORDER_OFFSET;
 constexpr std::size_t kVersionOffset = ZNT_FBX_VERSION_OFFSET;
 constexpr std::size_t kBinaryHeaderSize = ZNT_FBX_BINARY_HEADER_SIZE;
 constexpr std::size_t kRecordHeaderSize = ZNT_FBX_RECORD_HEADER_SIZE;
+constexpr std::size_t kArrayHeaderSize = ZNT_FBX_ARRAY_HEADER_SIZE;
+constexpr std::size_t kFirstLineSize = ZNT_FBX_FIRST_LINE_SIZE;
 constexpr std::string_view kHeaderExtensionField = ZNT_FBX_HEADER_EXTENSION_FIELD;
 constexpr std::string_view kVersionField = ZNT_FBX_VERSION_FIELD;
-constexpr char kIntType = ZNT_FBX_INT_TYPE[0];
+constexpr std::string_view kEncryptionField = ZNT_FBX_ENCRYPTION_TYPE_FIELD;
+
+// The type codes of values, and the size of a number or of an array's element of each.
+struct ValueType {
+    char code;
+    std::size_t element_size;
+    bool is_array;
+};
+constexpr char kCharType = ZNT_FBX_CHAR_TYPE[0];
+constexpr char kStringType = ZNT_FBX_STRING_TYPE[0];
+constexpr char kRawType = ZNT_FBX_RAW_TYPE[0];
+constexpr ValueType kSizedTypes[] = {
+    {kCharType, 1, false},
+    {ZNT_FBX_INT_TYPE[0], 4, false},
+    {ZNT_FBX_INT64_TYPE[0], 8, false},
+    {ZNT_FBX_FLOAT_TYPE[0], 4, false},
+    {ZNT_FBX_DOUBLE_TYPE[0], 8, false},
+    {ZNT_FBX_BOOL_ARRAY_TYPE[0], 1, true},
+    {ZNT_FBX_BYTE_ARRAY_TYPE[0], 1, true},
+    {ZNT_FBX_INT_ARRAY_TYPE[0], 4, true},
+    {ZNT_FBX_INT64_ARRAY_TYPE[0], 8, true},
+    {ZNT_FBX_FLOAT_ARRAY_TYPE[0], 4, true},
+    {ZNT_FBX_DOUBLE_ARRAY_TYPE[0], 8, true},
+};
 
 constexpr int kNewestMajorVersionRead = 7;
 constexpr int kMajorVersionUnit = 1000;
 constexpr int kMinorVersionUnit = 100;
 constexpr std::size_t kIntSize = 4;
+// The encryption types that the library knows; it refuses a file of any other before it looks at the version.
+constexpr std::int32_t kPlain = 0;
+constexpr std::int32_t kEnciphered = 1;
 
 constexpr std::string_view kBlanks = " \t";
+// What separates the words of an ascii file's first line.
+constexpr std::string_view kSpaces = " \t\n\v\f\r";
 constexpr std::string_view kLineEnds = "\r\n";
+// What may not be part of a field's name in an ascii file, blanks aside.
+constexpr std::string_view kNameStops = "\":;{},@";
 
 int ToVersion(std::int64_t number) {
     return static_cast<int>(
         std::clamp<std::int64_t>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+char ToLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return ToLower(x) == ToLower(y); });
 }
 
 std::uint32_t LoadUint32(std::string_view bytes, std::size_t offset, bool big_endian) {
@@ -60,6 +102,66 @@ std::optional<Record> LoadRecord(std::string_view head, std::size_t offset, bool
                   name + name_size};
 }
 
+// The size of the value that `values` begins with, its type code included; 0 where its type is unknown or it
+// doesn't fit.
+std::size_t ValueSize(std::string_view values, bool big_endian) {
+    if (values.empty()) return 0;
+    const auto with_data = [&](std::size_t header_size) -> std::uint64_t {
+        if (values.size() <= header_size) return 0;
+        return 1 + header_size + LoadUint32(values, 1 + header_size - kIntSize, big_endian);
+    };
+    const char code = values.front();
+    const auto* const sized = std::find_if(std::begin(kSizedTypes), std::end(kSizedTypes),
+                                           [&](const ValueType& type) { return type.code == code; });
+    std::uint64_t size = 0;
+    if (code == kStringType || code == kRawType) {
+        size = with_data(kIntSize);
+    } else if (sized != std::end(kSizedTypes)) {
+        size = sized->is_array ? with_data(kArrayHeaderSize) : 1 + sized->element_size;
+    }
+    return size <= values.size() ? static_cast<std::size_t>(size) : 0;
+}
+
+struct Field {
+    std::string_view name;
+    std::string_view values;  // as many as the record counts
+};
+
+// The fields of the header extension's block, `begin` to `end` of the head, as the library reads them: it
+// finds the file corrupt unless each record ends within the block and after its values, holds as many sound
+// values as it counts, and one that ends at 0 closes the block.
+std::optional<std::vector<Field>> LoadFields(std::string_view head, std::size_t begin, std::size_t end,
+                                             bool big_endian) {
+    std::vector<Field> fields;
+    for (std::size_t offset = begin; end - offset >= kRecordHeaderSize;) {
+        if (LoadUint32(head, offset, big_endian) == 0) return fields;
+        const std::optional<Record> record = LoadRecord(head.substr(0, end), offset, big_endian);
+        if (!record || record->end > end || record->end < record->values + record->values_size)
+            return std::nullopt;
+        std::string_view rest = head.substr(record->values, record->values_size);
+        const char* const first = rest.data();
+        for (std::uint32_t count = record->value_count; count > 0; --count) {
+            const std::size_t size = ValueSize(rest, big_endian);
+            if (size == 0) return std::nullopt;
+            rest.remove_prefix(size);
+        }
+        fields.push_back({record->name, {first, static_cast<std::size_t>(rest.data() - first)}});
+        offset = record->end;
+    }
+    return std::nullopt;
+}
+
+// The number that the library reads from the first of the fields of that name, in any letter case, whatever
+// the value's type: the four bytes after its type code; 0 where there is no such field.
+std::int32_t ReadInt(const std::vector<Field>& fields, std::string_view name, bool big_endian) {
+    const auto field = std::find_if(fields.begin(), fields.end(),
+                                    [&](const Field& f) { return EqualsNoCase(f.name, name); });
+    if (field == fields.end()) return 0;
+    const std::string_view values = field->values;
+    if (values.size() > kIntSize) return static_cast<std::int32_t>(LoadUint32(values, 1, big_endian));
+    return !values.empty() && values.front() == kCharType ? static_cast<unsigned char>(values[1]) : 0;
+}
+
 std::optional<int> FindBinaryVersion(std::string_view head, bool whole) {
     if (head.size() < kBinaryHeaderSize) return std::nullopt;
     const bool big_endian = head[kByteOrderOffset] != 0;
@@ -68,22 +170,16 @@ std::optional<int> FindBinaryVersion(std::string_view head, bool whole) {
     if (head.size() < kBinaryHeaderSize + kRecordHeaderSize + kHeaderExtensionField.size())
         return whole ? std::optional{header_version} : std::nullopt;
     const std::optional<Record> extension = LoadRecord(head, kBinaryHeaderSize, big_endian);
-    if (!extension || extension->name != kHeaderExtensionField ||
-        extension->values + extension->values_size >= extension->end)
+    const std::size_t block = extension ? extension->values + extension->values_size : 0;
+    if (!extension || extension->name != kHeaderExtensionField || block >= extension->end)
         return header_version;
-
-    for (std::size_t offset = extension->values + extension->values_size; offset < extension->end;) {
-        const std::optional<Record> field = LoadRecord(head, offset, big_endian);
-        if (!field || field->end <= offset) return std::nullopt;
-        if (field->name == kVersionField) {
-            const bool is_int = field->value_count != 0 && field->values < head.size() &&
-                                head[field->values] == kIntType && head.size() - field->values > kIntSize;
-            if (!is_int) return std::nullopt;
-            return static_cast<std::int32_t>(LoadUint32(head, field->values + 1, big_endian));
-        }
-        offset = field->end;
-    }
-    return std::nullopt;
+    // An extension that the head doesn't hold may go on in the file, or end past it, which is corrupt.
+    if (extension->end > head.size()) return std::nullopt;
+    const std::optional<std::vector<Field>> fields = LoadFields(head, block, extension->end, big_endian);
+    if (!fields) return std::nullopt;
+    const std::int32_t encryption = ReadInt(*fields, kEncryptionField, big_endian);
+    if (encryption != kPlain && encryption != kEnciphered) return std::nullopt;
+    return ReadInt(*fields, kVersionField, big_endian);
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -93,51 +189,48 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::string_view TakeWord(std::string_view& text) {
-    text = TrimBlanks(text);
-    const std::string_view word = text.substr(0, text.find_first_of(kBlanks));
+    text.remove_prefix(std::min(text.find_first_not_of(kSpaces), text.size()));
+    const std::string_view word = text.substr(0, text.find_first_of(kSpaces));
     text.remove_prefix(word.size());
     return word;
 }
 
-std::optional<std::int64_t> TakeNumber(std::string_view& text) {
-    text = TrimBlanks(text);
-    std::int64_t number = 0;
+// After white space and a plus sign, as the library takes a number; one past the range gives its end.
+template <class Int>
+std::optional<Int> TakeNumber(std::string_view& text) {
+    text.remove_prefix(std::min(text.find_first_not_of(kSpaces), text.size()));
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
+    Int number = 0;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc{}) return std::nullopt;
+    if (error == std::errc::invalid_argument) return std::nullopt;
+    if (error == std::errc::result_out_of_range)
+        number = text.front() == '-' ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
     text.remove_prefix(static_cast<std::size_t>(stop - text.data()));
     return number;
 }
 
-bool EqualsNoCase(std::string_view text, std::string_view lower) {
-    return std::equal(text.begin(), text.end(), lower.begin(), lower.end(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-    });
-}
-
-// "; FBX 8.0.0 project file", where the revision may be missing. The oldest files give another product's
-// numbers there, which no version past the seventh shares.
+// "; FBX 8.0.0 project file", where the revision may be missing, within the bytes that the library reads of
+// the first line. The oldest files give another product's numbers there, which no version past the seventh
+// shares.
 std::optional<int> ParseVersionLine(std::string_view line) {
+    line = line.substr(0, std::min(line.find_first_of(std::string_view{"\0\r\n", 3}), line.size()));
     if (!line.starts_with(';')) return std::nullopt;
     line.remove_prefix(1);
     TakeWord(line);
-    const auto take_part = [&]() -> std::optional<std::int64_t> {
+    const auto take_part = [&]() -> std::optional<int> {
         if (!line.starts_with('.')) return std::nullopt;
         line.remove_prefix(1);
-        return TakeNumber(line);
+        return TakeNumber<int>(line);
     };
-    const std::optional<std::int64_t> major = TakeNumber(line);
-    const std::optional<std::int64_t> minor = take_part();
-    const std::optional<std::int64_t> revision = line.starts_with('.') ? take_part() : 0;
+    const std::optional<int> major = TakeNumber<int>(line);
+    const std::optional<int> minor = take_part();
+    const std::optional<int> revision = line.starts_with('.') ? take_part() : 0;
     if (!major || !minor || !revision) return std::nullopt;
     for (const std::string_view word : {"project", "file"}) {
         if (!EqualsNoCase(TakeWord(line), word)) return std::nullopt;
     }
-    return ToVersion((*major * 10 + *minor % 10) * kMinorVersionUnit + *revision % kMinorVersionUnit);
-}
-
-// Whether the line begins the field of that name: the name, then its colon.
-bool BeginsField(std::string_view line, std::string_view name) {
-    return line.starts_with(name) && TrimBlanks(line.substr(name.size())).starts_with(':');
+    return ToVersion((std::int64_t{*major} * 10 + *minor % 10) * kMinorVersionUnit +
+                     *revision % kMinorVersionUnit);
 }
 
 // By how many levels the line goes deeper, braces within quotes aside.
@@ -151,15 +244,43 @@ int BraceBalance(std::string_view line) {
     return balance;
 }
 
-// Line by line, as files are written: the extension's block must open on its first line or later ones.
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || kNameStops.find(c) != std::string_view::npos;
+    });
+}
+
+// The name of the field that the line begins, or an empty one where it holds none, as files are written: a
+// name of plain characters, then its colon. None where the library may read the line otherwise: a quote on it
+// goes on past it, or it has another colon outside quotes, or something else before the colon.
+std::optional<std::string_view> FieldName(std::string_view line) {
+    std::size_t colon = std::string_view::npos;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') quoted = !quoted;
+        if (quoted || line[i] != ':') continue;
+        if (colon != std::string_view::npos) return std::nullopt;
+        colon = i;
+    }
+    if (quoted) return std::nullopt;
+    if (colon == std::string_view::npos) return std::string_view{};
+    const std::string_view name = line.substr(0, colon);
+    return IsPlainName(name) ? std::optional{name} : std::nullopt;
+}
+
+// Line by line, as files are written: the header's version where the first field isn't the extension, else
+// the extension's. The library reads whatever the text holds, so anything else gives none rather than a
+// guess: a field that doesn't begin its line, a quote that goes on past it, a block other than one that the
+// extension's line opens and a line of one brace closes, and an extension that is followed by anything but
+// another field or the end of the file.
 std::optional<int> FindAsciiVersion(std::string_view head, bool whole) {
-    const std::size_t first_line_end = std::min(head.find_first_of(kLineEnds), head.size());
-    const std::optional<int> header_version = ParseVersionLine(head.substr(0, first_line_end));
+    const std::optional<int> header_version = ParseVersionLine(head.substr(0, kFirstLineSize - 1));
     if (!header_version) return std::nullopt;
+    enum class Place { kBefore, kInside, kAfter } place = Place::kBefore;
     int depth = 0;
-    bool in_extension = false;
-    bool opened = false;
-    for (std::string_view rest = head.substr(first_line_end); !rest.empty();) {
+    std::optional<int> version;
+    for (std::string_view rest = head.substr(std::min(head.find_first_of(kLineEnds), head.size()));
+         !rest.empty();) {
         const std::size_t line_end = rest.find_first_of(kLineEnds);
         // A line cut short by the end of the head may go on in the file.
         if (line_end == std::string_view::npos && !whole) return std::nullopt;
@@ -167,28 +288,50 @@ std::optional<int> FindAsciiVersion(std::string_view head, bool whole) {
         rest.remove_prefix(std::min(line_end, rest.size()));
         rest.remove_prefix(std::min(rest.find_first_not_of(kLineEnds), rest.size()));
         if (line.empty() || line.starts_with(';')) continue;
-        if (!in_extension && !BeginsField(line, kHeaderExtensionField)) return header_version;
-        // An extension without the field gives the version 0, which the library reads.
-        if (opened && depth == 0) return std::nullopt;
-        if (depth == 1 && BeginsField(line, kVersionField)) {
-            std::string_view value = line.substr(line.find(':') + 1);
-            const std::optional<std::int64_t> version = TakeNumber(value);
-            return version ? std::optional{ToVersion(*version)} : std::nullopt;
+        const std::optional<std::string_view> name = FieldName(line);
+        if (!name) return std::nullopt;
+        if (place == Place::kAfter) return name->empty() ? std::nullopt : version;
+        if (place == Place::kBefore) {
+            // Values without a name belong to no field, unless they open a block that may hold fields.
+            if (name->empty()) {
+                if (BraceBalance(line) != 0) return std::nullopt;
+                continue;
+            }
+            if (*name != kHeaderExtensionField) return header_version;
+            if (TrimBlanks(line.substr(name->size() + 1)) != "{") return std::nullopt;
+            place = Place::kInside;
+            depth = 1;
+            continue;
         }
-        in_extension = true;
+        if (depth == 1 && EqualsNoCase(*name, kVersionField) && !version) {
+            std::string_view value = line.substr(name->size() + 1);
+            const std::optional<std::int64_t> number = TakeNumber<std::int64_t>(value);
+            if (!number) return std::nullopt;
+            version = ToVersion(*number);
+        }
         depth += BraceBalance(line);
-        opened = opened || depth > 0;
+        if (depth > 0) continue;
+        if (line != "}") return std::nullopt;
+        place = Place::kAfter;
     }
-    return whole && !in_extension ? header_version : std::nullopt;
+    // An extension that the file ends in runs to its end.
+    if (!whole) return std::nullopt;
+    return place == Place::kBefore ? header_version : version;
 }
 
 }  // namespace
 
 std::optional<int> FindUnreadFbxVersion(std::string_view head, bool whole) {
     const std::optional<int> version =
-        head.starts_with(kBinarySignature) ? FindBinaryVersion(head, whole) : FindAsciiVersion(head, whole);
+        HasFbxBinarySignature(head) ? FindBinaryVersion(head, whole) : FindAsciiVersion(head, whole);
     if (!version || *version / kMajorVersionUnit <= kNewestMajorVersionRead) return std::nullopt;
     return version;
+}
+
+bool HasFbxBinarySignature(std::string_view head) {
+    return head.size() > kBinarySignature.size() &&
+           EqualsNoCase(head.substr(0, kBinarySignature.size()), kBinarySignature) &&
+           head[kBinarySignature.size()] == '\0';
 }
 
 std::string FormatFbxVersion(int version) {

@@ -24,9 +24,6 @@ namespace {
 
 using zntkit::platform::FileKind;
 
-// The library reads binary FBX files that begin with this, and no others.
-constexpr std::string_view kFbxBinarySignature = ZNT_FBX_BINARY_SIGNATURE;
-
 using zntkit::platform::ModelFile;
 using zntkit::platform::ModelFormat;
 
@@ -81,7 +78,7 @@ std::string DescribeFailedOpen(const ModelFile& model, const std::string& path,
         return subject + " is FBX of version " + FormatFbxVersion(*version) +
                ", which the library doesn't read";
     if (!IsBinary(bytes.substr(0, kTextTestSize))) return subject + " is text that doesn't read as FBX ascii";
-    if (bytes.starts_with(kFbxBinarySignature)) return {};
+    if (HasFbxBinarySignature(bytes)) return {};
     return subject + " is binary, but doesn't begin with the FBX signature";
 }
 

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -190,19 +192,43 @@ std::string BinaryRecord(std::size_t start, std::string_view name, std::uint32_t
            std::string{name} + std::string{values} + std::string{children};
 }
 
-// A binary file of nothing but its header and, where a version is given for it, a header extension.
-std::string BinaryFbx(std::uint32_t header_version, std::optional<std::int32_t> extension_version) {
+struct IntField {
+    std::string_view name;
+    std::int32_t value;
+};
+
+// A binary file of nothing but its header and, where fields are given for it, a header extension of them.
+std::string BinaryFbxOf(std::uint32_t header_version, const std::vector<IntField>& extension) {
     namespace fbx = zntkit::fbx;
     const std::string end_of_level(fbx::kRecordHeaderSize, '\0');
     std::string file = std::string{fbx::kBinarySignature} + '\0' + fbx::kBinaryHeaderFiller + '\0' +
                        LittleEndian(header_version);
-    if (extension_version) {
-        const std::size_t field = file.size() + fbx::kRecordHeaderSize + fbx::kHeaderExtensionField.size();
-        const std::string value = fbx::kInt + LittleEndian(static_cast<std::uint32_t>(*extension_version));
-        const std::string children = BinaryRecord(field, fbx::kVersionField, 1, value) + end_of_level;
-        file += BinaryRecord(file.size(), fbx::kHeaderExtensionField, 0, {}, children);
+    if (!extension.empty()) {
+        std::string children;
+        for (const auto& [name, number] : extension) {
+            const std::size_t start =
+                file.size() + fbx::kRecordHeaderSize + fbx::kHeaderExtensionField.size() + children.size();
+            children +=
+                BinaryRecord(start, name, 1, fbx::kInt + LittleEndian(static_cast<std::uint32_t>(number)));
+        }
+        file += BinaryRecord(file.size(), fbx::kHeaderExtensionField, 0, {}, children + end_of_level);
     }
     return file + end_of_level;
+}
+
+std::string BinaryFbx(std::uint32_t header_version, std::optional<std::int32_t> extension_version) {
+    if (!extension_version) return BinaryFbxOf(header_version, {});
+    return BinaryFbxOf(header_version, {{zntkit::fbx::kVersionField, *extension_version}});
+}
+
+// The library takes a file to be binary by its signature in any letter case and the zero byte after it.
+std::string WithSignature(std::string file, bool lower_case, char after) {
+    const std::size_t size = zntkit::fbx::kBinarySignature.size();
+    if (lower_case)
+        std::transform(file.begin(), file.begin() + size, file.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    file[size] = after;
+    return file;
 }
 
 // The reader follows the extension, so a renamed file fails in the wrong one; and what the start of the file
@@ -213,6 +239,7 @@ TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs
     const std::string text = "not a model\n";
     const std::string unknown = "read as FBX, the format of any unknown extension";
     const std::string unread = "which the library doesn't read";
+    const std::string extension_8 = BinaryFbx(7400, 8000);
     // Beside the files that are read in their place, which mustn't be the ones described.
     folder_.Write("binary", zip);
     folder_.Write("binary.fbx", text);
@@ -238,6 +265,20 @@ TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs
          "read as FBX; it is FBX of version 8.0.0, " + unread},
         {"extension_8.fbx", "extension_8.fbx", BinaryFbx(7400, 8100), "step 1 (open)",
          "read as FBX; it is FBX of version 8.1.0, " + unread},
+        // The library refuses these for another reason than their version, or reads that as another.
+        {"cut_short.fbx", "cut_short.fbx", extension_8.substr(0, extension_8.size() - 20), "step 1 (open)",
+         "read as FBX"},
+        {"enciphered_8.fbx", "enciphered_8.fbx",
+         BinaryFbxOf(7400, {{zntkit::fbx::kVersionField, 8000}, {"EncryptionType", 2}}), "step 1 (open)",
+         "read as FBX"},
+        {"unsigned_8.fbx", "unsigned_8.fbx", WithSignature(BinaryFbx(8000, std::nullopt), false, ' '),
+         "step 1 (open)", "read as FBX; it is binary, but doesn't begin with the FBX signature"},
+        {"lower_case_8.fbx", "lower_case_8.fbx", WithSignature(BinaryFbx(8000, std::nullopt), true, '\0'),
+         "step 1 (open)", "read as FBX; it is FBX of version 8.0.0, " + unread},
+        {"long_line_8.fbx", "long_line_8.fbx", "; FBX 8.0.0 project" + std::string(60, ' ') + "file\n",
+         "step 1 (open)", "read as FBX; it is text that doesn't read as FBX ascii"},
+        {"huge_8.fbx", "huge_8.fbx", "; FBX 9223372036854775807.0.0 project file\n", "step 1 (open)",
+         "read as FBX; it is FBX of version 2147483.6.47, " + unread},
         {"binary.fbx", "binary", text, "step 1 (open)",
          unknown + "; " + path("binary.fbx") + " is text that doesn't read as FBX ascii"},
         {"project.fbd/Project.txt", "project.fbx", text, "step 1 (open)",

@@ -98,7 +98,7 @@ bool ReadHeaderExtension(KFbx& file, KFbxImpl& impl, KFbxFileHeaderInfo* info) {
     const ScopeExit forget([&] { impl.fields = &impl.no_fields; });
     const int header_version = file.FieldReadNamedInt("FBXHeaderVersion");
     header.version = file.FieldReadNamedInt(fbx::kVersionField);
-    const int encryption = header.binary ? file.FieldReadNamedInt("EncryptionType") : kPlain;
+    const int encryption = header.binary ? file.FieldReadNamedInt(fbx::kEncryptionTypeField) : kPlain;
     if (encryption != kPlain && encryption != kEnciphered) {
         return impl.Fail(KFbx::kVersionNotSupportedYet, "Encryption type is not supported");
     }

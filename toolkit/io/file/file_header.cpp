@@ -13,7 +13,6 @@
 namespace zntkit {
 namespace {
 
-constexpr int kFirstLineSize = 64;
 constexpr std::int64_t kFirstHeaderWindow = 16 * 1024;
 constexpr std::int64_t kHeaderWindowGrowth = 8;
 
@@ -130,7 +129,7 @@ std::optional<FileHeader> ReadFileHeader(KChainedFile& stream) {
     if (const auto header = ReadBinaryHeader(stream)) return header;
 
     stream.SetPosition(start);
-    char line[kFirstLineSize];
+    char line[fbx::kFirstLineSize];
     const auto version = stream.ReadString(line, sizeof line) ? ParseVersionLine(line) : std::nullopt;
     stream.SetPosition(start);
     if (!version) return std::nullopt;

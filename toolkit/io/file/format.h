@@ -15,11 +15,15 @@ inline constexpr std::size_t kByteOrderOffset = 22;
 inline constexpr std::size_t kVersionOffset = 23;
 inline constexpr std::size_t kBinaryHeaderSize = 27;
 
+// An ascii file's first line, which gives its version, is read into this many bytes with the end of the text.
+inline constexpr std::size_t kFirstLineSize = 64;
+
 // The product whose own version numbers the first line of the oldest ascii files gives.
 inline constexpr std::string_view kLegacyProductWord = "Zovuvoz";
 
 inline constexpr std::string_view kHeaderExtensionField = "FBXHeaderExtension";
 inline constexpr std::string_view kVersionField = "FBXVersion";
+inline constexpr std::string_view kEncryptionTypeField = "EncryptionType";
 inline constexpr std::string_view kFileIdField = "FileId";
 inline constexpr std::string_view kCreationTimeField = "CreationTime";
 inline constexpr std::string_view kPasswordField = "NodeId";
