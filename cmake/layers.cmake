@@ -32,7 +32,7 @@ function(znt_add_tests program)
         return()
     endif()
     add_executable(${program} ${sources})
-    target_link_libraries(${program} PRIVATE ${arg_USES} znt_test_support GTest::gmock GTest::gtest_main)
+    target_link_libraries(${program} PRIVATE ${arg_USES} znt_test_main)
     if(NOT MSVC)
         # Optimising the tests themselves would take far longer than running them.
         target_compile_options(${program} PRIVATE $<$<CONFIG:Release>:-O0> $<$<BOOL:${MINGW}>:-Wa,-mbig-obj>)

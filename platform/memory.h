@@ -36,6 +36,16 @@ public:
 
 // Whether the block lies in pages that the library mapped itself; for tests.
 bool IsMappedBlock(const void* block) noexcept;
+// A block in use that lies in the library's own pages, or a piece of them kept for the next.
+struct MappedRoom {
+    const void* start = nullptr;
+    std::size_t length = 0;  // of a pooled block, its class
+    bool kept = false;
+};
+// What the tables of this copy of the library hold, every block in use and every piece kept: as many as
+// there is room for are written, and the count of all is answered. For tests, which check that nothing the
+// library mapped stays once the last keeper has gone and every block is freed.
+std::size_t ListMappedRooms(MappedRoom* rooms, std::size_t capacity) noexcept;
 // Whether this system gives the library pages of its own at all; where it doesn't, every block is the C
 // library's.
 bool MapsBlocksApart() noexcept;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "fuzz/mutation/mutator.h"
+#include "fuzz/support/require.h"
 
 namespace zntkit::fuzz {
 
@@ -21,6 +22,7 @@ extern "C" {
 
 int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TestInput(AsText(data, size));
+    RequireNothingStaysMapped();
     return 0;
 }
 

@@ -314,6 +314,34 @@ public:
 
     bool IsLockHeldHere() const noexcept { return lock_.IsHeldHere(); }
 
+    std::size_t List(MappedRoom* rooms, std::size_t capacity) noexcept {
+        const pages::ThreadErrorKept error;
+        const std::lock_guard lock{lock_};
+        std::size_t count = 0;
+        const auto list = [&](std::uintptr_t start, std::size_t length, bool kept) {
+            if (count < capacity) rooms[count] = {reinterpret_cast<const void*>(start), length, kept};
+            ++count;
+        };
+        for (const Entry& entry : entries_) {
+            if (entry.length == 0) continue;
+            if (entry.slab < 0) {
+                list(entry.base, entry.length, false);
+                continue;
+            }
+            // A slab of several huge pages has an entry for each, and its blocks are listed from the first.
+            const Slab& record = slabs_[entry.slab];
+            if (entry.base != record.base) continue;
+            const std::size_t size = ClassSize(record.size_class);
+            for (std::uint32_t used = record.used; used != 0; used &= used - 1) {
+                list(record.base + std::countr_zero(used) * size, size, false);
+            }
+        }
+        for (std::size_t i = 0; i < kept_count_; ++i) {
+            list(kept_[i].base, kept_[i].length, true);
+        }
+        return count;
+    }
+
 private:
     // At least the length, from a kept piece that holds it, else from the longest piece kept grown to it,
     // else new. Only new pages are zero. A piece that can't grow makes way for the new pages, so that keeping
@@ -719,6 +747,10 @@ PageKeeper::~PageKeeper() {
 
 bool IsMappedBlock(const void* block) noexcept {
     return mappings.Find(block).has_value();
+}
+
+std::size_t ListMappedRooms(MappedRoom* rooms, std::size_t capacity) noexcept {
+    return mappings.List(rooms, capacity);
 }
 
 bool MapsBlocksApart() noexcept {

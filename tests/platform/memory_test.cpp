@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/common/page_mapping.h"
@@ -358,6 +359,58 @@ TEST(Memory, OnlySmallBlocksAreTheCLibrarysAndLargeOnesStartOnAHugePage) {
     EXPECT_EQ(IsMappedBlock(large.get()), MapsBlocksApart());
     const bool on_huge_page = reinterpret_cast<std::uintptr_t>(large.get()) % (2 * kMebibyte) == 0;
     EXPECT_TRUE(on_huge_page || !MapsBlocksApart());
+}
+
+// What a test leaves in the library's own pages is read from these tables, so each block in use is listed
+// once with its room, in a slab of one huge page or of several or mapped alone, and pages are listed as kept
+// only while a keeper lives.
+TEST(Memory, ListsEachBlockInUseAndEachPieceKept) {
+    ASSERT_TRUE(MapsBlocksApart());
+    using Room = std::tuple<const void*, std::size_t, bool>;
+    const auto listed = [] {
+        std::vector<MappedRoom> rooms(64);
+        rooms.resize(ListMappedRooms(rooms.data(), rooms.size()));
+        std::set<Room> set;
+        for (const MappedRoom& room : rooms) {
+            set.emplace(room.start, room.length, room.kept);
+        }
+        return set;
+    };
+    struct Block {
+        std::size_t size;
+        std::size_t room;
+    };
+    // The fourth of 700 KiB lies in the second huge page of its slab.
+    constexpr Block kBlocks[] = {{64 * kKibibyte, 64 * kKibibyte},   {64 * kKibibyte, 64 * kKibibyte},
+                                 {100 * kKibibyte, 128 * kKibibyte}, {700 * kKibibyte, 768 * kKibibyte},
+                                 {700 * kKibibyte, 768 * kKibibyte}, {700 * kKibibyte, 768 * kKibibyte},
+                                 {700 * kKibibyte, 768 * kKibibyte}, {3 * kMebibyte, 4 * kMebibyte}};
+    ASSERT_EQ(listed(), std::set<Room>{});
+    std::vector<BlockPtr> blocks;
+    std::set<Room> expected;
+    for (const Block& block : kBlocks) {
+        blocks.emplace_back(static_cast<std::uint8_t*>(AllocateBlock(block.size)));
+        expected.emplace(blocks.back().get(), block.room, false);
+    }
+    const BlockPtr small{static_cast<std::uint8_t*>(AllocateBlock(kKibibyte))};
+    EXPECT_EQ(listed(), expected);
+    MappedRoom first[2];
+    EXPECT_EQ(ListMappedRooms(first, std::size(first)), std::size(kBlocks));
+
+    const void* const alone = blocks.back().get();
+    expected.erase({alone, 4 * kMebibyte, false});
+    {
+        const PageKeeper keeper;
+        blocks.pop_back();
+        EXPECT_EQ(listed(), [&] {
+            std::set<Room> with_kept = expected;
+            with_kept.emplace(alone, 4 * kMebibyte, true);
+            return with_kept;
+        }());
+    }
+    EXPECT_EQ(listed(), expected);
+    blocks.clear();
+    EXPECT_EQ(listed(), std::set<Room>{});
 }
 
 }  // namespace

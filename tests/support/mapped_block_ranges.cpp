@@ -1,11 +1,14 @@
 #include "tests/support/mapped_block_ranges.h"
 
+#include <sstream>
+
+#include "platform/memory.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #else
 #include <cctype>
 #include <fstream>
@@ -51,5 +54,29 @@ std::vector<std::string> RangesOfMappedBlocks() {
 }
 
 #endif
+
+std::string DescribeOwnMappedRooms() {
+    constexpr std::size_t kMostNamed = 16;
+    platform::MappedRoom rooms[kMostNamed];
+    const std::size_t count = platform::ListMappedRooms(rooms, kMostNamed);
+    std::ostringstream words;
+    for (std::size_t i = 0; i < count && i < kMostNamed; ++i) {
+        words << (i == 0 ? "" : ", ") << (rooms[i].kept ? "kept pages of " : "a block of ")
+              << rooms[i].length / 1024 << " KiB at " << rooms[i].start;
+    }
+    if (count > kMostNamed) words << " and " << count - kMostNamed << " more";
+    return words.str();
+}
+
+std::string DescribeWhatStaysMapped() {
+    std::string words;
+    if (const std::string own = DescribeOwnMappedRooms(); !own.empty()) {
+        words += "\n    in this program's copy of the allocator: " + own;
+    }
+    for (const std::string& range : RangesOfMappedBlocks()) {
+        words += "\n    mapped in the process: " + range;
+    }
+    return words;
+}
 
 }  // namespace zntkit::test

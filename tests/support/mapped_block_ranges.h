@@ -10,4 +10,12 @@ namespace zntkit::test {
 // a boundary of 2 MiB and are committed whole in units of it.
 std::vector<std::string> RangesOfMappedBlocks();
 
+// What this program's own copy of the allocator holds in the pages that it mapped, in words: each block in
+// use and each piece kept, with its room and its start. Empty when it holds nothing.
+std::string DescribeOwnMappedRooms();
+
+// That and the process's mappings of the kind, which those of every copy of the library are, a line each;
+// empty when there are none.
+std::string DescribeWhatStaysMapped();
+
 }  // namespace zntkit::test

@@ -124,7 +124,8 @@ extern decltype(&VirtualFree) __real___imp_VirtualFree;
 namespace {
 
 // Pages can't move here, so a block grows in place where the pages after it are free: the first place asked
-// for by address while FailingMoves lives is where another mapping takes a page first.
+// for by address while FailingMoves lives is where another mapping takes a page first. That mapping is
+// read-only, so that what a test leaves of it isn't taken for the library's pages, which are written.
 LPVOID WINAPI WatchedVirtualAlloc(LPVOID address, SIZE_T length, DWORD type, DWORD protection) {
     zntkit::test::Note();
     if (address && zntkit::test::failing_moves.exchange(false)) {
@@ -132,7 +133,7 @@ LPVOID WINAPI WatchedVirtualAlloc(LPVOID address, SIZE_T length, DWORD type, DWO
         GetSystemInfo(&system);
         const SIZE_T taken = zntkit::test::whole_place_came_in ? length : system.dwPageSize;
         if (void* const came_in =
-                __real___imp_VirtualAlloc(address, taken, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE)) {
+                __real___imp_VirtualAlloc(address, taken, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY)) {
             zntkit::test::NoteCameIn(came_in);
         }
     }
