@@ -439,6 +439,38 @@ TEST_F(Triangulation, WorkChargedForANearlyConvexPolygonGrowsWithItsCorners) {
     ExpectCutInside(cut, 1, listings[1]);
 }
 
+// Thin triangles above and below a line, each passed from the place where it starts and back, so that their
+// tips are corners that bend back, next to the tips of all the others; and a mirror image below the line
+// whose tips lie at another place. Where that lies a hair off the first, only exact sums can tell which side
+// of each ear a tip lies on, and the cutting is charged for them, many times what it is charged where the
+// rounded turns can tell. Where both are one place, the tips are passed over as the ears' own corners without
+// a turn.
+TEST_F(Triangulation, WorkChargedForTurnsThatOnlyExactSumsTellFollowsTheirCost) {
+    constexpr int kTriangles = 1000;
+    const auto work = [&](Point tip) {
+        Listing listing{"thin triangles", {}, {}, {}};
+        constexpr double kStep = 0x1p-20;
+        for (int triangle = 0; triangle < kTriangles; ++triangle) {
+            const double y = triangle * kStep;
+            const bool is_below = triangle % 2 == 1;
+            const std::vector<Point> corners = is_below ? std::vector<Point>{tip, {1, -y - kStep}, {1, -y}}
+                                                        : std::vector<Point>{{0, 0}, {1, y}, {1, y + kStep}};
+            for (const Point p : corners) {
+                listing.points.emplace_back(p.x, p.y, 0);
+                listing.listed.push_back(static_cast<int>(listing.listed.size()));
+                listing.corners.push_back(p);
+            }
+        }
+        Allowance clipping{limits::kMinClippingWork};
+        const MeshTriangulation cut{*MakeMesh({&listing, 1}), clipping};
+        EXPECT_FALSE(clipping.IsExceeded());
+        return limits::kMinClippingWork - clipping.Left();
+    };
+    const std::int64_t rounded = work({0x1p-30, -0x1p-30});
+    EXPECT_GT(work({0x1p-1074, -0x1p-1074}), 4 * rounded) << "a hair apart";
+    EXPECT_LE(work({0, 0}), rounded) << "at one place";
+}
+
 // Linking the corners at each place costs no more for a notched circle whose places were crafted to fill one
 // run of the table that once linked them than for its twin.
 TEST(PlaceRings, LinkingCraftedPlacesCostsNoMoreThanTheirTwin) {
