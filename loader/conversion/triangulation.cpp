@@ -40,6 +40,26 @@ KFbxVector4 ComputeNewellNormal(std::span<const KFbxVector4> corners) {
     return normal;
 }
 
+// Scaling by a power of two keeps the sign of every turn and the share of every tolerance. A polygon far
+// smaller or larger than a unit is brought to about one: the normal's length takes its coordinates to the
+// fourth power and the test of a bend to the second, which would leave the doubles, and the polygon would
+// count as convex.
+void BringNearOne(std::span<KFbxVector4> corners) {
+    constexpr int kFarthest = 200;  // powers of two either way
+    double largest = 0;
+    for (const KFbxVector4& corner : corners) {
+        largest = std::max({largest, std::fabs(corner.x), std::fabs(corner.y), std::fabs(corner.z)});
+    }
+    if (!(largest > 0 && std::isfinite(largest))) return;
+    const int exponent = std::ilogb(largest);
+    if (std::abs(exponent) <= kFarthest) return;
+    for (KFbxVector4& corner : corners) {
+        for (int axis = 0; axis < 3; ++axis) {
+            corner[axis] = std::ldexp(corner[axis], -exponent);
+        }
+    }
+}
+
 // The corners in the plane of the normal, turning to the left.
 void Project(std::span<const KFbxVector4> corners, const KFbxVector4& normal, HookVector<Point2>& points) {
     int axis = 0;
@@ -549,6 +569,7 @@ MeshTriangulation::MeshTriangulation(const KFbxMesh& mesh, Allowance& clipping) 
         for (const int point : indices) {
             corners.push_back(points[point]);
         }
+        BringNearOne(corners);
         // A polygon without area has no direction to bend against, so it counts as convex, and so does one
         // with a coordinate that is not a number.
         const KFbxVector4 normal = ComputeNewellNormal(corners);
