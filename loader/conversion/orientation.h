@@ -10,8 +10,7 @@ struct Point2 {
 // Which way a, b, c turn, decided exactly on the doubles given: positive to the left, negative to the right,
 // zero where the three lie on one line, and not a number where a coordinate isn't finite. Only its sign
 // means anything. The rounded turn decides where its error bound allows, and the rest, which are rare, are
-// summed exactly. Exact wherever, on each axis, the three points' coordinates other than zero lie within
-// 2^480 of the largest there; beyond that, a turn that only the smallest of them decide may be missed.
+// summed exactly, for every finite coordinate.
 double Orient(Point2 a, Point2 b, Point2 c);
 
 // The turn of a, b, c as rounded arithmetic gives it, and a bound on its error: where `turn` lies beyond

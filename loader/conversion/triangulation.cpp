@@ -40,6 +40,26 @@ KFbxVector4 ComputeNewellNormal(std::span<const KFbxVector4> corners) {
     return normal;
 }
 
+// Scaling by a power of two keeps the sign of every turn and the share of every tolerance. A polygon far
+// smaller or larger than a unit is brought to about one: the normal's length takes its coordinates to the
+// fourth power and the test of a bend to the second, which would leave the doubles, and the polygon would
+// count as convex.
+void BringNearOne(std::span<KFbxVector4> corners) {
+    constexpr int kFarthest = 200;  // powers of two either way
+    double largest = 0;
+    for (const KFbxVector4& corner : corners) {
+        largest = std::max({largest, std::fabs(corner.x), std::fabs(corner.y), std::fabs(corner.z)});
+    }
+    if (!(largest > 0 && std::isfinite(largest))) return;
+    const int exponent = std::ilogb(largest);
+    if (std::abs(exponent) <= kFarthest) return;
+    for (KFbxVector4& corner : corners) {
+        for (int axis = 0; axis < 3; ++axis) {
+            corner[axis] = std::ldexp(corner[axis], -exponent);
+        }
+    }
+}
+
 // The corners in the plane of the normal, turning to the left.
 void Project(std::span<const KFbxVector4> corners, const KFbxVector4& normal, HookVector<Point2>& points) {
     int axis = 0;
@@ -181,6 +201,9 @@ public:
 private:
     static constexpr int kNone = -1;
     static constexpr int kWordBits = 64;
+    // The work of one exact turn, about as long as testing this many corners by their rounded turns. Few
+    // turns need one, but a file can put many corners a hair off an ear's sides or corners, where each does.
+    static constexpr std::int64_t kExactTurnWork = 32;
 
     void Start(std::span<const Point2> points) {
         points_ = points;
@@ -291,8 +314,10 @@ private:
         if (IsInReflex(corner)) return work.Charge(1) ? Verdict::kNotEar : Verdict::kSpent;
         if (!work.Charge(1 + static_cast<std::int64_t>(reflex_.size()) + rings_.Others(corner)))
             return Verdict::kSpent;
+        exact_turns_ = 0;
         int obstacle = FindObstacle(corner);
         if (obstacle == kNone) obstacle = FindCopyInTheWay(corner);
+        if (!work.Charge(kExactTurnWork * exact_turns_)) return Verdict::kSpent;
         if (obstacle == kNone) return Verdict::kEar;
         Block(corner, obstacle);
         return Verdict::kNotEar;
@@ -301,7 +326,7 @@ private:
     // A corner that bends back and lies in the corner's triangle, on its edges included, but not at its
     // corners. Most lie outside, so they are marked a block at a time, and only a block that marks more than
     // the corner's neighbours is looked at closely. Which one is found doesn't matter.
-    int FindObstacle(int corner) const {
+    int FindObstacle(int corner) {
         constexpr std::size_t kBlock = 16;
         const int before = previous_[corner];
         const int after = next_[corner];
@@ -320,8 +345,10 @@ private:
             if (marked == 0) continue;
             for (std::size_t place = start; place < end; ++place) {
                 const Point2 p{reflex_x_[place], reflex_y_[place]};
-                if (marks[place - start] && IsWithin(a, b, c, p) && !IsSame(p, a) && !IsSame(p, b) &&
-                    !IsSame(p, c))
+                // Places first: a corner at one of the triangle's own is always marked, and its turns, being
+                // exactly zero, would each take an exact sum.
+                if (marks[place - start] && !IsSame(p, a) && !IsSame(p, b) && !IsSame(p, c) &&
+                    IsWithin(a, b, c, p))
                     return reflex_[place];
             }
         }
@@ -332,7 +359,7 @@ private:
     // a polygon touches itself there: each edge that leaves the other copy must lie outside the triangle's
     // angle at the corner, on its sides included. The corners that bend back around it can't tell, since it
     // passes over those at the place of its own corners.
-    int FindCopyInTheWay(int corner) const {
+    int FindCopyInTheWay(int corner) {
         const Point2 a = points_[previous_[corner]];
         const Point2 b = points_[corner];
         const Point2 c = points_[next_[corner]];
@@ -340,14 +367,22 @@ private:
             if (!IsLinked(copy)) continue;
             for (const int end : {previous_[copy], next_[copy]}) {
                 const Point2 p = points_[end];
-                if (Orient(b, c, p) > 0 && Orient(b, a, p) < 0) return copy;
+                if (Turn(b, c, p) > 0 && Turn(b, a, p) < 0) return copy;
             }
         }
         return kNone;
     }
 
-    static bool IsWithin(Point2 a, Point2 b, Point2 c, Point2 p) {
-        return Orient(a, b, p) >= 0 && Orient(b, c, p) >= 0 && Orient(c, a, p) >= 0;
+    bool IsWithin(Point2 a, Point2 b, Point2 c, Point2 p) {
+        return Turn(a, b, p) >= 0 && Turn(b, c, p) >= 0 && Turn(c, a, p) >= 0;
+    }
+
+    // Orient, counting the turns that it has to sum exactly, which cost many times a rounded one.
+    double Turn(Point2 a, Point2 b, Point2 c) {
+        const RoundedTurn rounded = RoundTurn(a, b, c);
+        if (std::fabs(rounded.turn) > rounded.bound) return rounded.turn;
+        ++exact_turns_;
+        return Orient(a, b, c);
     }
 
     // Marks with 1 each of these corners that bend back for which IsWithin may hold, and answers how many it
@@ -510,6 +545,7 @@ private:
     PlaceRings rings_;                      // of the corners at each place
     // Corners whose neighbours have changed since they were last checked for bounding no area.
     HookVector<int> unsettled_;
+    std::int64_t exact_turns_ = 0;  // of the corner being examined
 };
 
 }  // namespace
@@ -533,6 +569,7 @@ MeshTriangulation::MeshTriangulation(const KFbxMesh& mesh, Allowance& clipping) 
         for (const int point : indices) {
             corners.push_back(points[point]);
         }
+        BringNearOne(corners);
         // A polygon without area has no direction to bend against, so it counts as convex, and so does one
         // with a coordinate that is not a number.
         const KFbxVector4 normal = ComputeNewellNormal(corners);

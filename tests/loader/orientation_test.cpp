@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <span>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -40,8 +44,8 @@ int ExactSignOfProducts(std::span<const std::pair<double, double>> products) {
     const int least = std::min_element(terms.begin(), terms.end(), [](const Term& x, const Term& y) {
                           return x.exponent < y.exponent;
                       })->exponent;
-    // In two's complement, 64 bits a word, the lowest first.
-    constexpr int kWords = 16;
+    // In two's complement, 64 bits a word, the lowest first: enough for products of any two doubles.
+    constexpr int kWords = 72;
     std::array<std::uint64_t, kWords> sum{};
     for (const Term& term : terms) {
         const int shift = term.exponent - least;
@@ -153,6 +157,17 @@ TEST(Orientation, SignIsExactAtEverySize) {
         {"in line through the origin", {0, 0}, {3, 1e-300}, {6, 2e-300}, 0},
         {"all on one axis", {0, 1}, {0, -2}, {0, 5}, 0},
         {"a turn to the right", {0, 0}, {1, 0}, {2, -1e-300}, -1},
+        {"a line through the origin, and a point the smallest double off it",
+         {-1e300, -1},
+         {1e300, 1},
+         {0x1p-1074, 0},
+         -1},
+        {"differences that overflow", {-0x1p1023, -0x1p1023}, {0x1p1023, 0x1p1023}, {0, 0x1p-1074}, 1},
+        {"among the subnormals, two units apart",
+         {0x1p-1074, 0},
+         {0x3p-1074, 0x1p-1074},
+         {0x5p-1074, 0x1p-1073},
+         0},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(Sign(Orient(row.a, row.b, row.c)), row.sign) << row.name;
@@ -161,6 +176,97 @@ TEST(Orientation, SignIsExactAtEverySize) {
         EXPECT_EQ(ExactTurnSign(row.a, row.b, row.c), row.sign) << row.name << ", as the check sees it";
     }
     EXPECT_TRUE(std::isnan(Orient({0, 0}, {INFINITY, 0}, {1, 1})));
+    EXPECT_TRUE(std::isnan(Orient({0, 0}, {1, std::nan("")}, {1, 1})));
+    EXPECT_TRUE(std::isnan(Orient({-INFINITY, 0}, {0, 1}, {1, 1})));
+}
+
+// Triples of doubles of every size, from the subnormals to the largest, built so that the large products
+// cancel exactly and leave the small ones to decide: coordinates drawn from a few doubles of any sizes;
+// two points on either side of a centre and a third off the centre by a double of any size, as 1e-300 beside
+// 1e300; points on a grid or near a line at any scale, where the products underflow or overflow. Each sign
+// is checked against the exact sum, and so is the rounded turn wherever it lies beyond its bound.
+TEST(Orientation, SignIsExactForDoublesOfEverySize) {
+    std::mt19937_64 random{2148};
+    const auto below = [&](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
+    const auto any_double = [&] {
+        const std::uint64_t exponent = random() % 2047;  // the subnormals and zero too, not infinities
+        return std::bit_cast<double>((random() & 0x800FFFFFFFFFFFFFu) | exponent << 52);
+    };
+    const auto uniform = [&] { return std::ldexp(static_cast<double>(random() >> 11), -53) * 2 - 1; };
+    const auto scaled = [](Point2 p, int scale) {
+        return Point2{std::ldexp(p.x, scale), std::ldexp(p.y, scale)};
+    };
+    using Triple = std::array<Point2, 3>;
+    const struct {
+        const char* name;
+        std::function<Triple()> make;
+    } families[] = {
+        {"drawn from four doubles",
+         [&] {
+             const double pool[] = {any_double(), any_double(), any_double(),
+                                    below(4) == 0 ? 0 : any_double()};
+             const auto pick = [&] { return (below(2) ? 1 : -1) * pool[below(4)]; };
+             return Triple{{{pick(), pick()}, {pick(), pick()}, {pick(), pick()}}};
+         }},
+        {"either side of a centre, a third off it",
+         [&] {
+             const Point2 centre{below(2) ? 0 : any_double(), below(2) ? 0 : any_double()};
+             const Point2 step{any_double(), any_double()};
+             const Point2 off{below(3) ? 0 : any_double(), below(3) ? 0 : any_double()};
+             return Triple{{{centre.x - step.x, centre.y - step.y},
+                            {centre.x + step.x, centre.y + step.y},
+                            {centre.x + off.x, centre.y + off.y}}};
+         }},
+        {"on a grid or a unit off it",
+         [&] {
+             const int dx = below(7) - 3, dy = below(7) - 3, ax = below(9) - 4, ay = below(9) - 4;
+             const int off = below(3) == 0 ? below(3) - 1 : 0;
+             const int scale = -1074 + below(2040);
+             return Triple{{scaled({1.0 * ax, 1.0 * ay}, scale),
+                            scaled({1.0 * ax + 2 * dx, 1.0 * ay + 2 * dy}, scale),
+                            scaled({1.0 * ax + 3 * dx + off, 1.0 * ay + 3 * dy}, scale)}};
+         }},
+        {"near a line",
+         [&] {
+             const Point2 a{uniform(), uniform()};
+             const Point2 b{uniform(), uniform()};
+             const double along = 2 * uniform();
+             Point2 c{a.x + along * (b.x - a.x), a.y + along * (b.y - a.y)};
+             for (int nudge = below(5) - 2; nudge != 0; nudge -= nudge > 0 ? 1 : -1)
+                 c.x = std::nextafter(c.x, nudge > 0 ? INFINITY : -INFINITY);
+             const int scale = -1074 + below(2094);
+             return Triple{{scaled(a, scale), scaled(b, scale), scaled(c, scale)}};
+         }},
+    };
+    for (const auto& family : families) {
+        int misjudged = 0;
+        int undecided = 0;  // by the rounded turn
+        std::string first;
+        for (int triple = 0; triple < 4000; ++triple) {
+            const Triple points = family.make();
+            if (!std::all_of(points.begin(), points.end(),
+                             [](Point2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }))
+                continue;
+            const int expected = ExactTurnSign(points[0], points[1], points[2]);
+            const RoundedTurn rounded = RoundTurn(points[0], points[1], points[2]);
+            const bool decided = std::fabs(rounded.turn) > rounded.bound;
+            undecided += !decided;
+            const bool right = (!decided || Sign(rounded.turn) == expected) &&
+                               Sign(Orient(points[0], points[1], points[2])) == expected &&
+                               Sign(Orient(points[1], points[2], points[0])) == expected &&
+                               Sign(Orient(points[1], points[0], points[2])) == -expected;
+            if (!right && misjudged++ == 0) {
+                std::ostringstream text;
+                text << std::hexfloat << '(' << points[0].x << ' ' << points[0].y << ") (" << points[1].x
+                     << ' ' << points[1].y << ") (" << points[2].x << ' ' << points[2].y << "), exactly "
+                     << expected;
+                first = text.str();
+            }
+        }
+        EXPECT_EQ(misjudged, 0) << family.name << ", first " << first;
+        // Else the triples would show nothing.
+        EXPECT_GT(undecided, 400) << family.name;
+    }
 }
 
 }  // namespace

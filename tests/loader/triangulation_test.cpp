@@ -262,13 +262,13 @@ protected:
 
     // Cuts each polygon in a mesh of its own, in an axis plane or the oblique one of the random polygons, and
     // checks each triangle exactly on the grid: none is wound against the polygon, and their areas add up to
-    // its.
-    void ExpectCutExactly(std::span<const GridPolygon> polygons, int plane) {
+    // its. A scale by a power of two moves the decimals to any size and keeps them on the grid.
+    void ExpectCutExactly(std::span<const GridPolygon> polygons, int plane, double scale = 1) {
         for (const GridPolygon& polygon : polygons) {
             SCOPED_TRACE(polygon.name + " in plane " + std::to_string(plane));
             Listing listing{polygon.name, {}, {}, polygon.corners};
             for (const Point p : polygon.corners) {
-                const auto decimal = [](double thousandths) { return thousandths / 1000; };
+                const auto decimal = [&](double thousandths) { return thousandths / 1000 * scale; };
                 const double in_plane[] = {decimal(p.x), decimal(p.y), 0};
                 listing.points.push_back(
                     plane == 3
@@ -439,6 +439,38 @@ TEST_F(Triangulation, WorkChargedForANearlyConvexPolygonGrowsWithItsCorners) {
     ExpectCutInside(cut, 1, listings[1]);
 }
 
+// Thin triangles above and below a line, each passed from the place where it starts and back, so that their
+// tips are corners that bend back, next to the tips of all the others; and a mirror image below the line
+// whose tips lie at another place. Where that lies a hair off the first, only exact sums can tell which side
+// of each ear a tip lies on, and the cutting is charged for them, many times what it is charged where the
+// rounded turns can tell. Where both are one place, the tips are passed over as the ears' own corners without
+// a turn.
+TEST_F(Triangulation, WorkChargedForTurnsThatOnlyExactSumsTellFollowsTheirCost) {
+    constexpr int kTriangles = 1000;
+    const auto work = [&](Point tip) {
+        Listing listing{"thin triangles", {}, {}, {}};
+        constexpr double kStep = 0x1p-20;
+        for (int triangle = 0; triangle < kTriangles; ++triangle) {
+            const double y = triangle * kStep;
+            const bool is_below = triangle % 2 == 1;
+            const std::vector<Point> corners = is_below ? std::vector<Point>{tip, {1, -y - kStep}, {1, -y}}
+                                                        : std::vector<Point>{{0, 0}, {1, y}, {1, y + kStep}};
+            for (const Point p : corners) {
+                listing.points.emplace_back(p.x, p.y, 0);
+                listing.listed.push_back(static_cast<int>(listing.listed.size()));
+                listing.corners.push_back(p);
+            }
+        }
+        Allowance clipping{limits::kMinClippingWork};
+        const MeshTriangulation cut{*MakeMesh({&listing, 1}), clipping};
+        EXPECT_FALSE(clipping.IsExceeded());
+        return limits::kMinClippingWork - clipping.Left();
+    };
+    const std::int64_t rounded = work({0x1p-30, -0x1p-30});
+    EXPECT_GT(work({0x1p-1074, -0x1p-1074}), 4 * rounded) << "a hair apart";
+    EXPECT_LE(work({0, 0}), rounded) << "at one place";
+}
+
 // Linking the corners at each place costs no more for a notched circle whose places were crafted to fill one
 // run of the table that once linked them than for its twin.
 TEST(PlaceRings, LinkingCraftedPlacesCostsNoMoreThanTheirTwin) {
@@ -505,6 +537,24 @@ TEST_F(Triangulation, HexagonInMillimetresIsCutInside) {
     const GridPolygon polygons[] = {{"hexagon", hexagon}};
     for (int plane = 0; plane < 4; ++plane)
         ExpectCutExactly(polygons, plane);
+}
+
+// The hexagon and an L from each of their corners, far smaller and far larger than a unit, where the squares
+// of their coordinates' products leave the doubles.
+TEST_F(Triangulation, PolygonsOfEverySizeAreCutInside) {
+    std::vector<GridPolygon> polygons;
+    for (std::vector<Point> corners : {std::vector<Point>{{-5, 2}, {-5, 4}, {4, 5}, {1, 4}, {2, 0}, {3, -1}},
+                                       std::vector<Point>{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}}) {
+        for (std::size_t start = 0; start < corners.size(); ++start) {
+            polygons.push_back({"from corner " + std::to_string(start), corners});
+            std::rotate(corners.begin(), corners.begin() + 1, corners.end());
+        }
+    }
+    for (const double scale : {0x1p-1000, 0x1p-330, 0x1p330, 0x1p1000}) {
+        SCOPED_TRACE(scale);
+        for (int plane = 0; plane < 4; ++plane)
+            ExpectCutExactly(polygons, plane, scale);
+    }
 }
 
 // Polygons of four to eight corners on a grid of eleven thousandths a side, their corners in order around
