@@ -14,10 +14,12 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #define ZNT_HEAP_IS_COUNTED 1
 #endif
 
+#include "platform/file_system.h"
 #include "platform/process.h"
 #include "tests/support/every_format.h"
 #include "tests/support/loaded_model.h"
 #include "tests/support/mapped_block_ranges.h"
+#include "tests/support/new_run.h"
 #include "tests/support/unexported_function.h"
 #include "toolkit/core/scope_exit.h"
 
@@ -190,9 +192,11 @@ std::string OrderInANewTable() {
     auto* scan = reinterpret_cast<void (*)(void* table, Visit* visit, void* order)>(find("xmlHashScan"));
     auto* destroy = reinterpret_cast<void (*)(void* table, void* deallocate)>(find("xmlHashFree"));
 
+    // Names that differ from their first byte on, so that every bit of the seed moves the order. Behind a
+    // common start only its last 18 bits did, and about one pair of runs in 260,000 saw the same order.
     void* table = create(64);
     for (int i = 0; i < 64; ++i) {
-        const std::string name = "entry" + std::to_string(i);
+        const std::string name = std::to_string(i) + "entry";
         add(table, reinterpret_cast<const unsigned char*>(name.c_str()), table);
     }
     std::string order;
@@ -206,16 +210,41 @@ std::string OrderInANewTable() {
     return order;
 }
 
+// The library, loaded afresh, reads a document on this thread and then answers the order of a table that a
+// new thread makes.
+std::string OrderAfterALoad(const std::string& path) {
+    const Plugin library;
+    if (!LoadedModel(path, {}, library).FindFrame()) return {};
+    std::string order;
+    std::thread{[&] { order = OrderInANewTable(); }}.join();
+    return order;
+}
+
+// Where the test runs anew for its parent, the file that takes its order.
+constexpr std::string_view kOrderFileVariable = "ZNT_TABLE_ORDER_FILE";
+
 // The library's libxml2 seeds its tables. It drew the seeds from the C runtime's random numbers, whose
 // sequence starts alike on every new thread: whatever a thread made first was laid out alike in every run, so
 // a file could be built to fill one chain of it.
 TEST_F(Manners, LibrarySeedsTheTablesOfANewThreadApartInEveryRun) {
     const std::string path = ModelFiles{"Collada", "dae", every_format::Collada()}.WriteTo(folder);
+    if (const std::optional<std::string> order_file = EnvironmentVariable(kOrderFileVariable)) {
+        const std::string order = OrderAfterALoad(path);
+        ASSERT_FALSE(order.empty());
+        ASSERT_TRUE(platform::WriteWholeFile(*order_file, order));
+        return;
+    }
+    // In one process, the library loaded twice.
+    const std::string first = OrderAfterALoad(path);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(OrderAfterALoad(path), first);
+    // In two runs of a host.
     std::string orders[2];
-    for (std::string& order : orders) {
-        const Plugin library;
-        ASSERT_TRUE(LoadedModel(path, {}, library).FindFrame());
-        std::thread{[&] { order = OrderInANewTable(); }}.join();
+    for (int run = 0; run < 2; ++run) {
+        const std::string order_file = folder.Path("order" + std::to_string(run));
+        ASSERT_EQ(RunThisTestAnew(kOrderFileVariable, order_file), 0) << run;
+        orders[run] = folder.Read("order" + std::to_string(run));
+        ASSERT_FALSE(orders[run].empty()) << run;
     }
     EXPECT_NE(orders[0], orders[1]);
 }
