@@ -56,6 +56,11 @@ std::string SourceKey(const KString& source) {
     return platform::FileNameKey(source.View());
 }
 
+// Paths of one key may still lead to different files, as "x/a" and "x /a" do on Windows.
+bool IsSameSource(const KString& first, const KString& second) {
+    return SourceKey(first) == SourceKey(second) && (first == second || platform::IsSameFile(first, second));
+}
+
 std::string_view LastComponent(std::string_view name) {
     return name.substr(name.find_last_of("/\\") + 1);
 }
@@ -219,9 +224,8 @@ void KFbxProcessorXRefCopy::NoteReferences(const KFbxObject& object) {
             if (!Resolve(property, url, source)) return;
             const KString wanted = WantedName(url);
             if (!StaysInside(wanted)) return;
-            std::string source_key = SourceKey(source);
-            const auto [askers, first] = askers_.try_emplace(NameKey(wanted), Askers{source_key});
-            if (!first && askers->second.first != source_key) askers->second.several = true;
+            const auto [askers, first] = askers_.try_emplace(NameKey(wanted), Askers{source});
+            if (!first && !IsSameSource(askers->second.first, source)) askers->second.several = true;
             if (IsInPlace(wanted, source)) Hold(source, wanted, Placement::kInPlace);
         });
     });
@@ -259,7 +263,7 @@ KString KFbxProcessorXRefCopy::CopyUrl(const KFbxPropertyHandle& property, const
         ReportFailedCopy(property, Destination(wanted), source);
         return written_url;
     }
-    const Copy& copy = PlaceCopy(wanted, source);
+    const Copy copy = PlaceCopy(wanted, source);
     const KString destination = Destination(copy.name);
     if (CopyIfNeeded(destination, source, copy.placement)) return copy.name;
     ReportFailedCopy(property, destination, source);
@@ -274,10 +278,12 @@ bool KFbxProcessorXRefCopy::IsInPlace(const KString& name, const KString& source
     return platform::IsSameFile(Destination(name), source);
 }
 
-const KFbxProcessorXRefCopy::Copy& KFbxProcessorXRefCopy::PlaceCopy(const KString& wanted,
-                                                                    const KString& source) {
-    if (const auto known = copy_of_source_.find(SourceKey(source)); known != copy_of_source_.end())
-        return known->second;
+KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::PlaceCopy(const KString& wanted, const KString& source) {
+    if (const auto known = copy_of_source_.find(SourceKey(source)); known != copy_of_source_.end()) {
+        for (const SourceCopy& entry : known->second) {
+            if (IsSameSource(entry.source, source)) return entry.copy;
+        }
+    }
     if (IsInPlace(wanted, source)) return Hold(source, wanted, Placement::kInPlace);
     Namesakes& namesakes = NamesakesOf(wanted);
     if (const std::optional<KString> earlier = FindEarlierCopy(namesakes, wanted, source))
@@ -365,7 +371,7 @@ bool KFbxProcessorXRefCopy::IsAskedForByOneSource(const KString& wanted) const {
 // Past a gap in the numbers too, where NamesakesOf doesn't look.
 bool KFbxProcessorXRefCopy::HasNumberedForm(const KString& wanted) {
     const KString folder = KFbxExtractDirectory(Destination(wanted));
-    const auto [entry, fresh] = numbered_in_folder_.try_emplace(SourceKey(folder));
+    const auto [entry, fresh] = numbered_in_folder_.try_emplace(std::string(folder.View()));
     std::unordered_set<std::string>& numbered = entry->second;
     if (fresh) {
         for (const platform::FolderEntry& file :
@@ -413,10 +419,15 @@ bool KFbxProcessorXRefCopy::IsHeld(const KString& name) const {
     return held_.count(NameKey(name)) != 0;
 }
 
-const KFbxProcessorXRefCopy::Copy& KFbxProcessorXRefCopy::Hold(const KString& source, const KString& name,
-                                                               Placement placement) {
+KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::Hold(const KString& source, const KString& name,
+                                                        Placement placement) {
     held_.insert(NameKey(name));
-    return copy_of_source_.try_emplace(SourceKey(source), Copy{name, placement}).first->second;
+    std::vector<SourceCopy>& sources = copy_of_source_[SourceKey(source)];
+    for (const SourceCopy& entry : sources) {
+        if (IsSameSource(entry.source, source)) return entry.copy;
+    }
+    sources.push_back({source, {name, placement}});
+    return sources.back().copy;
 }
 
 // Only a copy of this run is renewed: the run found nothing else at its name.
