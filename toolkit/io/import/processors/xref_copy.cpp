@@ -22,6 +22,11 @@ namespace {
 // What a comparison or a hash reads of a file at once.
 constexpr std::size_t kReadBlockBytes = 64 << 10;
 
+// Textures are often far smaller than a block, and a run may read thousands of them.
+std::size_t BlockBytesFor(std::uint64_t file_size) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlockBytes, file_size + 1));
+}
+
 constexpr char kCopyFailed[] = R"({object}.{property}: Unable to copy copy "{source}" to "{dest}".)";
 
 // Whether the name, joined to a folder, stays below it.
@@ -118,7 +123,7 @@ std::optional<std::uint64_t> ContentHash(const KString& path) {
     const platform::File file = platform::OpenFile(path, "rb");
     if (!file) return std::nullopt;
     std::uint64_t hash = kFnvOffset;
-    HookVector<unsigned char> block(kReadBlockBytes);
+    HookVector<unsigned char> block(BlockBytesFor(platform::GetSize(file.get()).value_or(kReadBlockBytes)));
     for (std::size_t count; (count = std::fread(block.data(), 1, block.size(), file.get())) != 0;) {
         for (std::size_t i = 0; i < count; ++i)
             hash = (hash ^ block[i]) * kFnvPrime;
@@ -135,14 +140,15 @@ bool HoldsSameBytes(const KString& copy, const KString& source) {
     const platform::File first = platform::OpenFile(copy, "rb");
     const platform::File second = platform::OpenFile(source, "rb");
     if (!first || !second) return false;
-    HookVector<char> mine(kReadBlockBytes), theirs(kReadBlockBytes);
+    const std::size_t block = BlockBytesFor(copy_status->size);
+    HookVector<char> mine(block), theirs(block);
     for (;;) {
-        const std::size_t count = std::fread(mine.data(), 1, kReadBlockBytes, first.get());
-        if (std::fread(theirs.data(), 1, kReadBlockBytes, second.get()) != count ||
+        const std::size_t count = std::fread(mine.data(), 1, block, first.get());
+        if (std::fread(theirs.data(), 1, block, second.get()) != count ||
             !std::equal(mine.begin(), mine.begin() + count, theirs.begin())) {
             return false;
         }
-        if (count < kReadBlockBytes) return !std::ferror(first.get()) && !std::ferror(second.get());
+        if (count < block) return !std::ferror(first.get()) && !std::ferror(second.get());
     }
 }
 
