@@ -22,6 +22,11 @@ namespace {
 // What a comparison or a hash reads of a file at once.
 constexpr std::size_t kReadBlockBytes = 64 << 10;
 
+// Textures are often far smaller than a block, and a run may read thousands of them.
+std::size_t BlockBytesFor(std::uint64_t file_size) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlockBytes, file_size + 1));
+}
+
 constexpr char kCopyFailed[] = R"({object}.{property}: Unable to copy copy "{source}" to "{dest}".)";
 
 // Whether the name, joined to a folder, stays below it.
@@ -54,6 +59,11 @@ std::string NameKey(const KString& name) {
 
 std::string SourceKey(const KString& source) {
     return platform::FileNameKey(source.View());
+}
+
+// Paths of one key may still lead to different files, as "x/a" and "x /a" do on Windows.
+bool IsSameSource(const KString& first, const KString& second) {
+    return SourceKey(first) == SourceKey(second) && (first == second || platform::IsSameFile(first, second));
 }
 
 std::string_view LastComponent(std::string_view name) {
@@ -113,7 +123,7 @@ std::optional<std::uint64_t> ContentHash(const KString& path) {
     const platform::File file = platform::OpenFile(path, "rb");
     if (!file) return std::nullopt;
     std::uint64_t hash = kFnvOffset;
-    HookVector<unsigned char> block(kReadBlockBytes);
+    HookVector<unsigned char> block(BlockBytesFor(platform::GetSize(file.get()).value_or(kReadBlockBytes)));
     for (std::size_t count; (count = std::fread(block.data(), 1, block.size(), file.get())) != 0;) {
         for (std::size_t i = 0; i < count; ++i)
             hash = (hash ^ block[i]) * kFnvPrime;
@@ -130,14 +140,15 @@ bool HoldsSameBytes(const KString& copy, const KString& source) {
     const platform::File first = platform::OpenFile(copy, "rb");
     const platform::File second = platform::OpenFile(source, "rb");
     if (!first || !second) return false;
-    HookVector<char> mine(kReadBlockBytes), theirs(kReadBlockBytes);
+    const std::size_t block = BlockBytesFor(copy_status->size);
+    HookVector<char> mine(block), theirs(block);
     for (;;) {
-        const std::size_t count = std::fread(mine.data(), 1, kReadBlockBytes, first.get());
-        if (std::fread(theirs.data(), 1, kReadBlockBytes, second.get()) != count ||
+        const std::size_t count = std::fread(mine.data(), 1, block, first.get());
+        if (std::fread(theirs.data(), 1, block, second.get()) != count ||
             !std::equal(mine.begin(), mine.begin() + count, theirs.begin())) {
             return false;
         }
-        if (count < kReadBlockBytes) return !std::ferror(first.get()) && !std::ferror(second.get());
+        if (count < block) return !std::ferror(first.get()) && !std::ferror(second.get());
     }
 }
 
@@ -219,9 +230,8 @@ void KFbxProcessorXRefCopy::NoteReferences(const KFbxObject& object) {
             if (!Resolve(property, url, source)) return;
             const KString wanted = WantedName(url);
             if (!StaysInside(wanted)) return;
-            std::string source_key = SourceKey(source);
-            const auto [askers, first] = askers_.try_emplace(NameKey(wanted), Askers{source_key});
-            if (!first && askers->second.first != source_key) askers->second.several = true;
+            const auto [askers, first] = askers_.try_emplace(NameKey(wanted), Askers{source});
+            if (!first && !IsSameSource(askers->second.first, source)) askers->second.several = true;
             if (IsInPlace(wanted, source)) Hold(source, wanted, Placement::kInPlace);
         });
     });
@@ -259,7 +269,7 @@ KString KFbxProcessorXRefCopy::CopyUrl(const KFbxPropertyHandle& property, const
         ReportFailedCopy(property, Destination(wanted), source);
         return written_url;
     }
-    const Copy& copy = PlaceCopy(wanted, source);
+    const Copy copy = PlaceCopy(wanted, source);
     const KString destination = Destination(copy.name);
     if (CopyIfNeeded(destination, source, copy.placement)) return copy.name;
     ReportFailedCopy(property, destination, source);
@@ -274,10 +284,12 @@ bool KFbxProcessorXRefCopy::IsInPlace(const KString& name, const KString& source
     return platform::IsSameFile(Destination(name), source);
 }
 
-const KFbxProcessorXRefCopy::Copy& KFbxProcessorXRefCopy::PlaceCopy(const KString& wanted,
-                                                                    const KString& source) {
-    if (const auto known = copy_of_source_.find(SourceKey(source)); known != copy_of_source_.end())
-        return known->second;
+KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::PlaceCopy(const KString& wanted, const KString& source) {
+    if (const auto known = copy_of_source_.find(SourceKey(source)); known != copy_of_source_.end()) {
+        for (const SourceCopy& entry : known->second) {
+            if (IsSameSource(entry.source, source)) return entry.copy;
+        }
+    }
     if (IsInPlace(wanted, source)) return Hold(source, wanted, Placement::kInPlace);
     Namesakes& namesakes = NamesakesOf(wanted);
     if (const std::optional<KString> earlier = FindEarlierCopy(namesakes, wanted, source))
@@ -365,7 +377,7 @@ bool KFbxProcessorXRefCopy::IsAskedForByOneSource(const KString& wanted) const {
 // Past a gap in the numbers too, where NamesakesOf doesn't look.
 bool KFbxProcessorXRefCopy::HasNumberedForm(const KString& wanted) {
     const KString folder = KFbxExtractDirectory(Destination(wanted));
-    const auto [entry, fresh] = numbered_in_folder_.try_emplace(SourceKey(folder));
+    const auto [entry, fresh] = numbered_in_folder_.try_emplace(std::string(folder.View()));
     std::unordered_set<std::string>& numbered = entry->second;
     if (fresh) {
         for (const platform::FolderEntry& file :
@@ -413,10 +425,15 @@ bool KFbxProcessorXRefCopy::IsHeld(const KString& name) const {
     return held_.count(NameKey(name)) != 0;
 }
 
-const KFbxProcessorXRefCopy::Copy& KFbxProcessorXRefCopy::Hold(const KString& source, const KString& name,
-                                                               Placement placement) {
+KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::Hold(const KString& source, const KString& name,
+                                                        Placement placement) {
     held_.insert(NameKey(name));
-    return copy_of_source_.try_emplace(SourceKey(source), Copy{name, placement}).first->second;
+    std::vector<SourceCopy>& sources = copy_of_source_[SourceKey(source)];
+    for (const SourceCopy& entry : sources) {
+        if (IsSameSource(entry.source, source)) return entry.copy;
+    }
+    sources.push_back({source, {name, placement}});
+    return sources.back().copy;
 }
 
 // Only a copy of this run is renewed: the run found nothing else at its name.

@@ -100,7 +100,7 @@ private:
     KString Destination(const KString& name) const;
     bool IsInPlace(const KString& name, const KString& source) const;
     // Where the source's copy goes in this run.
-    const Copy& PlaceCopy(const KString& wanted, const KString& source);
+    Copy PlaceCopy(const KString& wanted, const KString& source);
     Namesakes& NamesakesOf(const KString& wanted);
     std::optional<KString> FindEarlierCopy(Namesakes& namesakes, const KString& wanted,
                                            const KString& source);
@@ -111,7 +111,7 @@ private:
                                          const std::function<bool(const Candidate&)>& holds) const;
     Copy FreeName(Namesakes& namesakes, const KString& wanted, const KString& source) const;
     bool IsHeld(const KString& name) const;
-    const Copy& Hold(const KString& source, const KString& name, Placement placement);
+    Copy Hold(const KString& source, const KString& name, Placement placement);
     bool CopyIfNeeded(const KString& destination, const KString& source, Placement placement) const;
     void ReportFailedCopy(const KFbxPropertyHandle& property, const KString& destination,
                           const KString& source) const;
@@ -121,17 +121,21 @@ private:
     MissingFileHandler missing_file_handler_;
     // The first source that asks for a name, and whether another does too.
     struct Askers {
-        std::string first;
+        KString first;
         bool several = false;
+    };
+    struct SourceCopy {
+        KString source;
+        Copy copy;
     };
     // Of this run, each by the key under which the file system compares names: where each source went, the
     // names that a source holds, the sources that ask for each name, and the namesakes of each name that a
-    // copy asked for.
-    std::unordered_map<std::string, Copy> copy_of_source_;
+    // copy asked for; a source is told by the file that it leads to.
+    std::unordered_map<std::string, std::vector<SourceCopy>> copy_of_source_;
     std::unordered_set<std::string> held_;
     std::unordered_map<std::string, Askers> askers_;
     std::unordered_map<std::string, Namesakes> namesakes_;
-    // Of each folder that a name was looked for in, by the key of its path, the names that its files are
+    // Of each folder that a name was looked for in, by its path as written, the names that its files are
     // numbered forms of.
     std::unordered_map<std::string, std::unordered_set<std::string>> numbered_in_folder_;
 };

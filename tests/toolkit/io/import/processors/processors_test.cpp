@@ -309,6 +309,50 @@ TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
     }
 }
 
+// Sources in folders whose names differ in the dots and spaces that end them, which the names' keys leave out
+// but Windows keeps in part: each reference reads its own source's bytes, in either order and with or without
+// force.
+TEST_F(ProcessorTest, SourcesInFoldersThatTheSystemTellsApartReadTheirOwnBytes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"x", "x "},   // a folder keeps the space that ends it
+        {"x", "x.."},  // and loses only one of its dots
+    };
+    for (const bool force : {true, false}) {
+        for (const auto& [first, second] : cases) {
+            SCOPED_TRACE(std::string("\"") + first + "\" and \"" + second + "\"" + (force ? ", forced" : ""));
+            const test::TempFolder scratch;
+            platform::MakeFolder(scratch.Path("in"));
+            std::vector<std::string> sources;
+            for (const auto& [folder, bytes] : {std::pair{first, "aaaa"}, {second, "bbbb"}}) {
+                // Spelled with its separator, a folder is made under the name as it stands.
+                const std::string path =
+                    scratch.Path(std::string("in/") + folder) + platform::PathSeparator();
+                platform::MakeFolder(path);
+                ASSERT_TRUE(platform::WriteWholeFile(path + "tex.png", bytes));
+                KFbxSetFileTime(path + "tex.png", 1'000'000);
+                sources.push_back(path + "tex.png");
+            }
+            ASSERT_FALSE(platform::IsSameFile(sources[0], sources[1]));
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(force);
+            for (const bool reversed : {false, true}) {
+                const std::string& one = sources[reversed ? 1 : 0];
+                const std::string& other = sources[reversed ? 0 : 1];
+                urls.Set(one + "|" + other);
+                ASSERT_TRUE(copier->BeginProcess());
+                copier->ProcessObject(*table);
+                const KString value = urls.Get();
+                std::string_view rest = value;
+                for (const std::string& source : {one, other}) {
+                    const std::string name(ascii::TakeToken(rest, "|"));
+                    EXPECT_EQ(scratch.Read("out/" + name), platform::ReadWholeFile(source).value_or(""))
+                        << name;
+                }
+            }
+        }
+    }
+}
+
 // Random runs over namesakes of one size and two times: the order changes, sources are edited or touched,
 // copies deleted or edited and strangers' files put among them between runs, with and without ForceCopy. Each
 // reference reads its own source's bytes, under a plain name of its source's extension, but for the copy that
