@@ -2,13 +2,13 @@
 
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "loader/conversion/floats.h"
 #include "loader/conversion/lights.h"
 #include "loader/conversion/meshes.h"
 #include "loader/conversion/node_matrices.h"
 #include "loader/records/frame.h"
+#include "toolkit/core/memory.h"
 
 namespace zntkit::loader {
 namespace {
@@ -41,7 +41,7 @@ std::optional<KFbxVector4> GetViewRotation(const S3DCamera& camera) {
 template <typename Visit>
 void PlaceNodes(const SceneOutline& outline, KTime time, const S3DCamera& camera, Visit visit) {
     const std::optional<KFbxVector4> view_rotation = GetViewRotation(camera);
-    std::vector<KFbxAffineMatrix> chain;
+    HookVector<KFbxAffineMatrix> chain;  // as deep as the nodes below the camera
     for (const SceneOutline::Node& entry : outline.nodes) {
         chain.resize(entry.depth_below_camera);
         KFbxAffineMatrix global =
@@ -57,7 +57,7 @@ void StoreLightsAndMatrices(const SceneOutline& outline, KTime time, S3DFrame& f
                             const S3DCamera& camera) {
     const bool has_lights = outline.light_count == frame.lightCount;
     const bool has_meshes = outline.meshes.size() == frame.meshCount;
-    std::vector<std::pair<KFbxNode*, KFbxAffineMatrix>> lights;
+    HookVector<std::pair<KFbxNode*, KFbxAffineMatrix>> lights;
     S3DMesh* mesh = frame.meshes;
     PlaceNodes(outline, time, camera, [&](const SceneOutline::Node& entry, const KFbxAffineMatrix& global) {
         if (entry.role == Role::kLight && has_lights)

@@ -50,7 +50,7 @@ void SceneOutline::ListNodes(KFbxScene& scene) {
         int next_child = 0;
     };
 
-    for (std::vector<Level> levels{{scene.GetRootNode(), 0}}; !levels.empty();) {
+    for (HookVector<Level> levels{{scene.GetRootNode(), 0}}; !levels.empty();) {
         KFbxNode* node = levels.back().parent->GetChild(levels.back().next_child++);
         if (!node) {
             levels.pop_back();

@@ -8,10 +8,13 @@
 
 #include "bench/models/writers.h"
 #include "tests/heap/library_requests.h"
+#include "tests/support/cached_model.h"
 #include "tests/support/collada_builder.h"
+#include "tests/support/fbx5_fields.h"
 #include "tests/support/fbx6_fields.h"
 #include "tests/support/loaded_model.h"
 #include "tests/support/mapped_block_ranges.h"
+#include "tests/support/point_cache_builder.h"
 #include "tests/support/temp_folder.h"
 
 namespace zntkit::test {
@@ -25,7 +28,7 @@ constexpr int kRepeatedKeys = 20'000;  // past 16,384 of them, their positions c
 constexpr double kTextPointSeconds = 60;
 constexpr int kPolygons = 20'000;
 constexpr int kMaterials = 3000;
-constexpr int kUserProperties = 4000;
+constexpr int kUserProperties = 6000;  // past 5,087, a hash table of them crosses it too
 constexpr std::size_t kGroupNameLength = 100'000;
 constexpr int kTakes = 3000;
 constexpr int kNurbsSide = 120;
@@ -33,6 +36,17 @@ constexpr int kNurbsSide = 120;
 // fit in what an earlier load may have left.
 constexpr zntbench::Shape kCachedGrid{1, 128, 64, true};
 constexpr zntbench::Shape kLargerCachedGrid{1, 160, 80, true};
+// A walk down the nodes keeps one entry for each level, and a camera's chain one matrix; past 5,087 nodes,
+// the table of their names crosses it.
+constexpr int kChainedNodes = 3000;
+constexpr int kLights = 2500;
+constexpr int kJoints = 1000;
+constexpr int kContinuedLines = 10'000;
+constexpr int kLibraryMaterials = 6000;
+constexpr int kModels = 3000;
+constexpr int kTransformedNodes = 6000;
+// Past 5,462 points, a sample of a channel cache's floats crosses it.
+constexpr int kChannelCachedPoints = 8000;
 
 struct ModelFile {
     std::string name;
@@ -202,6 +216,116 @@ std::string LargeNurbsFbx() {
                             {fbx6::Connect("Model::Sheet")}));
 }
 
+// A fan of triangles, which a channel cache moves. Its samples lie at the ends of the take, so that a frame
+// between them blends two.
+std::vector<ModelFile> ChannelCachedFan() {
+    using namespace fbx6;
+    std::vector<double> points;
+    std::vector<double> raised;
+    std::vector<int> corners;
+    for (int point = 0; point < kChannelCachedPoints; ++point) {
+        points.insert(points.end(), {double(point), double(point % 2), 0});
+        raised.insert(raised.end(), {double(point), double(point % 2), 1});
+        if (point >= 2) corners.insert(corners.end(), {0, point - 1, ~point});
+    }
+    const Block objects{
+        Model("Fan", "Mesh", {{"Vertices", Doubles(points)}, {"PolygonVertexIndex", Ints(corners)}}),
+        {"Deformer", "Deformer::Wind", "VertexCacheDeformer",
+         Block{Properties({Property("ChannelName", "KString", "", kCachedChannel)})}},
+        {"Cache", "Cache::Wind", "",
+         Block{Properties({Property("CacheFileName", "KString", "", "fan.xml")})}},
+    };
+    const Block connections{Connect("Model::Fan"), Connect("Deformer::Wind", "Model::Fan"),
+                            Connect("Cache::Wind", "Deformer::Wind")};
+    std::vector<ModelFile> files{
+        {"fan.fbx",
+         Fbx6(Scene(objects, connections, {{"Takes", Block{{"Current", "Gust"}, Take("Gust", 1, {})}}}))}};
+    const CacheChannel channel{
+        kCachedChannel, {{0, points}, {kCacheTicksPerSecond, raised}}, "FloatVectorArray", std::nullopt};
+    for (auto& [name, content] : ChannelCache{{channel}}.Files("fan")) {
+        files.push_back({name, std::move(content)});
+    }
+    return files;
+}
+
+// Every node moves with the camera at the top of the chain.
+std::string CameraAboveAChainFbx() {
+    using namespace fbx6;
+    Block objects{
+        Model("Viewer", "Camera", {{"Position", Doubles({0, 0, 10})}, {"LookAt", Doubles({0, 0, 0})}})};
+    Block connections{Connect("Model::Viewer")};
+    std::string parent = "Model::Viewer";
+    for (int link = 0; link < kChainedNodes; ++link) {
+        const std::string name = "Model::Link" + std::to_string(link);
+        objects.push_back(Model(name.substr(7), "Null"));
+        connections.push_back(Connect(name, parent));
+        parent = name;
+    }
+    for (int light = 0; light < kLights; ++light) {
+        const std::string name = "Lamp" + std::to_string(light);
+        objects.push_back(Model(name, "Light"));
+        connections.push_back(Connect("Model::" + name));
+    }
+    return Fbx6(
+        Scene(std::move(objects), std::move(connections), {CurrentTake("Viewer", 1, {{0, 0}, {1, 5}})}));
+}
+
+std::string ManyJointsCollada() {
+    std::string names;
+    std::string inverses;
+    std::string joints;
+    for (int joint = 0; joint < kJoints; ++joint) {
+        const std::string name = "j" + std::to_string(joint);
+        names += name + ' ';
+        inverses += "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ";
+        joints += dae::Node(name, "", "sid='" + name + "' type='JOINT'");
+    }
+    const std::string joint_input = dae::Input("JOINT", "names");
+    const std::string skin =
+        dae::Element("skin",
+                     dae::Names("names", names, kJoints) + dae::Source("weights", "1", 1) +
+                         dae::Source("inverses", inverses, kJoints, 16) +
+                         dae::Element("joints", joint_input + dae::Input("INV_BIND_MATRIX", "inverses")) +
+                         dae::Element("vertex_weights",
+                                      joint_input + dae::Input("WEIGHT", "weights", 1) +
+                                          "<vcount>1 1 1 1</vcount><v>0 0 1 0 2 0 3 0</v>",
+                                      "count='4'"),
+                     "source='#g'");
+    return dae::Document(dae::Geometry("g") +
+                         dae::Element("library_controllers", dae::Element("controller", skin, "id='skin'")) +
+                         dae::Scene(joints + dae::Node("body", dae::Instance("controller", "skin"))));
+}
+
+// A group named over many lines, and materials that the file names in its library.
+std::vector<ModelFile> ContinuedNameAndLargeLibraryObj() {
+    std::string library;
+    for (int material = 0; material < kLibraryMaterials; ++material) {
+        library += "newmtl Paint" + std::to_string(material) + "\nKd 0.5 0.5 0.5\n";
+    }
+    std::string model = "mtllib paints.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Paint0\ng Panel \\\n";
+    for (int line = 0; line < kContinuedLines; ++line) {
+        model += "continued \\\n";
+    }
+    return {{"continued.obj", model + "ends\nf 1 2 3\n"}, {"paints.mtl", library}};
+}
+
+std::string ManyModelsFbx5() {
+    Block fields;
+    for (int model = 0; model < kModels; ++model) {
+        fields.push_back(fbx5::Null("Marker" + std::to_string(model)));
+    }
+    return BuildFbx(fields, {.encoding = FbxEncoding::kBinary, .version = fbx5::kLegacyVersion});
+}
+
+// Each transform that has a sid can be animated.
+std::string ManyTransformsCollada() {
+    std::string nodes;
+    for (int node = 0; node < kTransformedNodes; ++node) {
+        nodes += dae::Node("n" + std::to_string(node), "<translate sid='t'>0 0 1</translate>");
+    }
+    return dae::Document(dae::Scene(nodes));
+}
+
 std::string LongGroupNameObj() {
     return "g " + std::string(kGroupNameLength, 'g') + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 }
@@ -222,6 +346,7 @@ std::vector<Case> Cases() {
     return {
         {"a frame at a new time of a mesh that a vertex cache plays", cached(kCachedGrid), false, {500}},
         {"the same, its larger mesh indexed", cached(kLargerCachedGrid), true, {500}},
+        {"a frame between the samples of a channel cache", ChannelCachedFan(), false, {500}},
         {"an FBX curve of 3,000 keys", {{"curve.fbx", LongCurveFbx()}}, false, {}},
         {"an FBX curve of 20,000 keys at one time", {{"repeats.fbx", CurveOfRepeatedTimesFbx()}}, false, {}},
         {"a Collada curve of 3,000 keys", {{"curve.dae", LongCurveCollada()}}, false, {}},
@@ -231,11 +356,22 @@ std::vector<Case> Cases() {
          false,
          {}},
         {"a mesh of 3,000 materials", {{"patchwork.fbx", ManyMaterialsFbx()}}, false, {}},
-        {"a camera with 4,000 user properties", {{"viewer.fbx", CameraWithUserPropertiesFbx()}}, false, {}},
+        {"a camera with 6,000 user properties", {{"viewer.fbx", CameraWithUserPropertiesFbx()}}, false, {}},
         {"an OBJ group name of 100,000 characters", {{"named.obj", LongGroupNameObj()}}, false, {}},
         {"a Collada mesh of 3,000 materials", {{"patchwork.dae", ManyMaterialsCollada()}}, false, {}},
         {"an FBX file of 3,000 takes", {{"takes.fbx", ManyTakesFbx()}}, false, {}},
         {"a NURBS surface of 120 by 120 points", {{"sheet.fbx", LargeNurbsFbx()}}, false, {}},
+        {"a camera above a chain of 3,000 nodes, beside 2,500 lights",
+         {{"chain.fbx", CameraAboveAChainFbx()}},
+         false,
+         {500}},
+        {"a Collada skin of 1,000 joints", {{"skin.dae", ManyJointsCollada()}}, false, {}},
+        {"an FBX 5 file of 3,000 models", {{"markers.fbx", ManyModelsFbx5()}}, false, {}},
+        {"a Collada file of 6,000 transforms", {{"transforms.dae", ManyTransformsCollada()}}, false, {}},
+        {"an OBJ group named over 10,000 lines, and a library of 6,000 materials",
+         ContinuedNameAndLargeLibraryObj(),
+         false,
+         {}},
     };
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <memory_resource>
 #include <new>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -72,6 +73,9 @@ struct HookAllocator {
 // For the large arrays that a reader builds and throws away: through the hooks, their pages come whole.
 template <class T>
 using HookVector = std::vector<T, HookAllocator<T>>;
+
+// For a text as long as a line of a file may be.
+using HookString = std::basic_string<char, std::char_traits<char>, HookAllocator<char>>;
 
 // For the tables of a load that grow with its objects: a hash map's buckets are one block.
 template <class Key, class Value, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <utility>
 
-#include "toolkit/core/exhaustion.h"
+#include "toolkit/core/memory.h"
 
 namespace zntkit {
 
@@ -67,9 +66,9 @@ std::optional<CacheTime> awCacheChannel::GetNextSampleTime(CacheTime time) const
 
 bool awCacheChannel::AddData(const void* data, std::uint32_t count, bool copy, CacheTime time,
                              bool update_sampling) {
-    std::unique_ptr<std::byte[]> bytes;
+    HookPtr<std::byte> bytes;
     if (const std::size_t size = count * CacheElementSize(type_); copy && size > 0) {
-        bytes.reset(NoteIfNull(new (std::nothrow) std::byte[size]));
+        bytes.reset(static_cast<std::byte*>(KMallocHook(size)));
         if (!bytes) return false;
         data = std::memcpy(bytes.get(), data, size);
     }

@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/pointcache/cache_types.h"
 #include "toolkit/pointcache/text/aw_string.h"
 
@@ -91,7 +92,7 @@ public:
 private:
     struct Sample {
         awPtrCacheData data;
-        std::unique_ptr<std::byte[]> copy;
+        HookPtr<std::byte> copy;
     };
 
     awString::IString name_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/pointcache/cache_channel.h"
 #include "toolkit/pointcache/cache_file_io.h"
 
@@ -97,10 +98,10 @@ private:
     // One pass over the data files serves every channel, also those that turn irregular later.
     std::optional<StoredTimes> stored_times_;
 
-    // Kept from one read to the next.
-    std::vector<std::byte> loaded_sample_;
-    std::vector<std::byte> earlier_sample_;
-    std::vector<std::byte> later_sample_;
+    // Kept from one read to the next. A sample of thousands of points reaches 64 KiB.
+    HookVector<std::byte> loaded_sample_;
+    HookVector<std::byte> earlier_sample_;
+    HookVector<std::byte> later_sample_;
 };
 
 }  // namespace zntkit

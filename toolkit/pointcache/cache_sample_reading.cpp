@@ -1,5 +1,6 @@
 // The accessor's reading of samples: from the data files, from memory, and between two of them.
 #include <cstring>
+#include <span>
 
 #include "toolkit/pointcache/cache_file_accessor.h"
 
@@ -52,7 +53,7 @@ bool ReadArray(awCacheFileIO& io, awCacheDataType type, void* buffer, std::uint3
 }
 
 template <class Number>
-void Blend(const std::vector<std::byte>& earlier, const std::vector<std::byte>& later, double weight,
+void Blend(std::span<const std::byte> earlier, std::span<const std::byte> later, double weight,
            void* result) {
     for (std::size_t i = 0; i < earlier.size() / sizeof(Number); ++i) {
         Number from;
@@ -154,7 +155,7 @@ bool awCacheFileAccessor::Interpolate(std::uint32_t index, CacheTime time, std::
     const awCacheChannel& channel = *channels_[index];
     const std::optional<CacheTime> earlier = channel.GetPreviousSampleTime(time);
     const std::optional<CacheTime> later = channel.GetNextSampleTime(time);
-    const auto read_into = [&](std::vector<std::byte>& sample, CacheTime at) {
+    const auto read_into = [&](HookVector<std::byte>& sample, CacheTime at) {
         sample.resize(count * CacheElementSize(channel.GetDataType()));
         return ReadSampleExact(index, at, count, sample.data(), stored_count);
     };

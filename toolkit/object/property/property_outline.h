@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "toolkit/core/memory.h"
+
 namespace zntkit {
 
 struct KFbxPropertyEntry;
@@ -38,7 +40,9 @@ private:
     };
 
     std::set<std::pair<int, int>> children_;  // parent id, id
-    std::unordered_multimap<NameKey, int, NameKeyHash> names_;
+    std::unordered_multimap<NameKey, int, NameKeyHash, std::equal_to<NameKey>,
+                            HookAllocator<std::pair<const NameKey, int>>>
+        names_;
 };
 
 }  // namespace zntkit

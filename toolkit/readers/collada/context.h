@@ -5,6 +5,7 @@
 
 #include "toolkit/core/allowance.h"
 #include "toolkit/core/limits.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/time.h"
 #include "toolkit/core/xml.h"
 #include "toolkit/readers/collada/libraries.h"
@@ -49,7 +50,7 @@ struct Context {
     ById<ColladaControllerRecord> controllers;
     ById<HookVector<VisualNode>> visual_scenes;
     std::vector<XmlNode> animations;
-    std::unordered_map<std::string, ColladaSidTarget> animation_targets;
+    HookMap<std::string, ColladaSidTarget> animation_targets;
     // For each joint that a skin names, whether a joint node of that id has been read.
     ById<bool> claimed_joints;
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "toolkit/core/math/vector.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
 
 namespace zntkit {
@@ -65,8 +65,8 @@ private:
     KFbxManager& manager_;
     KString model_folder_;
     std::unordered_set<KString> files_read_;
-    std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> entries_;
-    std::unordered_map<KString, const Material*> in_use_;  // by lower-cased name
+    HookMap<std::string, Entry, TextHash, std::equal_to<>> entries_;
+    HookMap<KString, const Material*> in_use_;  // by lower-cased name
     bool uses_textures_ = false;
 };
 

@@ -303,7 +303,7 @@ private:
     MaterialLibrary& materials_;
     Model& model_;
     // As long as a line of the file may be.
-    std::basic_string<char, std::char_traits<char>, HookAllocator<char>> group_name_ = kDefaultGroupName;
+    HookString group_name_ = kDefaultGroupName;
     KFbxObjGroup* group_ = nullptr;  // null until the group named last gets a face
     const Material* material_ = nullptr;
     std::uint32_t smoothing_group_ = KFbxObjFace::kFlat;

@@ -41,7 +41,7 @@ private:
     HookVector<char> window_;
     std::string_view unread_;
     bool after_carriage_return_ = false;
-    std::string joined_;
+    HookString joined_;  // a statement continued over many lines
 };
 
 // The next run of bytes that aren't white space; empty when none is left. Unlike ascii::TakeToken it needs no

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <utility>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
 #include "toolkit/object/class_id.h"
 #include "toolkit/object/weak_object.h"
@@ -31,7 +31,7 @@ private:
 
     KFbxClassId member_class_;
     Entries entries_;
-    std::unordered_map<const KFbxObject*, Entries::iterator> entry_of_member_;
+    HookMap<const KFbxObject*, Entries::iterator> entry_of_member_;
     int indexed_count_ = 0;  // more than the entries when a member is connected twice
     std::uint64_t next_rank_ = 0;
 };

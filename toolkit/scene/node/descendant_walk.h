@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "toolkit/core/memory.h"
 
 namespace zntkit {
 
@@ -25,7 +25,7 @@ private:
     };
 
     Position current_;
-    std::vector<Position> ancestors_;
+    HookVector<Position> ancestors_;  // as many as the levels of a file
 };
 
 }  // namespace zntkit

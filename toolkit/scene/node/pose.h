@@ -1,10 +1,10 @@
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/core/error.h"
 #include "toolkit/core/math/matrix.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/object/object.h"
 
 namespace zntkit {
@@ -74,8 +74,8 @@ private:
     void DropEntry(const KFbxNode* node) noexcept;
     void CloseGaps() const noexcept;
 
-    mutable std::vector<KFbxPoseInfo> entries_;
-    mutable std::unordered_map<const KFbxNode*, int> index_of_;
+    mutable HookVector<KFbxPoseInfo> entries_;
+    mutable HookMap<const KFbxNode*, int> index_of_;
     bool bind_pose_ = false;
     KError error_;
 };

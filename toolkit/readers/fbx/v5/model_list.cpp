@@ -1,7 +1,9 @@
 #include "toolkit/readers/fbx/v5/model_list.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/geometry/deformers/skin.h"
 #include "toolkit/geometry/geometry.h"
 #include "toolkit/io/import/importer.h"
@@ -16,6 +18,7 @@ using fbx::ReadContext;
 
 struct ListedModel {
     KFbxNode* node;
+    std::size_t position;  // in the file, which orders namesakes
     KString target{};
     KString up_target{};
 };
@@ -30,10 +33,10 @@ void ReadNamesOfOthers(KFbx& file, ListedModel& model) {
     }
 }
 
-std::vector<ListedModel> ReadModels(ReadContext& context) {
+HookVector<ListedModel> ReadModels(ReadContext& context) {
     KFbx& file = context.file;
     const auto count = static_cast<float>(file.FieldGetInstanceCount("Model"));
-    std::vector<ListedModel> models;
+    HookVector<ListedModel> models;
     while (const FieldScope field{file, "Model"}) {
         context.importer.ReportProgress("Retrieving models", "",
                                         static_cast<float>(models.size()) * 100.0f / count);
@@ -42,7 +45,7 @@ std::vector<ListedModel> ReadModels(ReadContext& context) {
         if (!node) continue;
         context.models.emplace_back(node);
         context.objects.Insert(name.View(), *node);
-        models.push_back({node});
+        models.push_back({node, models.size()});
         if (const BlockScope block{file}) {
             ReadNamesOfOthers(file, models.back());
             ReadModel(context, *node);
@@ -78,10 +81,12 @@ void LinkClusters(const ReadContext& context, const KFbxGeometry& geometry) {
 }  // namespace
 
 void ReadModelList(ReadContext& context) {
-    std::vector<ListedModel> models = ReadModels(context);
-    // The root's children, and with them the host's records, go by name.
-    std::stable_sort(models.begin(), models.end(), [](const ListedModel& a, const ListedModel& b) {
-        return std::string_view(a.node->GetName()) < b.node->GetName();
+    HookVector<ListedModel> models = ReadModels(context);
+    // The root's children, and with them the host's records, go by name. A stable sort would take its buffer
+    // from the host's heap, so namesakes keep their order by their places in the file.
+    std::sort(models.begin(), models.end(), [](const ListedModel& a, const ListedModel& b) {
+        return std::pair(std::string_view(a.node->GetName()), a.position) <
+               std::pair(std::string_view(b.node->GetName()), b.position);
     });
     BuildTree(context, models);
     for (const ListedModel& model : models) {
