@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -25,6 +26,10 @@
 #endif
 #ifdef ZNT_ADDRESSES_CHECKED
 #include <sanitizer/asan_interface.h>
+#endif
+#ifndef _WIN32
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace zntkit::platform {
@@ -273,6 +278,34 @@ TEST(Memory, PagesKeptShrinkWithTheBlocksInUse) {
     ASSERT_EQ(ResizeBlock(in_use.get(), 40 * kMebibyte, 4 * kMebibyte), in_use.get());
     EXPECT_LE(MappedBytes() - before, 2 * 4 * kMebibyte);
 }
+
+#ifndef _WIN32
+// Others advise huge pages too, as the address sanitizer does for its shadow when asked to, on mappings that
+// needn't start on one: only the library's are told, each from its start.
+TEST(Memory, MappingsOfTheLibrarysKindAreTheOnesThatStartOnAHugePage) {
+    ASSERT_TRUE(MapsBlocksApart());
+    const auto listed = [](const void* start) {
+        std::ostringstream range_start;
+        range_start << std::hex << reinterpret_cast<std::uintptr_t>(start) << '-';
+        const std::vector<std::string> ranges = test::RangesOfMappedBlocks();
+        return std::any_of(ranges.begin(), ranges.end(),
+                           [&](const std::string& range) { return range.starts_with(range_start.str()); });
+    };
+    constexpr std::size_t kHugePage = 2 * kMebibyte;
+    constexpr std::size_t kLength = 3 * kHugePage;
+    auto* const mapped = static_cast<std::uint8_t*>(
+        mmap(nullptr, kLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(mapped, MAP_FAILED);
+    const std::size_t to_boundary =
+        (kHugePage - reinterpret_cast<std::uintptr_t>(mapped) % kHugePage) % kHugePage;
+    std::uint8_t* const advised = mapped + to_boundary + static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    ASSERT_EQ(madvise(advised, kHugePage, MADV_HUGEPAGE), 0);
+    const BlockPtr block{static_cast<std::uint8_t*>(AllocateBlock(3 * kMebibyte))};
+    EXPECT_TRUE(listed(block.get()));
+    EXPECT_FALSE(listed(advised));
+    munmap(mapped, kLength);
+}
+#endif
 
 #ifdef ZNT_ADDRESSES_CHECKED
 // Under the address sanitizer the bytes of the library's pages that no block uses can't be touched, as past

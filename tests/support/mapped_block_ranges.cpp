@@ -11,6 +11,7 @@
 #include <cstdint>
 #else
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #endif
 
@@ -38,13 +39,19 @@ std::vector<std::string> RangesOfMappedBlocks() {
 
 #else
 
+// Others may advise huge pages too, as the address sanitizer does for its shadow when asked to, but the
+// library's mappings all start on one.
 std::vector<std::string> RangesOfMappedBlocks() {
+    constexpr std::uint64_t kHugePage = std::uint64_t{2} << 20;
     std::ifstream mappings{"/proc/self/smaps"};
     std::vector<std::string> advised;
     std::string range;
     for (std::string line; std::getline(mappings, line);) {
         if (line.starts_with("VmFlags:")) {
-            if ((line + ' ').find(" hg ") != std::string::npos) advised.push_back(range);
+            if ((line + ' ').find(" hg ") != std::string::npos &&
+                std::stoull(range, nullptr, 16) % kHugePage == 0) {
+                advised.push_back(range);
+            }
         } else if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
                    line.find(':') > line.find(' ')) {
             range = line;
