@@ -299,11 +299,11 @@ KFbxProcessorXRefCopy::Namesakes& KFbxProcessorXRefCopy::NamesakesOf(const KStri
         const std::size_t index = namesakes.files.size();
         Candidate& file = namesakes.files.emplace_back(Candidate{name, status->size, status->modified, {}});
         namesakes.unhashed_by_size[status->size].push_back(index);
-        // A link put in its place is no longer the copy that the processor wrote.
-        const WrittenCopy* written = WrittenAt(destination);
-        if (written && entry_status->kind == platform::FileKind::kRegular && written->size == status->size &&
-            written->modified == status->modified) {
+        if (const WrittenCopy* written = WrittenAt(destination);
+            written && IsStillWritten(*written, *entry_status)) {
             file.written_from = written->source;
+            file.source_size = written->source_size;
+            file.source_modified = written->source_modified;
             namesakes.by_writer[PathKey(written->source)].candidates.push_back(index);
         }
     }
@@ -326,7 +326,8 @@ std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesak
         const auto written = namesakes.by_writer.find(PathKey(source));
         if (written != namesakes.by_writer.end()) {
             found = FirstFree(namesakes, written->second, [&](const Candidate& candidate) {
-                return candidate.size == status->size && candidate.modified == status->modified &&
+                return candidate.source_size == status->size &&
+                       candidate.source_modified == status->modified &&
                        LeadToOneFile(candidate.written_from, source);
             });
         }
@@ -404,10 +405,18 @@ KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::Hold(const KString& source, c
 bool KFbxProcessorXRefCopy::CopyIfNeeded(const KString& destination, const KString& source,
                                          Placement placement) {
     if (placement != Placement::kNewCopy) return true;
+    const std::optional<platform::FileStatus> source_status = platform::GetStatus(source);
     const bool copied = KFbxCreateFolderRecursive(destination) && KFbxCopyFile(destination, source);
     if (copied && CopyFileTimes.Get()) KFbxSetFileTime(destination, KFbxGetFileTime(source));
-    NoteWritten(destination, source, copied);
+    NoteWritten(destination, source, source_status, copied);
     return copied;
+}
+
+// A link put in its place, an edit that changed its size or time, and another file put at its path, as a
+// folder of the output replaced by a link puts one there, make it no longer the copy that was written.
+bool KFbxProcessorXRefCopy::IsStillWritten(const WrittenCopy& copy, const platform::FileStatus& entry) {
+    return entry.kind == platform::FileKind::kRegular && copy.size == entry.size &&
+           copy.modified == entry.modified && platform::GetIdentity(copy.destination) == copy.identity;
 }
 
 const KFbxProcessorXRefCopy::WrittenCopy* KFbxProcessorXRefCopy::WrittenAt(const KString& destination) const {
@@ -419,15 +428,21 @@ const KFbxProcessorXRefCopy::WrittenCopy* KFbxProcessorXRefCopy::WrittenAt(const
     return nullptr;
 }
 
-void KFbxProcessorXRefCopy::NoteWritten(const KString& destination, const KString& source, bool copied) {
+void KFbxProcessorXRefCopy::NoteWritten(const KString& destination, const KString& source,
+                                        const std::optional<platform::FileStatus>& source_status,
+                                        bool copied) {
     std::vector<WrittenCopy>& copies = written_[PathKey(destination)];
     const auto earlier = std::find_if(copies.begin(), copies.end(), [&](const WrittenCopy& copy) {
         return LeadToOneFile(copy.destination, destination);
     });
     if (earlier != copies.end()) copies.erase(earlier);
-    if (!copied) return;
-    if (const std::optional<platform::FileStatus> status = platform::GetStatus(destination))
-        copies.push_back({destination, source, status->size, status->modified});
+    if (!copied || !source_status) return;
+    const std::optional<platform::FileStatus> status = platform::GetStatus(destination);
+    const std::optional<platform::FileIdentity> identity = platform::GetIdentity(destination);
+    if (status && identity) {
+        copies.push_back({destination, source, status->size, status->modified, *identity, source_status->size,
+                          source_status->modified});
+    }
 }
 
 void KFbxProcessorXRefCopy::ReportFailedCopy(const KFbxPropertyHandle& property, const KString& destination,

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "toolkit/io/import/processors/processor.h"
 
 namespace zntkit {
@@ -20,11 +21,11 @@ namespace zntkit {
 // gets a number before its extension, as the system stores the name, and never one that makes it a device's.
 // A file there under the name or one of its numbered forms that holds the source's bytes is taken for its
 // copy and left as it is, and so, without ForceCopy, is a copy that this processor wrote of the same source,
-// in any of its runs, where the copy still has the size and time that it had when written and the source has
-// them too. Size and time tell nothing of whose bytes any other file holds: each source keeps one copy,
-// whatever the order in which its namesakes come or the processor that comes, and reads no other source's
-// bytes. Names are compared as the file system compares them. A failed copy is logged, and its URL stays as
-// it was.
+// in any of its runs, where the path still leads to that very file with the size and time that it had when
+// written, and the source still has the size and time that it had when read. Size and time tell nothing of
+// whose bytes any other file holds: each source keeps one copy, whatever the order in which its namesakes
+// come or the processor that comes, and reads no other source's bytes. Names are compared as the file system
+// compares them. A failed copy is logged, and its URL stays as it was.
 class KFbxProcessorXRefCopy : public KFbxProcessor {
     ZNT_OBJECT(KFbxProcessorXRefCopy)
 
@@ -40,8 +41,8 @@ class KFbxProcessorXRefCopy : public KFbxProcessor {
     TypedProperty<bool> UpdateProperties;
     TypedProperty<bool> TrackUpdatedProperties;
     // Without it, a copy that this processor wrote of the source is left alone, one of an earlier run too,
-    // while it and the source keep the size and time that it had when written; with it, and for any other
-    // file, only one that holds the source's bytes.
+    // while it keeps the size and time that it had when written and the source those that it had when read;
+    // with it, and for any other file, only one that holds the source's bytes.
     TypedProperty<bool> ForceCopy;
     TypedProperty<bool> CopyFileTimes;
 
@@ -79,6 +80,8 @@ private:
         std::uint64_t size = 0;
         std::int64_t modified = 0;
         KString written_from;  // the source, where the file is a copy that this processor wrote, unchanged
+        std::uint64_t source_size = 0;  // and what that source had when it was read
+        std::int64_t source_modified = 0;
     };
     struct CandidateList {
         std::vector<std::size_t> candidates;
@@ -92,13 +95,17 @@ private:
         std::unordered_map<std::uint64_t, CandidateList> by_content;
     };
 
-    // A copy that the processor wrote, with the size and time that it had once written: a file at its path is
-    // that copy only while it has them.
+    // A copy that the processor wrote, with the size and time that it had once written and the file that it
+    // was: a file at its path is that copy only while it is that file and has them. Where the copy doesn't
+    // take the source's time, only the source's own size and time tell that it hasn't changed since.
     struct WrittenCopy {
         KString destination;
         KString source;
         std::uint64_t size = 0;
         std::int64_t modified = 0;
+        platform::FileIdentity identity;
+        std::uint64_t source_size = 0;
+        std::int64_t source_modified = 0;
     };
 
     template <class Visit>
@@ -124,8 +131,11 @@ private:
     Copy Hold(const KString& source, const KString& name, Placement placement);
     bool CopyIfNeeded(const KString& destination, const KString& source, Placement placement);
     const WrittenCopy* WrittenAt(const KString& destination) const;
-    // Forgets what the processor wrote at the path before, and notes the copy if there is one now.
-    void NoteWritten(const KString& destination, const KString& source, bool copied);
+    static bool IsStillWritten(const WrittenCopy& copy, const platform::FileStatus& entry);
+    // Forgets what the processor wrote at the path before, and notes the copy if there is one now, with what
+    // the source had before it was read.
+    void NoteWritten(const KString& destination, const KString& source,
+                     const std::optional<platform::FileStatus>& source_status, bool copied);
     void ReportFailedCopy(const KFbxPropertyHandle& property, const KString& destination,
                           const KString& source) const;
     void Track(const KFbxPropertyHandle& property, const KString& previous_value);

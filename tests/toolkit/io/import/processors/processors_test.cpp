@@ -113,12 +113,12 @@ TEST_F(ProcessorTest, EarlierCopyServesUntilForceAsksForAFreshOne) {
 
 // Namesakes of one size and one time, as textures of one size exported in one second are. Without force too,
 // each reference reads its own source's bytes, whether the sources come in runs of their own, in objects of
-// their own within a run, to another copier over the same folder, or after a copy was edited under its size
-// and time.
+// their own within a run, to another copier over the same folder, after a copy was edited under its size
+// and time, or after another copier wrote its namesake's copy where the first copier's had been.
 TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
     // Each step a run, a letter for each source that an object refers to and the objects apart by commas; a
-    // run that starts with "+" is a new copier's, and "~" edits every file in the output folder under its
-    // size and time.
+    // run that starts with "+" is a new copier's and one that starts with "=" the first copier's again, "~"
+    // edits every file in the output folder under its size and time, and ">" moves the output folder aside.
     struct Case {
         const char* what;
         std::vector<std::string_view> steps;
@@ -128,6 +128,7 @@ TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
         {"b, then a and b in objects of their own", {"b", "a,b"}},
         {"b, then a by a new copier", {"b", "+a"}},
         {"a, its copy edited, then b", {"a", "~", "b"}},
+        {"a, the folder moved aside, b by a new copier, then a by the first", {"a", ">", "+b", "=a"}},
     };
     for (const bool force : {false, true}) {
         for (const Case& c : cases) {
@@ -149,8 +150,15 @@ TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
                     }
                     continue;
                 }
+                if (step == ">") {
+                    platform::Rename(out, scratch.Path("aside"));
+                    continue;
+                }
                 if (step.starts_with('+')) {
                     processor = Make<KFbxProcessorXRefCopy>();
+                    step.remove_prefix(1);
+                } else if (step.starts_with('=')) {
+                    processor = copier;
                     step.remove_prefix(1);
                 }
                 processor->OutputDirectory.Set(out);
@@ -174,6 +182,24 @@ TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
             }
         }
     }
+}
+
+// Without the source's times on the copies, a copy's own time tells nothing of its source: a source rewritten
+// under its size in the second that its copy was written in gets a fresh copy.
+TEST_F(ProcessorTest, WithoutCopiedTimesASourceChangedSinceItsCopyGetsAFreshOne) {
+    copier->CopyFileTimes.Set(false);
+    copier->ForceCopy.Set(false);
+    KFbxSetFileTime(folder.Write("in/model/a.png", "old"), 1'000'000);
+    const auto run = [&] {
+        urls.Set("a.png");
+        EXPECT_TRUE(copier->BeginProcess());
+        copier->ProcessObject(*table);
+        return folder.Read("out/" + std::string(urls.Get().View()));
+    };
+    EXPECT_EQ(run(), "old");
+    KFbxSetFileTime(folder.Write("in/model/a.png", "new"), KFbxGetFileTime(folder.Path("out/a.png")));
+    EXPECT_EQ(run(), "new");
+    EXPECT_EQ(folder.Read("out/a.png"), "old");
 }
 
 // A run over a scene whose files haven't changed finds the copies that the run before it made, with or
