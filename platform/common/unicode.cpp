@@ -50,18 +50,26 @@ char32_t TakeCodePoint(std::u16string_view& text) {
 
 }  // namespace
 
-std::u16string ToUtf16(std::string_view utf8) {
-    std::u16string result;
-    result.reserve(utf8.size());
-    while (!utf8.empty()) {
+std::size_t ToUtf16(std::string_view utf8, std::span<char16_t> units) {
+    std::size_t count = 0;
+    const auto put = [&](char32_t unit) {
+        if (count < units.size()) units[count++] = static_cast<char16_t>(unit);
+    };
+    while (!utf8.empty() && count < units.size()) {
         const char32_t c = TakeCodePoint(utf8);
         if (c < kFirstSupplementary) {
-            result += static_cast<char16_t>(c);
+            put(c);
         } else {
-            result += static_cast<char16_t>(kFirstHighSurrogate + ((c - kFirstSupplementary) >> 10));
-            result += static_cast<char16_t>(kFirstLowSurrogate + (c & 0x3FF));
+            put(kFirstHighSurrogate + ((c - kFirstSupplementary) >> 10));
+            put(kFirstLowSurrogate + (c & 0x3FF));
         }
     }
+    return count;
+}
+
+std::u16string ToUtf16(std::string_view utf8) {
+    std::u16string result(utf8.size(), u'\0');
+    result.resize(ToUtf16(utf8, result));
     return result;
 }
 

@@ -22,6 +22,18 @@ TEST(Unicode, ReplacesWhatIsMalformed) {
     EXPECT_EQ(ToUtf8(std::u16string{0xD800, u'z', 0xDC00}), "\uFFFDz\uFFFD");
 }
 
+TEST(Unicode, FillsABufferWithTheFirstUnitsOfTheConversionAndNoMore) {
+    for (const std::string_view text : {"a\xF0\x9F\x98\x80z", "\xE2\x82z\xE2\x82\xAC", ""}) {
+        const std::u16string whole = ToUtf16(text);
+        for (std::size_t size = 0; size <= whole.size() + 1; ++size) {
+            std::u16string units(size, u'#');
+            const std::size_t count = ToUtf16(text, units);
+            EXPECT_EQ(units.substr(0, count), whole.substr(0, size)) << text << ' ' << size;
+            EXPECT_EQ(units.substr(count), std::u16string(size - count, u'#')) << text << ' ' << size;
+        }
+    }
+}
+
 TEST(ModelFile, TheFileNamesExtensionChoosesTheFormatAndAnyOtherOpensAsFbx) {
     constexpr auto kFbx = ModelFormat::kFbx;
     const struct {
