@@ -220,7 +220,7 @@ std::string LargeNurbsFbx() {
 
 // A fan of triangles, which a channel cache moves. Its samples lie at the ends of the take, so that a frame
 // between them blends two.
-std::vector<ModelFile> ChannelCachedFan() {
+std::vector<ModelFile> ChannelCachedFan(const std::string& channel_name = std::string(kCachedChannel)) {
     using namespace fbx6;
     std::vector<double> points;
     std::vector<double> raised;
@@ -233,7 +233,7 @@ std::vector<ModelFile> ChannelCachedFan() {
     const Block objects{
         Model("Fan", "Mesh", {{"Vertices", Doubles(points)}, {"PolygonVertexIndex", Ints(corners)}}),
         {"Deformer", "Deformer::Wind", "VertexCacheDeformer",
-         Block{Properties({Property("ChannelName", "KString", "", kCachedChannel)})}},
+         Block{Properties({Property("ChannelName", "KString", "", channel_name)})}},
         {"Cache", "Cache::Wind", "",
          Block{Properties({Property("CacheFileName", "KString", "", "fan.xml")})}},
     };
@@ -243,7 +243,7 @@ std::vector<ModelFile> ChannelCachedFan() {
         {"fan.fbx",
          Fbx6(Scene(objects, connections, {{"Takes", Block{{"Current", "Gust"}, Take("Gust", 1, {})}}}))}};
     const CacheChannel channel{
-        kCachedChannel, {{0, points}, {kCacheTicksPerSecond, raised}}, "FloatVectorArray", std::nullopt};
+        channel_name, {{0, points}, {kCacheTicksPerSecond, raised}}, "FloatVectorArray", std::nullopt};
     for (auto& [name, content] : ChannelCache{{channel}}.Files("fan")) {
         files.push_back({name, std::move(content)});
     }
@@ -403,6 +403,37 @@ std::string LongNodeIdCollada() {
             dae::Node(id, "<translate sid='t'>1 2 3</translate>", "name='" + id + "' sid='" + id + "'")));
 }
 
+// The description of a channel cache holds any text beside its channels.
+std::vector<ModelFile> LongTextInACacheDescription() {
+    std::vector<ModelFile> files = ChannelCachedFan();
+    for (ModelFile& file : files) {
+        if (file.name == "fan.xml") {
+            const std::size_t at = file.content.find("<cacheType");
+            file.content.insert(at, "<extra>" + LongName('e') + "</extra>");
+        }
+    }
+    return files;
+}
+
+// Textures and materials that repeat another are merged.
+std::string LongTextureNameFbx5() {
+    const std::string name = LongName('v');
+    const Block fields{
+        fbx5::Mesh(
+            "Pane",
+            {{"MaterialAssignation", "AllSame"}, fbx5::LegacyTexture(name), {"TextureMode", "ByModel"}}),
+        fbx5::Media({fbx5::Clip(name, {{"Filename", "maps/frost.tga"}})}),
+    };
+    return BuildFbx(fields, {.encoding = FbxEncoding::kBinary, .version = 2000, .header = std::nullopt});
+}
+
+// A parameter that isn't known is reported once.
+std::string LongParameterNameCollada() {
+    const std::string name = LongName('u');
+    return dae::Document(dae::Camera("c", "<xfov>30</xfov><" + name + ">1</" + name + ">") +
+                         dae::Scene(dae::Node("n", dae::Instance("camera", "c"))));
+}
+
 struct Case {
     const char* name;
     std::vector<ModelFile> files;  // the first is loaded
@@ -465,6 +496,16 @@ std::vector<Case> Cases() {
          false,
          {}},
         {"a Collada node id of 100,000 characters", {{"id.dae", LongNodeIdCollada()}}, false, {500}},
+        {"a text of 100,000 characters in a channel cache's description",
+         LongTextInACacheDescription(),
+         false,
+         {500}},
+        {"a cached channel name of 100,000 characters", ChannelCachedFan(LongName('h')), false, {500}},
+        {"an FBX 5 texture name of 100,000 characters", {{"pane.fbx", LongTextureNameFbx5()}}, false, {}},
+        {"a Collada camera parameter named with 100,000 characters",
+         {{"camera.dae", LongParameterNameCollada()}},
+         false,
+         {}},
     };
 }
 
