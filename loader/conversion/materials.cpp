@@ -3,7 +3,6 @@
 #include "loader/conversion/floats.h"
 #include "loader/records/frame.h"
 #include "loader/texture_paths.h"
-#include "platform/unicode.h"
 #include "toolkit/core/memory.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/geometry/shading/surface_material.h"
@@ -95,7 +94,7 @@ public:
         record.kind = kind_;
         SetText(record.name, texture->GetName());
         // The folder will be replaced anyway, and a long one would push the file name out of the field.
-        SetText(record.path, ResolveTexturePath(u"", platform::ToUtf16(texture->GetFileName())));
+        SetTextureFileName(record.path, texture->GetFileName());
         return static_cast<std::int32_t>(records_.size() - 1);
     }
 

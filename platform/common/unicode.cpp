@@ -9,6 +9,7 @@ constexpr char32_t kFirstLowSurrogate = 0xDC00;
 constexpr char32_t kLastSurrogate = 0xDFFF;
 constexpr char32_t kFirstSupplementary = 0x10000;
 constexpr char32_t kLastCodePoint = 0x10FFFF;
+constexpr std::size_t kLongestUtf8Sequence = 4;
 
 // Indexed by the number of continuation bytes.
 constexpr char32_t kSmallestCodePoint[] = {0, 0x80, 0x800, kFirstSupplementary};
@@ -48,36 +49,61 @@ char32_t TakeCodePoint(std::u16string_view& text) {
     return kFirstSupplementary + ((first - kFirstHighSurrogate) << 10 | (second - kFirstLowSurrogate));
 }
 
+std::size_t EncodeUtf8(char32_t c, char (&bytes)[kLongestUtf8Sequence]) {
+    int continuations = 3;
+    while (c < kSmallestCodePoint[continuations]) {
+        --continuations;
+    }
+    bytes[0] = static_cast<char>(kLeadMark[continuations] | c >> 6 * continuations);
+    for (int i = 1; i <= continuations; ++i) {
+        bytes[i] = static_cast<char>(0x80 | (c >> 6 * (continuations - i) & 0x3F));
+    }
+    return static_cast<std::size_t>(continuations) + 1;
+}
+
 }  // namespace
 
-std::u16string ToUtf16(std::string_view utf8) {
-    std::u16string result;
-    result.reserve(utf8.size());
-    while (!utf8.empty()) {
+std::size_t ToUtf16(std::string_view utf8, std::span<char16_t> units) {
+    std::size_t count = 0;
+    const auto put = [&](char32_t unit) {
+        if (count < units.size()) units[count++] = static_cast<char16_t>(unit);
+    };
+    while (!utf8.empty() && count < units.size()) {
         const char32_t c = TakeCodePoint(utf8);
         if (c < kFirstSupplementary) {
-            result += static_cast<char16_t>(c);
+            put(c);
         } else {
-            result += static_cast<char16_t>(kFirstHighSurrogate + ((c - kFirstSupplementary) >> 10));
-            result += static_cast<char16_t>(kFirstLowSurrogate + (c & 0x3FF));
+            put(kFirstHighSurrogate + ((c - kFirstSupplementary) >> 10));
+            put(kFirstLowSurrogate + (c & 0x3FF));
         }
     }
+    return count;
+}
+
+std::u16string ToUtf16(std::string_view utf8) {
+    std::u16string result(utf8.size(), u'\0');
+    result.resize(ToUtf16(utf8, result));
     return result;
+}
+
+std::size_t ToUtf8(std::u16string_view utf16, std::span<char> bytes) {
+    std::size_t count = 0;
+    while (!utf16.empty() && count < bytes.size()) {
+        char encoded[kLongestUtf8Sequence];
+        const std::size_t size = EncodeUtf8(TakeCodePoint(utf16), encoded);
+        for (std::size_t i = 0; i < size && count < bytes.size(); ++i) {
+            bytes[count++] = encoded[i];
+        }
+    }
+    return count;
 }
 
 std::string ToUtf8(std::u16string_view utf16) {
     std::string result;
     result.reserve(utf16.size());
     while (!utf16.empty()) {
-        const char32_t c = TakeCodePoint(utf16);
-        int continuations = 3;
-        while (c < kSmallestCodePoint[continuations]) {
-            --continuations;
-        }
-        result += static_cast<char>(kLeadMark[continuations] | c >> 6 * continuations);
-        while (continuations-- > 0) {
-            result += static_cast<char>(0x80 | (c >> 6 * continuations & 0x3F));
-        }
+        char encoded[kLongestUtf8Sequence];
+        result.append(encoded, EncodeUtf8(TakeCodePoint(utf16), encoded));
     }
     return result;
 }

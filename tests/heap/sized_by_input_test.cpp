@@ -1,7 +1,7 @@
 // Storage whose size a file decides: a long curve, a long text point, a texture layer or a material for each
-// of many polygons, many user properties or takes, a long name, a fine surface, and the samples of a vertex
-// cache, which a frame at a new time reads. Each reaches 64 KiB with a small file and must lie in the
-// library's own pages.
+// of many polygons, many user properties or takes, a long name, path or text, a fine surface, and the samples
+// of a vertex cache, which a frame at a new time reads. Each reaches 64 KiB with a small file and must lie in
+// the library's own pages.
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -30,6 +30,8 @@ constexpr int kPolygons = 20'000;
 constexpr int kMaterials = 3000;
 constexpr int kUserProperties = 6000;  // past 5,087, a hash table of them crosses it too
 constexpr std::size_t kGroupNameLength = 100'000;
+// A name or a path that long, in any format.
+constexpr std::size_t kLongNameLength = 100'000;
 constexpr int kTakes = 3000;
 constexpr int kNurbsSide = 120;
 // Each of the grid's points has a sample and a normal. The indexed one is larger, so that its samples can't
@@ -218,7 +220,7 @@ std::string LargeNurbsFbx() {
 
 // A fan of triangles, which a channel cache moves. Its samples lie at the ends of the take, so that a frame
 // between them blends two.
-std::vector<ModelFile> ChannelCachedFan() {
+std::vector<ModelFile> ChannelCachedFan(const std::string& channel_name = std::string(kCachedChannel)) {
     using namespace fbx6;
     std::vector<double> points;
     std::vector<double> raised;
@@ -231,7 +233,7 @@ std::vector<ModelFile> ChannelCachedFan() {
     const Block objects{
         Model("Fan", "Mesh", {{"Vertices", Doubles(points)}, {"PolygonVertexIndex", Ints(corners)}}),
         {"Deformer", "Deformer::Wind", "VertexCacheDeformer",
-         Block{Properties({Property("ChannelName", "KString", "", kCachedChannel)})}},
+         Block{Properties({Property("ChannelName", "KString", "", channel_name)})}},
         {"Cache", "Cache::Wind", "",
          Block{Properties({Property("CacheFileName", "KString", "", "fan.xml")})}},
     };
@@ -241,7 +243,7 @@ std::vector<ModelFile> ChannelCachedFan() {
         {"fan.fbx",
          Fbx6(Scene(objects, connections, {{"Takes", Block{{"Current", "Gust"}, Take("Gust", 1, {})}}}))}};
     const CacheChannel channel{
-        kCachedChannel, {{0, points}, {kCacheTicksPerSecond, raised}}, "FloatVectorArray", std::nullopt};
+        channel_name, {{0, points}, {kCacheTicksPerSecond, raised}}, "FloatVectorArray", std::nullopt};
     for (auto& [name, content] : ChannelCache{{channel}}.Files("fan")) {
         files.push_back({name, std::move(content)});
     }
@@ -330,6 +332,108 @@ std::string LongGroupNameObj() {
     return "g " + std::string(kGroupNameLength, 'g') + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 }
 
+std::string LongName(char letter) {
+    return std::string(kLongNameLength, letter);
+}
+
+// The path is cut to fit its record's field, after its folder has gone.
+std::string LongTextureFileNameFbx() {
+    using fbx6::Element;
+    const Block layers{
+        Element("LayerElementMaterial", "AllSame", "IndexToDirect", {{"Materials", 0}}),
+        Element("LayerElementTexture", "AllSame", "IndexToDirect", {{"TextureAlpha", 1.0}, {"TextureId", 0}}),
+        fbx6::Layer(0, {{"LayerElementMaterial", 0}, {"LayerElementTexture", 0}}),
+    };
+    const std::string file_name = "maps\\" + LongName('f') + ".tga";
+    return Fbx6(fbx6::Scene(
+        {fbx6::Model("Tile", "Mesh", Triangles(1, layers)),
+         {"Material", "Material::Clay", "", Block{{"Version", 102}, {"ShadingModel", "lambert"}}},
+         {"Texture", "Texture::Sand", "", Block{{"FileName", file_name}, {"RelativeFilename", file_name}}}},
+        {fbx6::Connect("Model::Tile"), fbx6::Connect("Material::Clay", "Model::Tile"),
+         fbx6::Connect("Texture::Sand", "Model::Tile")}));
+}
+
+std::string LongImagePathCollada() {
+    using namespace dae;
+    return Document(
+        Shading(Effect("e", "lambert", "<diffuse><texture texture='i'/></diffuse>"), Material("m", "e"),
+                Element("image", Element("init_from", "./" + LongName('i') + ".png"), "id='i'")) +
+        Geometry("g", Triangle("s")) + Scene(Node("n", Instance("geometry", "g", Bind("s", "m")))));
+}
+
+// The text of an element of the asset is all the text within it.
+std::string LongAssetTextCollada() {
+    using namespace dae;
+    return Document(Scene(Node("n")),
+                    Element("title", LongName('t')) +
+                        Element("contributor", Element("author", "<b>" + LongName('a') + "</b>")));
+}
+
+std::string LongTakeNameFbx() {
+    const std::string name = LongName('t');
+    return Fbx6(fbx6::Scene(
+        {fbx6::Model("Box", "Null")}, {fbx6::Connect("Model::Box")},
+        {{"Takes", Block{{"Current", name},
+                         fbx6::Take(name.c_str(), 1,
+                                    {{"Model", "Model::Box", Block{fbx6::Slide({{0, 0}, {1, 1}})}}})}}}));
+}
+
+// A material that a model uses, named at length or with a long map.
+std::vector<ModelFile> LongMaterialNameObj(const std::string& material, const std::string& map) {
+    return {
+        {"painted.obj", "mtllib paints.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl " + material + "\nf 1 2 3\n"},
+        {"paints.mtl", "newmtl " + material + "\nKd 0.5 0.5 0.5\nmap_Kd " + map + "\n"}};
+}
+
+// A user property, and an item of another's list.
+std::string LongPropertyNamesFbx() {
+    const std::string name = LongName('p');
+    const Block properties{fbx6::Property(name.c_str(), "double", "U", 1.0, 0.0, 2.0),
+                           fbx6::Property("Choice", "enum", "U", 0, "a~" + name)};
+    return Fbx6(fbx6::Scene({fbx6::Model("Box", "Null", {fbx6::Properties(properties)})},
+                            {fbx6::Connect("Model::Box")}));
+}
+
+// A node's id, name and sid, which an animation targets.
+std::string LongNodeIdCollada() {
+    const std::string id = LongName('d');
+    return dae::Document(
+        dae::Animation(id + "/t.X", dae::Source("times", "0 1", 2) + dae::Source("values", "0 1", 2)) +
+        dae::Scene(
+            dae::Node(id, "<translate sid='t'>1 2 3</translate>", "name='" + id + "' sid='" + id + "'")));
+}
+
+// The description of a channel cache holds any text beside its channels.
+std::vector<ModelFile> LongTextInACacheDescription() {
+    std::vector<ModelFile> files = ChannelCachedFan();
+    for (ModelFile& file : files) {
+        if (file.name == "fan.xml") {
+            const std::size_t at = file.content.find("<cacheType");
+            file.content.insert(at, "<extra>" + LongName('e') + "</extra>");
+        }
+    }
+    return files;
+}
+
+// Textures and materials that repeat another are merged.
+std::string LongTextureNameFbx5() {
+    const std::string name = LongName('v');
+    const Block fields{
+        fbx5::Mesh(
+            "Pane",
+            {{"MaterialAssignation", "AllSame"}, fbx5::LegacyTexture(name), {"TextureMode", "ByModel"}}),
+        fbx5::Media({fbx5::Clip(name, {{"Filename", "maps/frost.tga"}})}),
+    };
+    return BuildFbx(fields, {.encoding = FbxEncoding::kBinary, .version = 2000, .header = std::nullopt});
+}
+
+// A parameter that isn't known is reported once.
+std::string LongParameterNameCollada() {
+    const std::string name = LongName('u');
+    return dae::Document(dae::Camera("c", "<xfov>30</xfov><" + name + ">1</" + name + ">") +
+                         dae::Scene(dae::Node("n", dae::Instance("camera", "c"))));
+}
+
 struct Case {
     const char* name;
     std::vector<ModelFile> files;  // the first is loaded
@@ -370,6 +474,36 @@ std::vector<Case> Cases() {
         {"a Collada file of 6,000 transforms", {{"transforms.dae", ManyTransformsCollada()}}, false, {}},
         {"an OBJ group named over 10,000 lines, and a library of 6,000 materials",
          ContinuedNameAndLargeLibraryObj(),
+         false,
+         {}},
+        {"an FBX texture file name of 100,000 characters",
+         {{"tile.fbx", LongTextureFileNameFbx()}},
+         false,
+         {}},
+        {"a Collada image path of 100,000 characters", {{"image.dae", LongImagePathCollada()}}, false, {}},
+        {"Collada asset texts of 100,000 characters", {{"asset.dae", LongAssetTextCollada()}}, false, {}},
+        {"an FBX take name of 100,000 characters", {{"take.fbx", LongTakeNameFbx()}}, false, {}},
+        {"an OBJ material name of 100,000 characters",
+         LongMaterialNameObj(LongName('m'), "wood.png"),
+         false,
+         {}},
+        {"an OBJ map name of 100,000 characters",
+         LongMaterialNameObj("Paint", LongName('w') + ".png"),
+         false,
+         {}},
+        {"an FBX property name and list item of 100,000 characters",
+         {{"property.fbx", LongPropertyNamesFbx()}},
+         false,
+         {}},
+        {"a Collada node id of 100,000 characters", {{"id.dae", LongNodeIdCollada()}}, false, {500}},
+        {"a text of 100,000 characters in a channel cache's description",
+         LongTextInACacheDescription(),
+         false,
+         {500}},
+        {"a cached channel name of 100,000 characters", ChannelCachedFan(LongName('h')), false, {500}},
+        {"an FBX 5 texture name of 100,000 characters", {{"pane.fbx", LongTextureNameFbx5()}}, false, {}},
+        {"a Collada camera parameter named with 100,000 characters",
+         {{"camera.dae", LongParameterNameCollada()}},
          false,
          {}},
     };

@@ -2,8 +2,10 @@
 
 #include "loader/cache_file.h"
 #include "loader/records/engine_errors.h"
+#include "loader/records/frame.h"
 #include "loader/texture_paths.h"
 #include "platform/file_system.h"
+#include "platform/unicode.h"
 #include "tests/loader/sample_frame.h"
 #include "tests/support/temp_folder.h"
 
@@ -122,6 +124,45 @@ TEST(EngineErrors, UnknownCodesShareOneText) {
 TEST(TexturePaths, KeepOnlyTheFileName) {
     for (const char16_t* file : {u"D:\\art\\wood.tga", u"../../wood.tga", u"D:wood.tga", u"wood.tga"}) {
         EXPECT_EQ(ResolveTexturePath(u"scenes/car.fbx", file), u"scenes/wood.tga");
+    }
+}
+
+// The field must hold what the file name of the whole path, converted, cut to fit, would give: with drives
+// before characters of every length, malformed bytes, and cuts through a character of two units.
+TEST(TexturePaths, AFieldTakesTheFileNameOfAPathOfAnyLength) {
+    const std::string smile = "\xF0\x9F\x98\x80";
+    std::string smiles;
+    for (int i = 0; i < 200; ++i) {
+        smiles += smile;
+    }
+    const std::string paths[] = {
+        "D:\\art\\wood.tga",
+        "../../wood.tga",
+        "D:wood.tga",
+        "wood.tga",
+        "art/D:wood.tga",
+        "\xC3\xA9:wood.tga",
+        "\xC3:wood.tga",
+        smile + ":wood.tga",
+        "::wood.tga",
+        "art\\",
+        "D:",
+        "\xF0\x9F:wood.tga",
+        "art\\" + std::string(300, 'w'),
+        "D:" + std::string(300, 'w'),
+        "art/" + smiles,
+        "a" + smiles,
+        "D:" + smiles,
+        "D:a" + smiles,
+        "\xE2\x82" + smiles,
+    };
+    for (const std::string& path : paths) {
+        char16_t expected[kS3DTextCapacity];
+        SetText(expected, ResolveTexturePath(u"", platform::ToUtf16(path)));
+        char16_t field[kS3DTextCapacity];
+        std::fill(std::begin(field), std::end(field), u'#');
+        SetTextureFileName(field, path);
+        EXPECT_TRUE(std::equal(std::begin(field), std::end(field), std::begin(expected))) << path;
     }
 }
 

@@ -22,6 +22,30 @@ TEST(Unicode, ReplacesWhatIsMalformed) {
     EXPECT_EQ(ToUtf8(std::u16string{0xD800, u'z', 0xDC00}), "\uFFFDz\uFFFD");
 }
 
+// Every size of buffer takes the start of the whole conversion, cut wherever it ends, and nothing past it.
+template <class Char, class Source>
+void ExpectEveryCut(Source text, std::size_t (*convert)(Source, std::span<Char>),
+                    const std::basic_string<Char>& whole) {
+    constexpr Char kUnwritten = '#';
+    for (std::size_t size = 0; size <= whole.size() + 1; ++size) {
+        std::basic_string<Char> buffer(size, kUnwritten);
+        const std::size_t count = convert(text, buffer);
+        EXPECT_EQ(buffer.substr(0, count), whole.substr(0, size)) << size;
+        EXPECT_EQ(buffer.substr(count), std::basic_string<Char>(size - count, kUnwritten)) << size;
+    }
+}
+
+TEST(Unicode, FillsABufferWithTheStartOfTheConversionAndNoMore) {
+    for (const std::string_view text : {"a\xF0\x9F\x98\x80z", "\xE2\x82z\xE2\x82\xAC", ""}) {
+        ExpectEveryCut<char16_t, std::string_view>(text, &ToUtf16, ToUtf16(text));
+    }
+    const std::u16string lone_halves{0xD800, u'z', 0xDC00};
+    for (const std::u16string_view text : {std::u16string_view(u"a\U0001F600z\u20AC"),
+                                           std::u16string_view(lone_halves), std::u16string_view()}) {
+        ExpectEveryCut<char, std::u16string_view>(text, &ToUtf8, ToUtf8(text));
+    }
+}
+
 TEST(ModelFile, TheFileNamesExtensionChoosesTheFormatAndAnyOtherOpensAsFbx) {
     constexpr auto kFbx = ModelFormat::kFbx;
     const struct {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <string_view>
+
+#include "toolkit/core/memory.h"
 
 namespace zntkit {
 
@@ -27,7 +28,7 @@ public:
     KFCurveNode* FindKFCurveNode() const { return root_.get(); }
 
 private:
-    std::string name_;
+    HookString name_;
     std::unique_ptr<KFCurveNode> root_;
 };
 

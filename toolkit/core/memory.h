@@ -76,6 +76,7 @@ using HookVector = std::vector<T, HookAllocator<T>>;
 
 // For a text as long as a line of a file may be.
 using HookString = std::basic_string<char, std::char_traits<char>, HookAllocator<char>>;
+using HookU16String = std::basic_string<char16_t, std::char_traits<char16_t>, HookAllocator<char16_t>>;
 
 // For the tables of a load that grow with its objects: a hash map's buckets are one block.
 template <class Key, class Value, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>

@@ -236,8 +236,8 @@ std::string_view XmlNode::Text() const {
 
 // One walk through the descendants in document order, each text appended once where it lies: gathering each
 // child's text apart and appending it to its parent's would copy the innermost text once for every level.
-std::string XmlNode::Content() const {
-    std::string content;
+HookString XmlNode::Content() const {
+    HookString content;
     const xmlNode* node = node_ ? node_->children : nullptr;
     while (node) {
         content += TextOf(node);

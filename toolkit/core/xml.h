@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
 
 struct _xmlDoc;
@@ -36,7 +37,7 @@ public:
     // The text before the first child element, which is all the text of a leaf. Doesn't copy.
     std::string_view Text() const;
     // All the text inside the element, that of its descendants included.
-    std::string Content() const;
+    HookString Content() const;
 
     // An empty name matches every element; any other must match exactly.
     XmlNode Child(std::string_view name = {}) const;

@@ -94,7 +94,9 @@ private:
     std::unique_ptr<awCacheFileIO> io_;
 
     std::vector<std::unique_ptr<awCacheChannel>> channels_;
-    std::map<std::u16string, std::uint32_t, std::less<>> channel_indices_;
+    std::map<HookU16String, std::uint32_t, std::less<>,
+             HookAllocator<std::pair<const HookU16String, std::uint32_t>>>
+        channel_indices_;
     // One pass over the data files serves every channel, also those that turn irregular later.
     std::optional<StoredTimes> stored_times_;
 

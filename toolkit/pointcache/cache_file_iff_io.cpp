@@ -242,7 +242,7 @@ bool awCacheFileIffIO::ReadText(awIffId tag, IString& text) {
     if (!NextChunk(file(), found, size)) return false;
     const bool is_text = found == tag && size > 0;
     if (is_text) {
-        std::string line(size < kIffUnknownSize ? size : limits::kMaxUnsizedIffTextLength, '\0');
+        HookString line(size < kIffUnknownSize ? size : limits::kMaxUnsizedIffTextLength, '\0');
         FlibReadLine(file(), line.data(), static_cast<std::uint32_t>(line.size()));
         text = awString::fromUtf8(line.c_str());
     }

@@ -292,7 +292,7 @@ TEST(Xml, ContentGathersTheTextOfAllLevelsOnceInDocumentOrder) {
     }
     const XmlDocument document = XmlDocument::Parse(nested + "y</author>");
     ASSERT_TRUE(document);
-    const std::string content = document.Root().Content();
+    const HookString content = document.Root().Content();
     EXPECT_EQ(content.size(), text.size() + 1);
     EXPECT_TRUE(content.starts_with(text) && content.ends_with("xy"));
 }

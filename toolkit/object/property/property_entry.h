@@ -2,10 +2,10 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/object/property/data_type.h"
 #include "toolkit/object/property/value.h"
 
@@ -21,18 +21,18 @@ public:
     const char* Get(int index) const;
 
 private:
-    std::unordered_set<std::string> texts_;
+    std::unordered_set<HookString, TextHash, std::equal_to<>, HookAllocator<HookString>> texts_;
     std::vector<const char*> order_;
 };
 
 // The definition of a property, which a template shares with all its instances.
 struct KFbxPropertyEntry {
-    std::string name;
+    HookString name;
     int parent_id = -1;
     KFbxValueKind kind = eValueUndefined;
     KFbxTypeHandle type;  // invalid for the root of a type or class template
 
-    std::string label;
+    HookString label;
     int user_tag = 0;
     void* user_pointer = nullptr;
     std::optional<KFbxPropertyValue> minimum;

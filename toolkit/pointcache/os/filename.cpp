@@ -18,8 +18,8 @@ bool HasDriveRoot(Text path, char16_t separator) {
     return path.size() >= 3 && path[1] == u':' && path[2] == separator;
 }
 
-std::u16string UnifySeparators(Text text, char16_t separator) {
-    std::u16string path;
+HookU16String UnifySeparators(Text text, char16_t separator) {
+    HookU16String path;
     for (const char16_t c : text) {
         if (c != u'/' && c != u'\\') {
             path += c;
@@ -30,7 +30,7 @@ std::u16string UnifySeparators(Text text, char16_t separator) {
     return path;
 }
 
-void TrimTrailingSeparators(std::u16string& path, char16_t separator) {
+void TrimTrailingSeparators(HookU16String& path, char16_t separator) {
     const bool drive_root = path.size() == 3 && HasDriveRoot(path, separator);
     const bool server_root = IsNetworkPath(path, separator) && path.find(separator, 2) == path.size() - 1;
     if (drive_root || server_root) return;
@@ -39,8 +39,8 @@ void TrimTrailingSeparators(std::u16string& path, char16_t separator) {
     }
 }
 
-void ResolveParents(std::u16string& path, char16_t separator) {
-    const std::u16string parent{separator, u'.', u'.', separator};
+void ResolveParents(HookU16String& path, char16_t separator) {
+    const HookU16String parent{separator, u'.', u'.', separator};
     for (std::size_t at; (at = path.find(parent)) != path.npos;) {
         const Text head = Text(path).substr(0, at);
         if (head == u"..") return;
@@ -72,7 +72,7 @@ DriveAndRest SplitDrive(Text path) {
 }  // namespace
 
 IString NormalizePath(const IString& text, char16_t separator) {
-    std::u16string path = UnifySeparators(text.view(), separator);
+    HookU16String path = UnifySeparators(text.view(), separator);
     TrimTrailingSeparators(path, separator);
     ResolveParents(path, separator);
     return IString(path);

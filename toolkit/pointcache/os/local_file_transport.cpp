@@ -81,7 +81,7 @@ private:
     bool PrepareStream();
 
     IString path_;
-    std::string system_path_;
+    HookString system_path_;
     platform::File stream_;
     bool appending_ = false;
     mutable std::optional<bool> is_directory_;
@@ -190,10 +190,10 @@ bool LocalFileTransport::contains(const FileTransport& other) const {
         return true;
 
     const LocalFileTransport inner(WithoutTrailingSeparator(other.path()));
-    std::string above = (inner.isDirectory() ? inner.path() : inner.folder() + u".").utf8Text();
+    HookString above = (inner.isDirectory() ? inner.path() : inner.folder() + u".").utf8Text();
     for (int depth = 0; depth < limits::kMaxNestingDepth; ++depth) {
         if (platform::IsSameFile(system_path_, above)) return true;
-        const std::string below = std::exchange(above, above + "/..");
+        const HookString below = std::exchange(above, above + "/..");
         if (!platform::IsFolder(above) || platform::IsSameFile(above, below)) break;
     }
     return false;

@@ -14,7 +14,7 @@ std::uint32_t Reallocate(Text& text, std::uint32_t capacity) {
 }
 
 std::uint32_t Position(std::size_t index) {
-    return index == std::u16string::npos ? kNotFound : static_cast<std::uint32_t>(index);
+    return index == HookU16String::npos ? kNotFound : static_cast<std::uint32_t>(index);
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ void CString::erase(std::uint32_t position, std::uint32_t count) {
 }
 
 void IString::assign(const char* text, Encoding encoding) {
-    std::u16string wide = decode(text ? text : "", encoding);
+    HookU16String wide = decode(text ? text : "", encoding);
     Edit() = std::move(wide);
 }
 
@@ -65,7 +65,7 @@ std::uint32_t IString::format(const char* format, FormatArguments arguments) {
 }
 
 std::uint32_t IString::format(const char16_t* format, FormatArguments arguments) {
-    std::optional<std::u16string> text = formatted(format ? format : u"", arguments);
+    std::optional<HookU16String> text = formatted(format ? format : u"", arguments);
     if (!text || text->empty()) return kNotFound;
     Edit() = std::move(*text);
     return length();

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/pointcache/text/charset.h"
 #include "toolkit/pointcache/text/format.h"
 
@@ -44,7 +44,7 @@ public:
     void erase(std::uint32_t position, std::uint32_t count);
 
 private:
-    std::string text_;
+    HookString text_;
 };
 
 // UTF-16 text that keeps a narrow copy on demand. Because of that copy even a constant one belongs to one
@@ -92,13 +92,13 @@ public:
     std::uint32_t format(const char16_t* format, FormatArguments arguments = {});
 
 private:
-    std::u16string& Edit() {
+    HookU16String& Edit() {
         narrow_encoding_.reset();
         return wide_;
     }
 
-    std::u16string wide_;
-    mutable std::string narrow_;
+    HookU16String wide_;
+    mutable HookString narrow_;
     mutable std::optional<Encoding> narrow_encoding_;  // none while the copy is stale
 };
 

@@ -16,7 +16,7 @@ constexpr char32_t kFirstLowSurrogate = 0xDC00;
 constexpr char32_t kSurrogateRange = 0x400;
 constexpr char32_t kFirstSupplementary = 0x10000;
 
-void AppendCharacter(std::u16string& text, char32_t character) {
+void AppendCharacter(HookU16String& text, char32_t character) {
     if (character < kFirstSupplementary) {
         text += static_cast<char16_t>(character);
     } else {
@@ -37,8 +37,8 @@ char32_t TakeCharacter(std::u16string_view& text) {
     return kFirstSupplementary + high * kSurrogateRange + low;
 }
 
-std::u16string DecodeLocal(std::string_view text) {
-    std::u16string wide;
+HookU16String DecodeLocal(std::string_view text) {
+    HookU16String wide;
     std::mbstate_t state{};
     while (!text.empty() && text.front() != '\0') {
         wchar_t character = 0;
@@ -51,8 +51,8 @@ std::u16string DecodeLocal(std::string_view text) {
     return wide;
 }
 
-std::string EncodeLocal(std::u16string_view text, bool* lossless) {
-    std::string narrow;
+HookString EncodeLocal(std::u16string_view text, bool* lossless) {
+    HookString narrow;
     std::mbstate_t state{};
     if (lossless) *lossless = true;
     while (!text.empty()) {
@@ -71,8 +71,24 @@ std::string EncodeLocal(std::u16string_view text, bool* lossless) {
     return narrow;
 }
 
+// A UTF-8 text takes at most three bytes for each unit of its UTF-16 one.
+constexpr std::size_t kMostUtf8BytesPerUnit = 3;
+
+HookU16String DecodeUtf8(std::string_view text) {
+    HookU16String wide(text.size(), u'\0');
+    wide.resize(platform::ToUtf16(text, wide));
+    return wide;
+}
+
+HookString EncodeUtf8(std::u16string_view text) {
+    HookString narrow(kMostUtf8BytesPerUnit * text.size(), '\0');
+    narrow.resize(platform::ToUtf8(text, narrow));
+    return narrow;
+}
+
 template <class Char>
-std::size_t Deliver(const std::basic_string<Char>& text, std::span<Char> output) {
+std::size_t Deliver(const std::basic_string<Char, std::char_traits<Char>, HookAllocator<Char>>& text,
+                    std::span<Char> output) {
     if (!output.data()) return text.size();
     if (text.size() > output.size()) return 0;
     std::copy_n(text.c_str(), std::min(text.size() + 1, output.size()), output.begin());
@@ -81,21 +97,20 @@ std::size_t Deliver(const std::basic_string<Char>& text, std::span<Char> output)
 
 }  // namespace
 
-std::u16string decode(std::string_view text, Encoding encoding) {
-    return encoding == Encoding::kUtf8 ? platform::ToUtf16(text.substr(utf8BomLength(text)))
-                                       : DecodeLocal(text);
+HookU16String decode(std::string_view text, Encoding encoding) {
+    return encoding == Encoding::kUtf8 ? DecodeUtf8(text.substr(utf8BomLength(text))) : DecodeLocal(text);
 }
 
-std::string encode(std::u16string_view text, Encoding encoding) {
-    return encoding == Encoding::kUtf8 ? platform::ToUtf8(text) : EncodeLocal(text, nullptr);
+HookString encode(std::u16string_view text, Encoding encoding) {
+    return encoding == Encoding::kUtf8 ? EncodeUtf8(text) : EncodeLocal(text, nullptr);
 }
 
 std::size_t wideFromUtf8(std::string_view text, std::span<char16_t> output, bool keep_bom) {
-    return Deliver(keep_bom ? platform::ToUtf16(text) : decode(text, Encoding::kUtf8), output);
+    return Deliver(keep_bom ? DecodeUtf8(text) : decode(text, Encoding::kUtf8), output);
 }
 
 std::size_t utf8FromWide(std::u16string_view text, std::span<char> output) {
-    return Deliver(platform::ToUtf8(text), output);
+    return Deliver(EncodeUtf8(text), output);
 }
 
 std::size_t wideFromLocal(std::string_view text, std::span<char16_t> output) {

@@ -3,16 +3,17 @@
 
 #include <cstddef>
 #include <span>
-#include <string>
 #include <string_view>
+
+#include "toolkit/core/memory.h"
 
 namespace zntkit::awString {
 
 enum class Encoding { kLocal = 0, kUtf8 = 1 };
 
 // What the local encoding can't express becomes "?". A byte-order mark at the start of UTF-8 is dropped.
-std::u16string decode(std::string_view text, Encoding encoding);
-std::string encode(std::u16string_view text, Encoding encoding);
+HookU16String decode(std::string_view text, Encoding encoding);
+HookString encode(std::u16string_view text, Encoding encoding);
 
 // The same into a caller's buffer, terminated where there is room. Each returns the length of the result, or
 // 0 when `output` is too small; without an output it only measures.

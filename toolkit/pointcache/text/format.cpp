@@ -49,7 +49,7 @@ Conversion TakeConversion(std::u16string_view& text) {
     return conversion;
 }
 
-std::u16string FinishNumber(const Conversion& conversion, bool negative, std::string digits) {
+HookU16String FinishNumber(const Conversion& conversion, bool negative, std::string digits) {
     if (ascii::IsUpper(static_cast<char>(conversion.letter)))
         std::transform(digits.begin(), digits.end(), digits.begin(), ascii::ToUpper);
     std::string sign = negative ? "-" : conversion.Has(u'+') ? "+" : conversion.Has(u' ') ? " " : "";
@@ -58,14 +58,14 @@ std::u16string FinishNumber(const Conversion& conversion, bool negative, std::st
     return decode(sign + digits, Encoding::kUtf8);
 }
 
-std::u16string IntegerText(const Conversion& conversion, bool negative, std::uint64_t magnitude, int base) {
+HookU16String IntegerText(const Conversion& conversion, bool negative, std::uint64_t magnitude, int base) {
     char buffer[std::numeric_limits<std::uint64_t>::digits];
     const std::string digits(buffer, std::to_chars(buffer, std::end(buffer), magnitude, base).ptr);
     const int zeros = std::max(conversion.precision.value_or(0) - static_cast<int>(digits.size()), 0);
     return FinishNumber(conversion, negative, std::string(zeros, '0') + digits);
 }
 
-std::u16string RealText(const Conversion& conversion, double value, std::chars_format style) {
+HookU16String RealText(const Conversion& conversion, double value, std::chars_format style) {
     const int precision = conversion.precision.value_or(kDefaultPrecision);
     std::string digits(static_cast<std::size_t>(precision) + kLongestWholePart, '\0');
     char* const first = digits.data();
@@ -74,7 +74,7 @@ std::u16string RealText(const Conversion& conversion, double value, std::chars_f
     return FinishNumber(conversion, std::signbit(value), std::move(digits));
 }
 
-std::optional<std::u16string> Convert(const Conversion& conversion, std::int64_t value) {
+std::optional<HookU16String> Convert(const Conversion& conversion, std::int64_t value) {
     const auto bits = static_cast<std::uint64_t>(value);
     const std::uint64_t as_unsigned =
         conversion.is_64_bit || value >= 0 ? bits : static_cast<std::uint32_t>(bits);
@@ -86,12 +86,12 @@ std::optional<std::u16string> Convert(const Conversion& conversion, std::int64_t
         case u'x':
         case u'X': return IntegerText(conversion, false, as_unsigned, 16);
         case u'c': return decode(std::string(1, static_cast<char>(value)), Encoding::kLocal);
-        case u'C': return std::u16string(1, static_cast<char16_t>(value));
+        case u'C': return HookU16String(1, static_cast<char16_t>(value));
         default: return std::nullopt;
     }
 }
 
-std::optional<std::u16string> Convert(const Conversion& conversion, double value) {
+std::optional<HookU16String> Convert(const Conversion& conversion, double value) {
     switch (conversion.letter) {
         case u'f': return RealText(conversion, value, std::chars_format::fixed);
         case u'e':
@@ -102,24 +102,24 @@ std::optional<std::u16string> Convert(const Conversion& conversion, double value
     }
 }
 
-std::u16string Clipped(const Conversion& conversion, std::u16string_view text) {
-    return std::u16string(conversion.precision ? text.substr(0, *conversion.precision) : text);
+HookU16String Clipped(const Conversion& conversion, std::u16string_view text) {
+    return HookU16String(conversion.precision ? text.substr(0, *conversion.precision) : text);
 }
 
-std::optional<std::u16string> Convert(const Conversion& conversion, const char* text) {
+std::optional<HookU16String> Convert(const Conversion& conversion, const char* text) {
     if (conversion.letter != u's') return std::nullopt;
     return Clipped(conversion, decode(text, Encoding::kLocal));
 }
 
-std::optional<std::u16string> Convert(const Conversion& conversion, const char16_t* text) {
+std::optional<HookU16String> Convert(const Conversion& conversion, const char16_t* text) {
     if (conversion.letter != u'S') return std::nullopt;
     return Clipped(conversion, text);
 }
 
 }  // namespace
 
-std::optional<std::u16string> formatted(std::u16string_view format, FormatArguments arguments) {
-    std::u16string result;
+std::optional<HookU16String> formatted(std::u16string_view format, FormatArguments arguments) {
+    HookU16String result;
     const FormatArgument* next = arguments.begin();
     for (std::size_t percent; (percent = format.find(u'%')) != format.npos;) {
         result += format.substr(0, percent);
@@ -132,15 +132,15 @@ std::optional<std::u16string> formatted(std::u16string_view format, FormatArgume
         if (next == arguments.end()) return std::nullopt;
         const auto text = std::visit([&](auto value) { return Convert(conversion, value); }, next++->value);
         if (!text) return std::nullopt;
-        const std::u16string padding(std::max<std::size_t>(conversion.width, text->size()) - text->size(),
-                                     u' ');
+        const HookU16String padding(std::max<std::size_t>(conversion.width, text->size()) - text->size(),
+                                    u' ');
         result += conversion.Has(u'-') ? *text + padding : padding + *text;
     }
     return result += format;
 }
 
 int formatWide(std::span<char16_t> output, std::u16string_view format, FormatArguments arguments) {
-    const std::optional<std::u16string> text = formatted(format, arguments);
+    const std::optional<HookU16String> text = formatted(format, arguments);
     if (!text || text->size() + 1 >= output.size()) return -1;
     std::copy_n(text->c_str(), text->size() + 1, output.begin());
     return static_cast<int>(text->size());

@@ -7,9 +7,10 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <variant>
+
+#include "toolkit/core/memory.h"
 
 namespace zntkit::awString {
 
@@ -26,7 +27,7 @@ struct FormatArgument {
 using FormatArguments = std::initializer_list<FormatArgument>;
 
 // None for an unknown conversion, and for one without a suitable argument.
-std::optional<std::u16string> formatted(std::u16string_view format, FormatArguments arguments);
+std::optional<HookU16String> formatted(std::u16string_view format, FormatArguments arguments);
 
 // The length written, or -1 unless the text and its terminator fit with room to spare.
 int formatWide(std::span<char16_t> output, std::u16string_view format, FormatArguments arguments);

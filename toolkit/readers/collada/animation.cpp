@@ -100,7 +100,7 @@ void ResolveNodeChannel(Context& context, Channel& channel) {
         channel.AddComponents(channel.node->LclScaling);
         return;
     }
-    const ColladaSidTarget* sid = Find(context.animation_targets, std::string(channel.name.path));
+    const ColladaSidTarget* sid = Find(context.animation_targets, channel.name.path);
     if (!sid) return context.report.AddWarning("unknown animation channel: ", channel.name.path);
 
     if (IsOneOf(sid->kind, {"translate", "rotate", "scale"})) {

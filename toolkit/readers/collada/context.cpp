@@ -5,7 +5,7 @@
 namespace zntkit::collada {
 
 void Context::AddAnimationTarget(std::string_view owner_id, XmlNode element, int component) {
-    std::string key(owner_id);
+    HookString key(owner_id);
     key += '/';
     key += element.AttributeOr("sid");
     animation_targets.try_emplace(std::move(key), ColladaSidTarget{element.Name(), component});

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "toolkit/core/allowance.h"
 #include "toolkit/core/limits.h"
@@ -26,7 +25,7 @@ struct Context {
     // The object belongs to the manager.
     template <class T>
     T& Create(std::string_view name = "") {
-        return *T::Create(&manager, std::string(name).c_str());
+        return *T::Create(&manager, HookString(name).c_str());
     }
 
     // Null when the id names anything else.
@@ -50,7 +49,7 @@ struct Context {
     ById<ColladaControllerRecord> controllers;
     ById<HookVector<VisualNode>> visual_scenes;
     std::vector<XmlNode> animations;
-    HookMap<std::string, ColladaSidTarget> animation_targets;
+    HookMap<HookString, ColladaSidTarget, TextHash, std::equal_to<>> animation_targets;
     // For each joint that a skin names, whether a joint node of that id has been read.
     ById<bool> claimed_joints;
 

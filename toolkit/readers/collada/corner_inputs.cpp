@@ -138,8 +138,8 @@ private:
                 continue;
             }
             const std::string_view source = input.AttributeOr("source");
-            context_.report.AddWarningOnce(std::string("index out of range: ").append(source), "index ",
-                                           index, " is out of range for <source>: ", source);
+            context_.report.AddWarningOnce(HookString("index out of range: ").append(source), "index ", index,
+                                           " is out of range for <source>: ", source);
             miss(corner);
         }
     }

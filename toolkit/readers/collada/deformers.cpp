@@ -73,7 +73,7 @@ void AddMorphShapes(Context& context, const ColladaControllerRecord& controller,
     for (const MorphTarget& target : controller.morph_targets) {
         const LibraryMesh* source = context.FindMesh(target.id);
         if (!source) continue;
-        const std::string name(target.id);
+        const HookString name(target.id);
         KFbxShape& shape = context.Create<KFbxShape>();
         CopyShape(shape, *source->mesh);
         if (mesh.AddShape(&shape, name.c_str()) < 0) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "toolkit/core/ascii.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/path.h"
 #include "toolkit/geometry/shading/host_textures.h"
 #include "toolkit/geometry/shading/texture.h"
@@ -22,8 +23,8 @@ constexpr KFbxDouble3 kDefaultDiffuse{0.8, 0.8, 0.8};
 
 // Images and textures
 
-std::string ReadImagePath(Context& context, std::string_view text) {
-    std::string path(text);
+HookString ReadImagePath(Context& context, std::string_view text) {
+    HookString path(text);
     if (const std::size_t scheme = path.find("file://"); scheme != path.npos) {
         path.erase(
             scheme,
@@ -40,7 +41,7 @@ std::string ReadImagePath(Context& context, std::string_view text) {
     return path;
 }
 
-KString GetRelativeImagePath(const std::string& path) {
+KString GetRelativeImagePath(TextView path) {
     const KString current = KFbxGetCurrentDirectory();
     const KString relative = KFbxGetRelativePath(path, current);
     return relative == current ? KString(path) : KFbxJoinAndCleanPath(relative, KFbxExtractFileName(path));
@@ -227,7 +228,7 @@ bool ImportImage(Context& context, XmlNode image) {
     const std::string_view id = image.AttributeOr("id");
     const XmlNode file = image.Child("init_from");
     if (!file) return context.report.AddError("Image ", id, " has no input file.");
-    const std::string path = ReadImagePath(context, ascii::Trim(file.Content()));
+    const HookString path = ReadImagePath(context, ascii::Trim(file.Content()));
     context.images.try_emplace(id, Image{path, GetRelativeImagePath(path)});
     return true;
 }

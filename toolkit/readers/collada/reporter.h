@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 #include <unordered_set>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
 
 namespace zntkit {
@@ -49,7 +49,7 @@ private:
     void Add(const KString& text);
 
     KFbxManager& manager_;
-    std::unordered_set<std::string> reported_;
+    std::unordered_set<HookString, TextHash, std::equal_to<>, HookAllocator<HookString>> reported_;
 };
 
 }  // namespace zntkit::collada

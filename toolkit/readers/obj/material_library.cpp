@@ -106,7 +106,7 @@ void MaterialLibrary::ReadDefinitions(std::FILE* file) {
     MaterialDefinition* current = nullptr;
     while (std::optional<Statement> statement = statements.Next()) {
         if (statement->keyword == "newmtl") {
-            const auto [entry, is_new] = entries_.try_emplace(std::string(TakeWord(statement->arguments)));
+            const auto [entry, is_new] = entries_.try_emplace(HookString(TakeWord(statement->arguments)));
             current = is_new ? &entry->second.definition : nullptr;
         } else if (current) {
             Apply(*statement, *current);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <unordered_set>
 
@@ -33,7 +32,7 @@ struct MaterialDefinition {
     std::optional<KFbxDouble3> specular;
     std::optional<double> shininess;
     std::optional<double> opacity;
-    std::optional<std::string> diffuse_map;
+    std::optional<HookString> diffuse_map;
     int illumination_model = kFirstModelWithHighlights;
 };
 
@@ -65,7 +64,7 @@ private:
     KFbxManager& manager_;
     KString model_folder_;
     std::unordered_set<KString> files_read_;
-    HookMap<std::string, Entry, TextHash, std::equal_to<>> entries_;
+    HookMap<HookString, Entry, TextHash, std::equal_to<>> entries_;
     HookMap<KString, const Material*> in_use_;  // by lower-cased name
     bool uses_textures_ = false;
 };

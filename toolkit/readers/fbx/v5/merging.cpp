@@ -1,10 +1,11 @@
 #include "toolkit/readers/fbx/v5/merging.h"
 
 #include <algorithm>
-#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/geometry/geometry.h"
 #include "toolkit/geometry/shading/surface_material.h"
@@ -29,7 +30,7 @@ public:
         (Append(static_cast<double>(numbers) + 0.0), ...);
     }
 
-    std::string Take() { return std::move(bytes_); }
+    HookString Take() { return std::move(bytes_); }
 
 private:
     template <class Value>
@@ -37,10 +38,15 @@ private:
         bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
     }
 
-    std::string bytes_;
+    HookString bytes_;
 };
 
-std::string FingerprintOf(const KFbxTexture& texture) {
+// Over every byte, the zeros between the texts included.
+struct FingerprintHash {
+    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+};
+
+HookString FingerprintOf(const KFbxTexture& texture) {
     Fingerprint print;
     print.AddText(texture.GetNameWithoutRunningNumber());
     print.AddText(texture.GetFileName());
@@ -60,7 +66,7 @@ std::string FingerprintOf(const KFbxTexture& texture) {
     return print.Take();
 }
 
-std::string FingerprintOf(const Material& material) {
+HookString FingerprintOf(const Material& material) {
     Fingerprint print;
     const KFbxPropertyHandle& root = material.RootProperty;
     for (auto property = root.GetFirstDescendant(); property.IsValid();
@@ -86,7 +92,7 @@ template <class Object>
 class Duplicates {
 public:
     explicit Duplicates(const KFbxScene& scene) {
-        std::unordered_map<std::string, Object*> first_with;
+        HookMap<HookString, Object*, FingerprintHash> first_with;
         for (Object* object : scene.Sources<Object>()) {
             Object* const first = first_with.try_emplace(FingerprintOf(*object), object).first->second;
             if (first != object && object->IsEquivalent(*first) && survivors_.emplace(object, first).second)
