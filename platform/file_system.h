@@ -33,6 +33,18 @@ bool IsRegularFile(std::string_view path);
 bool IsFolder(std::string_view path);
 bool IsSameFile(std::string_view first, std::string_view second);
 
+// Tells the file that a path leads to from one that took its place: the system's number for the file, with
+// the time at which its status last changed, which copying a file and setting its times leave to the system.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    std::int64_t changed = 0;  // in the system's own units
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// Follows links.
+std::optional<FileIdentity> GetIdentity(std::string_view path);
+
 // Sets the access time too.
 bool SetModifiedTime(std::string_view path, std::int64_t seconds);
 

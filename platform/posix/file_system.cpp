@@ -77,6 +77,14 @@ bool IsSameFile(std::string_view first, std::string_view second) {
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+std::optional<FileIdentity> GetIdentity(std::string_view path) {
+    struct stat status {};
+    if (stat(NativePath(path).c_str(), &status) != 0) return std::nullopt;
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                        status.st_ctim.tv_sec * kNanosecondsPerSecond + status.st_ctim.tv_nsec};
+}
+
 bool SetModifiedTime(std::string_view path, std::int64_t seconds) {
     const timespec times[] = {{seconds, 0}, {seconds, 0}};
     return utimensat(AT_FDCWD, NativePath(path).c_str(), times, 0) == 0;

@@ -102,6 +102,19 @@ bool IsSameFile(std::string_view first, std::string_view second) {
            a->nFileIndexHigh == b->nFileIndexHigh && a->nFileIndexLow == b->nFileIndexLow;
 }
 
+std::optional<FileIdentity> GetIdentity(std::string_view path) {
+    const Handle handle = OpenHandle(path, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!handle) return std::nullopt;
+    const Information file = Describe(handle.get(), Links::kFollow);
+    FILE_BASIC_INFO times{};
+    if (file.kind == FileKind::kOther ||
+        !Succeeded(GetFileInformationByHandleEx(handle.get(), FileBasicInfo, &times, sizeof times))) {
+        return std::nullopt;
+    }
+    return FileIdentity{file.dwVolumeSerialNumber, Join(file.nFileIndexHigh, file.nFileIndexLow),
+                        times.ChangeTime.QuadPart};
+}
+
 bool SetModifiedTime(std::string_view path, std::int64_t seconds) {
     const Handle handle = OpenHandle(path, FILE_WRITE_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     const std::uint64_t ticks =

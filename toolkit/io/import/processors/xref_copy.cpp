@@ -57,13 +57,13 @@ std::string NameKey(const KString& name) {
     return platform::FileNameKey(name.Lower().View());
 }
 
-std::string SourceKey(const KString& source) {
-    return platform::FileNameKey(source.View());
+std::string PathKey(const KString& path) {
+    return platform::FileNameKey(path.View());
 }
 
 // Paths of one key may still lead to different files, as "x/a" and "x /a" do on Windows.
-bool IsSameSource(const KString& first, const KString& second) {
-    return SourceKey(first) == SourceKey(second) && (first == second || platform::IsSameFile(first, second));
+bool LeadToOneFile(const KString& first, const KString& second) {
+    return PathKey(first) == PathKey(second) && (first == second || platform::IsSameFile(first, second));
 }
 
 std::string_view LastComponent(std::string_view name) {
@@ -90,22 +90,6 @@ KString Numbered(const KString& name, int number) {
 bool IsPassedOver(const KString& name, int number) {
     return number != 0 && IsPlainFileName(LastComponent(name.View())) &&
            !IsPlainFileName(LastComponent(Numbered(name, number).View()));
-}
-
-// Calls visit with each name that a number of Numbered may have made the name's key from: "tex.png" of
-// "tex12.png", and of "tex2.png" too.
-template <class Visit>
-void ForEachUnnumbered(std::string_view key, Visit visit) {
-    const std::size_t dot = key.rfind('.');
-    const std::size_t end = dot != std::string_view::npos && dot > 0 ? dot : key.size();
-    for (std::size_t start = end; start > 0 && ascii::IsDigit(key[start - 1]);) {
-        if (key[--start] != '0') visit(std::string(key.substr(0, start)) + std::string(key.substr(end)));
-    }
-}
-
-bool IsUpToDate(const KString& copy, const KString& source) {
-    return KFbxFileExists(copy) && KFbxGetFileTime(copy) == KFbxGetFileTime(source) &&
-           KFbxGetFileSize(copy) == KFbxGetFileSize(source);
 }
 
 // 2^64 divided by the golden ratio: odd, with its bits well spread.
@@ -190,9 +174,7 @@ bool KFbxProcessorXRefCopy::ConstructProperties(bool force) {
 bool KFbxProcessorXRefCopy::BeginProcess() {
     copy_of_source_.clear();
     held_.clear();
-    askers_.clear();
     namesakes_.clear();
-    numbered_in_folder_.clear();
     return KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
 }
 
@@ -229,10 +211,7 @@ void KFbxProcessorXRefCopy::NoteReferences(const KFbxObject& object) {
             KString source;
             if (!Resolve(property, url, source)) return;
             const KString wanted = WantedName(url);
-            if (!StaysInside(wanted)) return;
-            const auto [askers, first] = askers_.try_emplace(NameKey(wanted), Askers{source});
-            if (!first && !IsSameSource(askers->second.first, source)) askers->second.several = true;
-            if (IsInPlace(wanted, source)) Hold(source, wanted, Placement::kInPlace);
+            if (StaysInside(wanted) && IsInPlace(wanted, source)) Hold(source, wanted, Placement::kInPlace);
         });
     });
 }
@@ -285,14 +264,14 @@ bool KFbxProcessorXRefCopy::IsInPlace(const KString& name, const KString& source
 }
 
 KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::PlaceCopy(const KString& wanted, const KString& source) {
-    if (const auto known = copy_of_source_.find(SourceKey(source)); known != copy_of_source_.end()) {
+    if (const auto known = copy_of_source_.find(PathKey(source)); known != copy_of_source_.end()) {
         for (const SourceCopy& entry : known->second) {
-            if (IsSameSource(entry.source, source)) return entry.copy;
+            if (LeadToOneFile(entry.source, source)) return entry.copy;
         }
     }
     if (IsInPlace(wanted, source)) return Hold(source, wanted, Placement::kInPlace);
     Namesakes& namesakes = NamesakesOf(wanted);
-    if (const std::optional<KString> earlier = FindEarlierCopy(namesakes, wanted, source))
+    if (const std::optional<KString> earlier = FindEarlierCopy(namesakes, source))
         return Hold(source, *earlier, Placement::kEarlierCopy);
     const Copy copy = FreeName(namesakes, wanted, source);
     return Hold(source, copy.name, copy.placement);
@@ -318,19 +297,24 @@ KFbxProcessorXRefCopy::Namesakes& KFbxProcessorXRefCopy::NamesakesOf(const KStri
         const std::optional<platform::FileStatus> status = platform::GetStatus(destination);
         if (!status) continue;
         const std::size_t index = namesakes.files.size();
-        namesakes.files.push_back({name, status->size, status->modified});
+        Candidate& file = namesakes.files.emplace_back(Candidate{name, status->size, status->modified, {}});
         namesakes.unhashed_by_size[status->size].push_back(index);
-        namesakes.by_size_and_time[Mixed(status->size, static_cast<std::uint64_t>(status->modified))]
-            .candidates.push_back(index);
+        if (const WrittenCopy* written = WrittenAt(destination);
+            written && IsStillWritten(*written, *entry_status)) {
+            file.written_from = written->source;
+            file.source_size = written->source_size;
+            file.source_modified = written->source_modified;
+            namesakes.by_writer[PathKey(written->source)].candidates.push_back(index);
+        }
     }
 }
 
 // A file that holds the source's bytes is its copy whatever its time, so that a run of an unchanged scene
-// finds the names that the one before it gave. Without force, so is the file of its size and time where it
-// can be no other source's copy: where the run's only source of the name finds the name's only file. Of
+// finds the names that the one before it gave. Without force, so is a copy that this processor wrote of the
+// source and that still has the size and time that it had then, where the source has them too: size and time
+// can't tell whose bytes any other file holds, as namesakes of one size exported in one second show. Of
 // several, the one of the lowest number.
-std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesakes, const KString& wanted,
-                                                              const KString& source) {
+std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesakes, const KString& source) {
     const std::optional<platform::FileStatus> status = platform::GetStatus(source);
     if (!status || namesakes.files.empty()) return std::nullopt;
     std::optional<std::size_t> found;
@@ -338,13 +322,13 @@ std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesak
         if (!found) return std::nullopt;
         return namesakes.files[*found].name;
     };
-    if (!ForceCopy.Get() && namesakes.files.size() == 1 && IsAskedForByOneSource(wanted) &&
-        !HasNumberedForm(wanted)) {
-        const auto same_time = namesakes.by_size_and_time.find(
-            Mixed(status->size, static_cast<std::uint64_t>(status->modified)));
-        if (same_time != namesakes.by_size_and_time.end()) {
-            found = FirstFree(namesakes, same_time->second, [&](const Candidate& candidate) {
-                return candidate.size == status->size && candidate.modified == status->modified;
+    if (!ForceCopy.Get()) {
+        const auto written = namesakes.by_writer.find(PathKey(source));
+        if (written != namesakes.by_writer.end()) {
+            found = FirstFree(namesakes, written->second, [&](const Candidate& candidate) {
+                return candidate.source_size == status->size &&
+                       candidate.source_modified == status->modified &&
+                       LeadToOneFile(candidate.written_from, source);
             });
         }
     }
@@ -367,26 +351,6 @@ std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesak
         if (same_bytes && (!found || *same_bytes < *found)) found = same_bytes;
     }
     return name_found();
-}
-
-bool KFbxProcessorXRefCopy::IsAskedForByOneSource(const KString& wanted) const {
-    const auto askers = askers_.find(NameKey(wanted));
-    return askers != askers_.end() && !askers->second.several;
-}
-
-// Past a gap in the numbers too, where NamesakesOf doesn't look.
-bool KFbxProcessorXRefCopy::HasNumberedForm(const KString& wanted) {
-    const KString folder = KFbxExtractDirectory(Destination(wanted));
-    const auto [entry, fresh] = numbered_in_folder_.try_emplace(std::string(folder.View()));
-    std::unordered_set<std::string>& numbered = entry->second;
-    if (fresh) {
-        for (const platform::FolderEntry& file :
-             platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{})) {
-            ForEachUnnumbered(NameKey(KString(file.name)),
-                              [&](std::string name) { numbered.insert(std::move(name)); });
-        }
-    }
-    return numbered.count(NameKey(KString(LastComponent(wanted.View())))) != 0;
 }
 
 // Held candidates leave the front of the list for good, since no name is given up in a run; one that
@@ -428,22 +392,57 @@ bool KFbxProcessorXRefCopy::IsHeld(const KString& name) const {
 KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::Hold(const KString& source, const KString& name,
                                                         Placement placement) {
     held_.insert(NameKey(name));
-    std::vector<SourceCopy>& sources = copy_of_source_[SourceKey(source)];
+    std::vector<SourceCopy>& sources = copy_of_source_[PathKey(source)];
     for (const SourceCopy& entry : sources) {
-        if (IsSameSource(entry.source, source)) return entry.copy;
+        if (LeadToOneFile(entry.source, source)) return entry.copy;
     }
     sources.push_back({source, {name, placement}});
     return sources.back().copy;
 }
 
-// Only a copy of this run is renewed: the run found nothing else at its name.
+// Only a copy of this run is written, and always: the run found no file at its name, so none there can be
+// up to date, and a folder in the way is no copy.
 bool KFbxProcessorXRefCopy::CopyIfNeeded(const KString& destination, const KString& source,
-                                         Placement placement) const {
+                                         Placement placement) {
     if (placement != Placement::kNewCopy) return true;
-    if (!ForceCopy.Get() && IsUpToDate(destination, source)) return true;
-    if (!KFbxCreateFolderRecursive(destination) || !KFbxCopyFile(destination, source)) return false;
-    if (CopyFileTimes.Get()) KFbxSetFileTime(destination, KFbxGetFileTime(source));
-    return true;
+    const std::optional<platform::FileStatus> source_status = platform::GetStatus(source);
+    const bool copied = KFbxCreateFolderRecursive(destination) && KFbxCopyFile(destination, source);
+    if (copied && CopyFileTimes.Get()) KFbxSetFileTime(destination, KFbxGetFileTime(source));
+    NoteWritten(destination, source, source_status, copied);
+    return copied;
+}
+
+// A link put in its place, an edit that changed its size or time, and another file put at its path, as a
+// folder of the output replaced by a link puts one there, make it no longer the copy that was written.
+bool KFbxProcessorXRefCopy::IsStillWritten(const WrittenCopy& copy, const platform::FileStatus& entry) {
+    return entry.kind == platform::FileKind::kRegular && copy.size == entry.size &&
+           copy.modified == entry.modified && platform::GetIdentity(copy.destination) == copy.identity;
+}
+
+const KFbxProcessorXRefCopy::WrittenCopy* KFbxProcessorXRefCopy::WrittenAt(const KString& destination) const {
+    const auto known = written_.find(PathKey(destination));
+    if (known == written_.end()) return nullptr;
+    for (const WrittenCopy& copy : known->second) {
+        if (LeadToOneFile(copy.destination, destination)) return &copy;
+    }
+    return nullptr;
+}
+
+void KFbxProcessorXRefCopy::NoteWritten(const KString& destination, const KString& source,
+                                        const std::optional<platform::FileStatus>& source_status,
+                                        bool copied) {
+    std::vector<WrittenCopy>& copies = written_[PathKey(destination)];
+    const auto earlier = std::find_if(copies.begin(), copies.end(), [&](const WrittenCopy& copy) {
+        return LeadToOneFile(copy.destination, destination);
+    });
+    if (earlier != copies.end()) copies.erase(earlier);
+    if (!copied || !source_status) return;
+    const std::optional<platform::FileStatus> status = platform::GetStatus(destination);
+    const std::optional<platform::FileIdentity> identity = platform::GetIdentity(destination);
+    if (status && identity) {
+        copies.push_back({destination, source, status->size, status->modified, *identity, source_status->size,
+                          source_status->modified});
+    }
 }
 
 void KFbxProcessorXRefCopy::ReportFailedCopy(const KFbxPropertyHandle& property, const KString& destination,

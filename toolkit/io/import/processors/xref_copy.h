@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "toolkit/io/import/processors/processor.h"
 
 namespace zntkit {
@@ -19,9 +20,11 @@ namespace zntkit {
 // they refer to it, and a copy whose name another file holds there, or that another copy of the run took,
 // gets a number before its extension, as the system stores the name, and never one that makes it a device's.
 // A file there under the name or one of its numbered forms that holds the source's bytes is taken for its
-// copy and left as it is, and so, without ForceCopy, is the name's only file where it has the source's size
-// and time and no other source of the run asks for the name: each source keeps one copy, whatever the order
-// in which its namesakes come, and reads no other source's bytes. Names are compared as the file system
+// copy and left as it is, and so, without ForceCopy, is a copy that this processor wrote of the same source,
+// in any of its runs, where the path still leads to that very file with the size and time that it had when
+// written, and the source still has the size and time that it had when read. Size and time tell nothing of
+// whose bytes any other file holds: each source keeps one copy, whatever the order in which its namesakes
+// come or the processor that comes, and reads no other source's bytes. Names are compared as the file system
 // compares them. A failed copy is logged, and its URL stays as it was.
 class KFbxProcessorXRefCopy : public KFbxProcessor {
     ZNT_OBJECT(KFbxProcessorXRefCopy)
@@ -37,12 +40,13 @@ class KFbxProcessorXRefCopy : public KFbxProcessor {
     // Whether the properties are pointed at the copies.
     TypedProperty<bool> UpdateProperties;
     TypedProperty<bool> TrackUpdatedProperties;
-    // Without it, a copy of the source's size and time is left alone, one of an earlier run too, where no
-    // namesake could have made it; with it, only one that holds the source's bytes.
+    // Without it, a copy that this processor wrote of the source is left alone, one of an earlier run too,
+    // while it keeps the size and time that it had when written and the source those that it had when read;
+    // with it, and for any other file, only one that holds the source's bytes.
     TypedProperty<bool> ForceCopy;
     TypedProperty<bool> CopyFileTimes;
 
-    // Creates the output folder, and starts a run.
+    // Creates the output folder, and starts a run. What the processor wrote in earlier runs stays known.
     bool BeginProcess() override;
     // Both note the references before they name any copy: the one the object's, the other those of every
     // member.
@@ -61,7 +65,7 @@ private:
     // How a source reaches the name that it has in the output folder.
     enum class Placement {
         kInPlace,      // it lies there itself
-        kEarlierCopy,  // a copy of the same bytes, or of the same size and time, lies there, which stays
+        kEarlierCopy,  // a copy of the same bytes, or one that this processor wrote of it unchanged, stays
         kNewCopy,      // the run found no file there, and copies the source there
     };
     struct Copy {
@@ -69,11 +73,15 @@ private:
         Placement placement;
     };
     // The files that lay at one wanted name and its numbered forms when the run first asked for it, in the
-    // order of their numbers, and the same files found by their size and time or by their content.
+    // order of their numbers, and the same files found by the source that this processor wrote them of or by
+    // their content.
     struct Candidate {
         KString name;
         std::uint64_t size = 0;
         std::int64_t modified = 0;
+        KString written_from;  // the source, where the file is a copy that this processor wrote, unchanged
+        std::uint64_t source_size = 0;  // and what that source had when it was read
+        std::int64_t source_modified = 0;
     };
     struct CandidateList {
         std::vector<std::size_t> candidates;
@@ -83,14 +91,27 @@ private:
         std::vector<Candidate> files;
         int next_free = 0;  // no number below it is free
         std::unordered_map<std::uint64_t, std::vector<std::size_t>> unhashed_by_size;
-        std::unordered_map<std::uint64_t, CandidateList> by_size_and_time;
+        std::unordered_map<std::string, CandidateList> by_writer;  // by the key of the source
         std::unordered_map<std::uint64_t, CandidateList> by_content;
+    };
+
+    // A copy that the processor wrote, with the size and time that it had once written and the file that it
+    // was: a file at its path is that copy only while it is that file and has them. Where the copy doesn't
+    // take the source's time, only the source's own size and time tell that it hasn't changed since.
+    struct WrittenCopy {
+        KString destination;
+        KString source;
+        std::uint64_t size = 0;
+        std::int64_t modified = 0;
+        platform::FileIdentity identity;
+        std::uint64_t source_size = 0;
+        std::int64_t source_modified = 0;
     };
 
     template <class Visit>
     void ForEachCopiedProperty(const KFbxObject& object, Visit visit) const;
-    // Holds the names of the files that lie in the output folder already, and notes the names that several
-    // sources ask for, before the object's references name any copy.
+    // Holds the names of the files that lie in the output folder already, before the object's references name
+    // any copy.
     void NoteReferences(const KFbxObject& object);
     void CopyFilesOf(const KFbxPropertyHandle& property);
     // The file that the URL leads to, if any.
@@ -102,42 +123,37 @@ private:
     // Where the source's copy goes in this run.
     Copy PlaceCopy(const KString& wanted, const KString& source);
     Namesakes& NamesakesOf(const KString& wanted);
-    std::optional<KString> FindEarlierCopy(Namesakes& namesakes, const KString& wanted,
-                                           const KString& source);
-    // Of the references that the run has noted so far.
-    bool IsAskedForByOneSource(const KString& wanted) const;
-    bool HasNumberedForm(const KString& wanted);
+    std::optional<KString> FindEarlierCopy(Namesakes& namesakes, const KString& source);
     std::optional<std::size_t> FirstFree(const Namesakes& namesakes, CandidateList& list,
                                          const std::function<bool(const Candidate&)>& holds) const;
     Copy FreeName(Namesakes& namesakes, const KString& wanted, const KString& source) const;
     bool IsHeld(const KString& name) const;
     Copy Hold(const KString& source, const KString& name, Placement placement);
-    bool CopyIfNeeded(const KString& destination, const KString& source, Placement placement) const;
+    bool CopyIfNeeded(const KString& destination, const KString& source, Placement placement);
+    const WrittenCopy* WrittenAt(const KString& destination) const;
+    static bool IsStillWritten(const WrittenCopy& copy, const platform::FileStatus& entry);
+    // Forgets what the processor wrote at the path before, and notes the copy if there is one now, with what
+    // the source had before it was read.
+    void NoteWritten(const KString& destination, const KString& source,
+                     const std::optional<platform::FileStatus>& source_status, bool copied);
     void ReportFailedCopy(const KFbxPropertyHandle& property, const KString& destination,
                           const KString& source) const;
     void Track(const KFbxPropertyHandle& property, const KString& previous_value);
 
     UpdateRecord updated_;
     MissingFileHandler missing_file_handler_;
-    // The first source that asks for a name, and whether another does too.
-    struct Askers {
-        KString first;
-        bool several = false;
-    };
     struct SourceCopy {
         KString source;
         Copy copy;
     };
     // Of this run, each by the key under which the file system compares names: where each source went, the
-    // names that a source holds, the sources that ask for each name, and the namesakes of each name that a
-    // copy asked for; a source is told by the file that it leads to.
+    // names that a source holds, and the namesakes of each name that a copy asked for; a source is told by
+    // the file that it leads to.
     std::unordered_map<std::string, std::vector<SourceCopy>> copy_of_source_;
     std::unordered_set<std::string> held_;
-    std::unordered_map<std::string, Askers> askers_;
     std::unordered_map<std::string, Namesakes> namesakes_;
-    // Of each folder that a name was looked for in, by its path as written, the names that its files are
-    // numbered forms of.
-    std::unordered_map<std::string, std::unordered_set<std::string>> numbered_in_folder_;
+    // Of every run, each copy that this processor wrote, by the key of its path.
+    std::unordered_map<std::string, std::vector<WrittenCopy>> written_;
 };
 
 // Leaves out the assets that belong to system libraries.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
 #include "platform/file_name_key.h"
 #include "platform/file_system.h"
@@ -64,21 +65,140 @@ TEST_F(ProcessorTest, ReferencedFilesAreCopiedIntoTheOutputFolderOnly) {
     EXPECT_EQ(copier->GetUpdatedProperties().at(table).at(0).previous_value, before);
 }
 
+// Without force, a copy that the copier wrote is served again while it and its source keep their size and
+// time, even where the source was rewritten under them; force asks for the bytes, and so does a file of the
+// same size and time that the copier didn't write.
 TEST_F(ProcessorTest, EarlierCopyServesUntilForceAsksForAFreshOne) {
-    KFbxSetFileTime(folder.Write("in/model/a.png", "new"), 1'000'000);
-    KFbxSetFileTime(folder.Write("out/a.png", "old"), 1'000'000);
-    for (const bool force : {false, true}) {
-        urls.Set("a.png");
-        copier->ForceCopy.Set(force);
-        ASSERT_TRUE(copier->BeginProcess());
+    struct Case {
+        const char* what;
+        bool copied;  // whether the copier wrote out/a.png, rather than found it there
+        bool force;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"own copy", true, false, "a.png"},
+        {"own copy, forced", true, true, "a1.png"},
+        {"foreign file", false, false, "a1.png"},
+        {"foreign file, forced", false, true, "a1.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::TempFolder scratch;
+        library->GetDocumentInfo()->DocumentUrl.Set(scratch.Path("in/model/a.fbx"));
+        copier->OutputDirectory.Set(scratch.Path("out"));
+        const auto run = [&] {
+            urls.Set("a.png");
+            EXPECT_TRUE(copier->BeginProcess());
+            copier->ProcessObject(*table);
+            return std::string(urls.Get().View());
+        };
+        KFbxSetFileTime(scratch.Write("in/model/a.png", "old"), 1'000'000);
+        if (c.copied) {
+            EXPECT_EQ(run(), "a.png");
+        } else {
+            KFbxSetFileTime(scratch.Write("out/a.png", "old"), 1'000'000);
+        }
+        // Rewritten within the second that its time shows.
+        KFbxSetFileTime(scratch.Write("in/model/a.png", "new"), 1'000'000);
+        copier->ForceCopy.Set(c.force);
+        EXPECT_EQ(run(), c.name);
+        EXPECT_EQ(scratch.Read("out/" + c.name), c.name == "a.png" ? "old" : "new");
+        EXPECT_EQ(scratch.Read("out/a.png"), "old");
+        urls.Set(scratch.Path("out/a.png"));
         copier->ProcessObject(*table);
-        EXPECT_EQ(urls.Get(), force ? "a1.png" : "a.png");
-        EXPECT_EQ(folder.Read("out/a.png"), "old");
+        EXPECT_EQ(urls.Get(), "a.png");
+        EXPECT_EQ(scratch.Read("out/a.png"), "old");
     }
-    EXPECT_EQ(folder.Read("out/a1.png"), "new");
-    urls.Set(folder.Path("out/a.png"));
-    copier->ProcessObject(*table);
-    EXPECT_EQ(urls.Get(), "a.png");
+}
+
+// Namesakes of one size and one time, as textures of one size exported in one second are. Without force too,
+// each reference reads its own source's bytes, whether the sources come in runs of their own, in objects of
+// their own within a run, to another copier over the same folder, after a copy was edited under its size
+// and time, or after another copier wrote its namesake's copy where the first copier's had been.
+TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
+    // Each step a run, a letter for each source that an object refers to and the objects apart by commas; a
+    // run that starts with "+" is a new copier's and one that starts with "=" the first copier's again, "~"
+    // edits every file in the output folder under its size and time, and ">" moves the output folder aside.
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> steps;
+    };
+    const Case cases[] = {
+        {"b, then a", {"b", "a"}},
+        {"b, then a and b in objects of their own", {"b", "a,b"}},
+        {"b, then a by a new copier", {"b", "+a"}},
+        {"a, its copy edited, then b", {"a", "~", "b"}},
+        {"a, the folder moved aside, b by a new copier, then a by the first", {"a", ">", "+b", "=a"}},
+    };
+    for (const bool force : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (force ? ", forced" : ""));
+            const test::TempFolder scratch;
+            const std::string out = scratch.Path("out");
+            const auto source = [](char letter) { return std::string("in/") + letter + "/tex.png"; };
+            for (const char letter : {'a', 'b'})
+                KFbxSetFileTime(scratch.Write(source(letter), std::string(4, letter)), 1'000'000);
+            KFbxProcessorXRefCopy* processor = copier;
+            for (std::string_view step : c.steps) {
+                if (step == "~") {
+                    for (const platform::FolderEntry& entry :
+                         platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
+                        const std::string copy = out + "/" + entry.name;
+                        const std::int64_t time = KFbxGetFileTime(copy);
+                        platform::WriteWholeFile(copy, "cccc");
+                        KFbxSetFileTime(copy, time);
+                    }
+                    continue;
+                }
+                if (step == ">") {
+                    platform::Rename(out, scratch.Path("aside"));
+                    continue;
+                }
+                if (step.starts_with('+')) {
+                    processor = Make<KFbxProcessorXRefCopy>();
+                    step.remove_prefix(1);
+                } else if (step.starts_with('=')) {
+                    processor = copier;
+                    step.remove_prefix(1);
+                }
+                processor->OutputDirectory.Set(out);
+                processor->ForceCopy.Set(force);
+                ASSERT_TRUE(processor->BeginProcess());
+                for (std::string_view letters; !(letters = ascii::TakeToken(step, ",")).empty();) {
+                    KFbxBindingTable* object = KFbxBindingTable::CreateInScene(library, "");
+                    KString joined;
+                    for (const char letter : letters)
+                        joined += (joined.IsEmpty() ? "" : "|") + scratch.Path(source(letter));
+                    object->DescAbsoluteURL.Set(joined);
+                    processor->ProcessObject(*object);
+                    const KString value = object->DescAbsoluteURL.Get();
+                    std::string_view names = value;
+                    for (const char letter : letters) {
+                        const std::string name(ascii::TakeToken(names, "|"));
+                        EXPECT_EQ(scratch.Read("out/" + name), scratch.Read(source(letter)))
+                            << letter << " at " << name;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Without the source's times on the copies, a copy's own time tells nothing of its source: a source rewritten
+// under its size in the second that its copy was written in gets a fresh copy.
+TEST_F(ProcessorTest, WithoutCopiedTimesASourceChangedSinceItsCopyGetsAFreshOne) {
+    copier->CopyFileTimes.Set(false);
+    copier->ForceCopy.Set(false);
+    KFbxSetFileTime(folder.Write("in/model/a.png", "old"), 1'000'000);
+    const auto run = [&] {
+        urls.Set("a.png");
+        EXPECT_TRUE(copier->BeginProcess());
+        copier->ProcessObject(*table);
+        return folder.Read("out/" + std::string(urls.Get().View()));
+    };
+    EXPECT_EQ(run(), "old");
+    KFbxSetFileTime(folder.Write("in/model/a.png", "new"), KFbxGetFileTime(folder.Path("out/a.png")));
+    EXPECT_EQ(run(), "new");
     EXPECT_EQ(folder.Read("out/a.png"), "old");
 }
 
@@ -353,20 +473,25 @@ TEST_F(ProcessorTest, SourcesInFoldersThatTheSystemTellsApartReadTheirOwnBytes) 
     }
 }
 
-// Random runs over namesakes of one size and two times: the order changes, sources are edited or touched,
-// copies deleted or edited and strangers' files put among them between runs, with and without ForceCopy. Each
-// reference reads its own source's bytes, under a plain name of its source's extension, but for the copy that
-// size and time spare: without force, the run's only source of a name keeps the name's only file where it has
-// the source's size and time. No file that lay in the folder before a run changes in it.
+// Random runs over namesakes of one size and a few times: the order changes, the references are split among
+// objects, sources are edited or touched, copies deleted or edited and strangers' files put among them
+// between runs, with and without ForceCopy, by one copier or, now and then, a new one. Size and time tell
+// every change of a source and every change of a file that a copier wrote, as the copier takes them to, so
+// each reference reads its own source's bytes, under a plain name of its source's extension. No file that lay
+// in the folder before a run changes in it.
 TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
     constexpr int kSequences = 60;
     constexpr int kRunsPerSequence = 8;
+    constexpr std::size_t kMostReferences = 5;
     constexpr std::int64_t kTimes[] = {1'000'000, 1'000'001};
+    // Earlier than any source's, so that a copy changed at it can't have the size and time that it had.
+    constexpr std::int64_t kChangedCopyTime = 999'999;
     struct Source {
         std::string stem;  // of "tex.png" or "COM.png"
         std::string path;
         std::string bytes;
         std::int64_t time = 0;
+        std::map<std::pair<std::size_t, std::int64_t>, std::string> had;  // bytes by size and time
     };
     std::mt19937 random(47);
     const auto below = [&](std::size_t count) {
@@ -381,33 +506,40 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
     const auto key = [](std::string_view name) {
         return platform::FileNameKey(KString(name).Lower().View());
     };
-    const auto is_numbered_form = [&](std::string_view name, const std::string& stem) {
-        const std::string lower(KString(platform::StoredFileName(name)).Lower().View());
-        const std::string prefix(KString(stem).Lower().View());
-        if (!lower.starts_with(prefix) || !lower.ends_with(".png")) return false;
-        const std::string_view number =
-            std::string_view(lower).substr(prefix.size(), lower.size() - prefix.size() - 4);
-        return !number.empty() && std::all_of(number.begin(), number.end(), ascii::IsDigit);
-    };
+    std::vector<KFbxBindingTable*> objects;
+    for (std::size_t count = 0; count < kMostReferences; ++count)
+        objects.push_back(KFbxBindingTable::CreateInScene(library, ""));
     for (int sequence = 0; sequence < kSequences; ++sequence) {
         const test::TempFolder scratch;
         const std::string out = scratch.Path("out");
-        copier->OutputDirectory.Set(out);
         std::vector<Source> sources;
         for (char letter = 'a'; letter < 'e'; ++letter) {
             const std::string stem = below(3) == 0 ? "COM" : "tex";
-            sources.push_back({stem, scratch.Path(std::string("in/") + letter + "/" + stem + ".png"),
-                               any_bytes(), kTimes[below(2)]});
+            sources.push_back(
+                {stem, scratch.Path(std::string("in/") + letter + "/" + stem + ".png"), "", 0, {}});
         }
-        const auto write = [&](const Source& source) {
+        // Takes the first time from the one given on at which the source never had other bytes.
+        const auto write = [&](Source& source, std::string bytes, std::int64_t time) {
+            for (;; ++time) {
+                const auto had = source.had.find({bytes.size(), time});
+                if (had == source.had.end() || had->second == bytes) break;
+            }
+            source.bytes = std::move(bytes);
+            source.time = time;
+            source.had[{source.bytes.size(), time}] = source.bytes;
             platform::WriteWholeFile(source.path, source.bytes);
             KFbxSetFileTime(source.path, source.time);
         };
-        for (const Source& source : sources) {
+        for (Source& source : sources) {
             platform::MakeFolder(scratch.Path("in"));
             platform::MakeFolder(std::string(KFbxExtractDirectory(source.path)));
-            write(source);
+            write(source, any_bytes(), kTimes[below(2)]);
         }
+        // The names that a copier may have written a copy at.
+        std::set<std::string> copied;
+        const auto changed_file_time = [&](const std::string& name) {
+            return copied.count(key(name)) != 0 ? kChangedCopyTime : kTimes[below(2)];
+        };
         for (int run = 0; run < kRunsPerSequence; ++run) {
             SCOPED_TRACE("sequence " + std::to_string(sequence) + ", run " + std::to_string(run));
             for (std::size_t change = below(4); change > 0; --change) {
@@ -415,40 +547,36 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
                 const std::vector<platform::FolderEntry> files =
                     platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{});
                 switch (below(5)) {
-                    case 0: {  // an edit, which a new size or time tells
-                        const std::string old_bytes = source.bytes;
-                        const std::int64_t old_time = source.time;
-                        while (source.bytes == old_bytes)
-                            source.bytes = any_bytes();
-                        if (source.bytes.size() == old_bytes.size())
-                            source.time = old_time == kTimes[0] ? kTimes[1] : kTimes[0];
-                        write(source);
+                    case 0: {  // an edit
+                        std::string bytes = any_bytes();
+                        while (bytes == source.bytes)
+                            bytes = any_bytes();
+                        write(source, std::move(bytes), kTimes[below(2)]);
                         break;
                     }
-                    case 1:
-                        source.time = source.time == kTimes[0] ? kTimes[1] : kTimes[0];
-                        write(source);
+                    case 1:  // touched
+                        write(source, source.bytes, source.time == kTimes[0] ? kTimes[1] : kTimes[0]);
                         break;
                     case 2:
                         if (!files.empty()) platform::RemoveFile(out + "/" + files[below(files.size())].name);
                         break;
                     case 3:
                         if (!files.empty()) {
-                            const std::string copy = out + "/" + files[below(files.size())].name;
-                            platform::WriteWholeFile(copy, any_bytes());
-                            KFbxSetFileTime(copy, kTimes[below(2)]);
+                            const std::string& name = files[below(files.size())].name;
+                            platform::WriteWholeFile(out + "/" + name, any_bytes());
+                            KFbxSetFileTime(out + "/" + name, changed_file_time(name));
                         }
                         break;
                     default: {  // a stranger's file at a name or a numbered form of it
                         platform::MakeFolder(out);
                         const std::size_t number = below(3);
-                        const std::string stranger =
-                            out + "/" + source.stem +
+                        const std::string name =
+                            source.stem +
                             (number == 0 ? "" : std::to_string(number + (source.stem == "COM" ? 9 : 0))) +
                             ".png";
-                        if (!platform::GetStatus(stranger)) {
-                            platform::WriteWholeFile(stranger, any_bytes());
-                            KFbxSetFileTime(stranger, kTimes[below(2)]);
+                        if (!platform::GetStatus(out + "/" + name)) {
+                            platform::WriteWholeFile(out + "/" + name, any_bytes());
+                            KFbxSetFileTime(out + "/" + name, changed_file_time(name));
                         }
                     }
                 }
@@ -458,56 +586,50 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
             for (const platform::FolderEntry& entry :
                  platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{}))
                 before[entry.name] = scratch.Read("out/" + entry.name);
-            const auto lone_file = [&](const Source& source) -> const std::string* {
-                const std::string name = source.stem + ".png";
-                const std::string* only = nullptr;
-                for (const auto& [file, bytes] : before) {
-                    if (is_numbered_form(file, source.stem)) return nullptr;
-                    if (key(file) == key(name)) only = &bytes;
-                }
-                return only;
-            };
             std::vector<std::size_t> order;
-            for (std::size_t count = 1 + below(5); count > 0; --count)
+            for (std::size_t count = 1 + below(kMostReferences); count > 0; --count)
                 order.push_back(below(sources.size()));
-            KString joined;
-            for (const std::size_t index : order) {
-                const std::string& path = sources[index].path;
-                std::string spelled = path;
-                const std::string other =
-                    below(2) == 0 ? path + "." : path.substr(0, path.size() - 3) + "PNG";
-                if (platform::FileNameKey(other) == platform::FileNameKey(path)) spelled = other;
-                joined += (joined.IsEmpty() ? "" : "|") + spelled;
+            // The references of each object, from its first in the order.
+            std::vector<std::size_t> starts{0};
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                if (below(3) == 0) starts.push_back(i);
             }
+            starts.push_back(order.size());
+            if (below(4) == 0) copier = Make<KFbxProcessorXRefCopy>();
+            copier->OutputDirectory.Set(out);
             const bool force = below(2) == 0;
             copier->ForceCopy.Set(force);
-            urls.Set(joined);
             ASSERT_TRUE(copier->BeginProcess());
-            copier->ProcessObject(*table);
+            for (std::size_t object = 0; object + 1 < starts.size(); ++object) {
+                KString joined;
+                for (std::size_t i = starts[object]; i < starts[object + 1]; ++i) {
+                    const std::string& path = sources[order[i]].path;
+                    std::string spelled = path;
+                    const std::string other =
+                        below(2) == 0 ? path + "." : path.substr(0, path.size() - 3) + "PNG";
+                    if (platform::FileNameKey(other) == platform::FileNameKey(path)) spelled = other;
+                    joined += (joined.IsEmpty() ? "" : "|") + spelled;
+                }
+                objects[object]->DescAbsoluteURL.Set(joined);
+                copier->ProcessObject(*objects[object]);
+            }
 
-            const KString value = urls.Get();
-            std::string_view rest = value;
-            for (const std::size_t index : order) {
-                const Source& source = sources[index];
-                const std::string name(ascii::TakeToken(rest, "|"));
-                EXPECT_TRUE(IsPlainFileName(name)) << name;
-                EXPECT_TRUE(KFbxHasExtension(platform::StoredFileName(name), "png")) << name;
-                const bool lone = std::all_of(order.begin(), order.end(), [&](std::size_t other) {
-                    return other == index || sources[other].stem != source.stem;
-                });
-                const std::string* spared = lone_file(source);
-                const std::string read = scratch.Read("out/" + name);
-                if (!force && lone && spared &&
-                    KFbxGetFileSize(out + "/" + source.stem + ".png") ==
-                        static_cast<std::int64_t>(source.bytes.size()) &&
-                    KFbxGetFileTime(out + "/" + source.stem + ".png") == source.time) {
-                    EXPECT_EQ(read, *spared) << name;
-                } else {
-                    EXPECT_EQ(read, source.bytes) << name;
+            for (std::size_t object = 0; object + 1 < starts.size(); ++object) {
+                const KString value = objects[object]->DescAbsoluteURL.Get();
+                std::string_view rest = value;
+                for (std::size_t i = starts[object]; i < starts[object + 1]; ++i) {
+                    const std::string name(ascii::TakeToken(rest, "|"));
+                    EXPECT_TRUE(IsPlainFileName(name)) << name;
+                    EXPECT_TRUE(KFbxHasExtension(platform::StoredFileName(name), "png")) << name;
+                    EXPECT_EQ(scratch.Read("out/" + name), sources[order[i]].bytes) << name;
                 }
             }
             for (const auto& [file, bytes] : before)
                 EXPECT_EQ(scratch.Read("out/" + file), bytes) << file;
+            for (const platform::FolderEntry& entry :
+                 platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
+                if (before.count(entry.name) == 0) copied.insert(key(entry.name));
+            }
         }
     }
 }
