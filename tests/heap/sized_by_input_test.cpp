@@ -434,6 +434,15 @@ std::string LongParameterNameCollada() {
                          dae::Scene(dae::Node("n", dae::Instance("camera", "c"))));
 }
 
+// An object of a type that the reader doesn't know, whose class is made for it. Only a text file can name a
+// field at such length.
+std::string ObjectOfALongTypeFbx() {
+    const Block objects{fbx6::Model("Tile", "Mesh", Triangles(1, {})),
+                        {LongName('y'), "Thing::Odd", LongName('z'), Block{{"Version", 1}}}};
+    return BuildFbx(fbx6::Scene(objects, {fbx6::Connect("Model::Tile")}),
+                    {.encoding = FbxEncoding::kAscii, .version = 6100});
+}
+
 struct Case {
     const char* name;
     std::vector<ModelFile> files;  // the first is loaded
@@ -504,6 +513,10 @@ std::vector<Case> Cases() {
         {"an FBX 5 texture name of 100,000 characters", {{"pane.fbx", LongTextureNameFbx5()}}, false, {}},
         {"a Collada camera parameter named with 100,000 characters",
          {{"camera.dae", LongParameterNameCollada()}},
+         false,
+         {}},
+        {"an FBX object of a type and kind of 100,000 characters each",
+         {{"odd.fbx", ObjectOfALongTypeFbx()}},
          false,
          {}},
     };

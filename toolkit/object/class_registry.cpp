@@ -4,9 +4,9 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <string>
 #include <string_view>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
 
 namespace zntkit::class_registry {
@@ -16,7 +16,8 @@ struct Registry {
     std::mutex mutex;
     std::map<std::string_view, ClassRecord*> by_name;
     std::forward_list<ClassRecord> added_classes;
-    std::set<std::string> texts;
+    // A file names the classes that a reader makes for types it doesn't know, at any length.
+    std::set<HookString, std::less<>, HookAllocator<HookString>> texts;
     CompanionTable companion;
 
     const char* Keep(TextView text) { return texts.emplace(text).first->c_str(); }

@@ -3,10 +3,10 @@
 #include <map>
 #include <mutex>
 #include <new>
-#include <string>
 #include <unordered_map>
 
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/name_pool.h"
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/core/system_layer.h"
@@ -91,10 +91,15 @@ void ForEachObject(const ObjectList& list, Action action) {
 
 struct KFbxManager::ClassTables {
     std::unordered_map<const ClassRecord*, ClassState> states;
-    std::map<std::pair<std::string, std::string>, KFbxClassId> by_file_names;
+    // Of the classes made for a file's types too, whose names it chooses.
+    using FileNames = std::pair<HookString, HookString>;
+    std::map<FileNames, KFbxClassId, std::less<>, HookAllocator<std::pair<const FileNames, KFbxClassId>>>
+        by_file_names;
 
     void AddFileNames(ClassRecord& record) {
-        by_file_names.try_emplace({record.registered_names.type, record.registered_names.sub_type}, &record);
+        by_file_names.try_emplace(
+            {HookString(record.registered_names.type), HookString(record.registered_names.sub_type)},
+            &record);
     }
 };
 
@@ -286,7 +291,8 @@ KFbxClassId KFbxManager::FindClass(const char* name) const {
 
 KFbxClassId KFbxManager::FindClassByFbxTypeNames(const char* file_type, const char* file_sub_type) const {
     const auto& classes = class_tables_->by_file_names;
-    const auto found = classes.find({file_type ? file_type : "", file_sub_type ? file_sub_type : ""});
+    const auto found = classes.find(
+        {HookString(file_type ? file_type : ""), HookString(file_sub_type ? file_sub_type : "")});
     return found != classes.end() ? found->second : KFbxClassId();
 }
 
