@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
 
 namespace zntkit::platform {
 
@@ -22,6 +24,26 @@ void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept;
 void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept;
 // Accepts null.
 void FreeBlock(void* block) noexcept;
+
+// Lets a standard container draw on the blocks above, as the toolkit's containers draw on its hooks, and fail
+// as they do: it throws std::bad_alloc.
+template <class T>
+struct BlockAllocator {
+    using value_type = T;
+
+    BlockAllocator() = default;
+    template <class Other>
+    constexpr BlockAllocator(const BlockAllocator<Other>&) noexcept {}
+
+    T* allocate(std::size_t count) {
+        if (count > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+        void* block = AllocateBlock(count * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, std::size_t) noexcept { FreeBlock(block); }
+    bool operator==(const BlockAllocator&) const = default;
+};
 
 // While one lives, such as for each loader, the pages of freed blocks stay mapped for the next blocks, as
 // many as a bound allows; when the last one goes, every page that no block holds goes back to the system, and

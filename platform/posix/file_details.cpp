@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/posix/native_path.h"
 
 namespace zntkit::platform {
 namespace {
@@ -29,7 +29,7 @@ std::string NameOf(Id id, LookUp look_up, char* Record::*name) {
 }  // namespace
 
 FileDetails GetDetails(std::string_view path) {
-    const std::string native = NativePath(path);
+    const NativeText native = NativePathText(path);
     struct statx status {};
     if (statx(AT_FDCWD, native.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) return {};
     return {.exists = true,
@@ -44,7 +44,7 @@ FileDetails GetDetails(std::string_view path) {
 
 std::optional<std::string> GetAccountName(std::string_view path, Account account) {
     struct stat status {};
-    if (stat(NativePath(path).c_str(), &status) != 0) return std::nullopt;
+    if (stat(NativePathText(path).c_str(), &status) != 0) return std::nullopt;
     return account == Account::kOwner ? NameOf(status.st_uid, getpwuid_r, &passwd::pw_name)
                                       : NameOf(status.st_gid, getgrgid_r, &group::gr_name);
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/common/open_mode.h"
+#include "platform/posix/native_path.h"
 
 namespace zntkit::platform {
 namespace {
@@ -57,29 +58,33 @@ bool LeadingSeparatorIsRoot() {
     return true;
 }
 
-std::string NativePath(std::string_view path) {
-    std::string native{path};
+NativeText NativePathText(std::string_view path) {
+    NativeText native{path};
     std::replace(native.begin(), native.end(), '\\', '/');
     return native;
+}
+
+std::string NativePath(std::string_view path) {
+    return std::string{NativePathText(path)};
 }
 
 std::optional<FileStatus> GetStatus(std::string_view path, Links links) {
     struct stat status {};
     const int flags = links == Links::kFollow ? 0 : AT_SYMLINK_NOFOLLOW;
-    if (fstatat(AT_FDCWD, NativePath(path).c_str(), &status, flags) != 0) return std::nullopt;
+    if (fstatat(AT_FDCWD, NativePathText(path).c_str(), &status, flags) != 0) return std::nullopt;
     return FileStatus{KindOf(status), static_cast<std::uint64_t>(status.st_size), status.st_mtime};
 }
 
 bool IsSameFile(std::string_view first, std::string_view second) {
     struct stat a {};
     struct stat b {};
-    return stat(NativePath(first).c_str(), &a) == 0 && stat(NativePath(second).c_str(), &b) == 0 &&
+    return stat(NativePathText(first).c_str(), &a) == 0 && stat(NativePathText(second).c_str(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 std::optional<FileIdentity> GetIdentity(std::string_view path) {
     struct stat status {};
-    if (stat(NativePath(path).c_str(), &status) != 0) return std::nullopt;
+    if (stat(NativePathText(path).c_str(), &status) != 0) return std::nullopt;
     constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
                         status.st_ctim.tv_sec * kNanosecondsPerSecond + status.st_ctim.tv_nsec};
@@ -87,7 +92,7 @@ std::optional<FileIdentity> GetIdentity(std::string_view path) {
 
 bool SetModifiedTime(std::string_view path, std::int64_t seconds) {
     const timespec times[] = {{seconds, 0}, {seconds, 0}};
-    return utimensat(AT_FDCWD, NativePath(path).c_str(), times, 0) == 0;
+    return utimensat(AT_FDCWD, NativePathText(path).c_str(), times, 0) == 0;
 }
 
 File OpenFile(std::string_view path, std::string_view mode_text, Links links) {
@@ -95,7 +100,7 @@ File OpenFile(std::string_view path, std::string_view mode_text, Links links) {
     if (!mode) return nullptr;
 
     // Merely opening some devices acts on them, so look first; then look again at what was really opened.
-    const std::string native = NativePath(path);
+    const NativeText native = NativePathText(path);
     struct stat status {};
     if (stat(native.c_str(), &status) == 0 && IsSpecial(status)) return nullptr;
     const int descriptor = open(native.c_str(), OpenFlags(*mode, links), kNewFileAccess);
@@ -130,7 +135,7 @@ bool Commit(std::FILE* file) {
 }
 
 std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {
-    const std::unique_ptr<DIR, FolderCloser> folder{opendir(NativePath(path).c_str())};
+    const std::unique_ptr<DIR, FolderCloser> folder{opendir(NativePathText(path).c_str())};
     if (!folder) return std::nullopt;
 
     std::vector<FolderEntry> entries;
@@ -147,7 +152,7 @@ std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {
 }
 
 bool MakeFolder(std::string_view path) {
-    return mkdir(NativePath(path).c_str(), kNewFolderAccess) == 0;
+    return mkdir(NativePathText(path).c_str(), kNewFolderAccess) == 0;
 }
 
 std::optional<std::string> MakePrivateFolder(std::string_view parent, std::string_view prefix) {
@@ -163,17 +168,17 @@ void AllowRemoval(std::string_view) {}
 bool RemoveFile(std::string_view path) {
     // Without an allocation, so that what was written in part can go when memory has run out.
     std::array<char, PATH_MAX> native;
-    if (path.size() >= native.size()) return unlink(NativePath(path).c_str()) == 0;
+    if (path.size() >= native.size()) return unlink(NativePathText(path).c_str()) == 0;
     *std::replace_copy(path.begin(), path.end(), native.begin(), '\\', '/') = '\0';
     return unlink(native.data()) == 0;
 }
 
 bool RemoveEmptyFolder(std::string_view path) {
-    return rmdir(NativePath(path).c_str()) == 0;
+    return rmdir(NativePathText(path).c_str()) == 0;
 }
 
 bool Rename(std::string_view from, std::string_view to) {
-    return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+    return std::rename(NativePathText(from).c_str(), NativePathText(to).c_str()) == 0;
 }
 
 std::string CurrentFolder() {

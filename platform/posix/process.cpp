@@ -7,7 +7,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform/file_system.h"
+#include "platform/posix/native_path.h"
 
 namespace zntkit::platform {
 
@@ -36,13 +36,13 @@ std::string_view SharedLibrary::Extension() {
 }
 
 bool SharedLibrary::IsLoaded(std::string_view path) {
-    void* const handle = dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    void* const handle = dlopen(NativePathText(path).c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (handle) dlclose(handle);
     return handle != nullptr;
 }
 
 SharedLibrary::SharedLibrary(std::string_view path)
-    : handle_{dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_LOCAL)} {
+    : handle_{dlopen(NativePathText(path).c_str(), RTLD_NOW | RTLD_LOCAL)} {
     if (handle_) return;
     const char* const reason = dlerror();
     error_ = reason ? reason : "the system gives no reason";

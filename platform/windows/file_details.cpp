@@ -17,9 +17,9 @@ struct LocalFreer {
 using LocalMemory = std::unique_ptr<void, LocalFreer>;
 
 // The form of a path that may be longer than MAX_PATH.
-std::optional<std::wstring> LongPath(std::string_view path) {
-    const std::wstring wide = ToWide(path);
-    std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+std::optional<WideText> LongPath(std::string_view path) {
+    const WideText wide = ToWide(path);
+    WideText full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
     const DWORD length =
         GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (length == 0 || length >= full.size()) return std::nullopt;
@@ -28,7 +28,7 @@ std::optional<std::wstring> LongPath(std::string_view path) {
     return full.starts_with(LR"(\\)") ? LR"(\\?\UNC\)" + full.substr(2) : LR"(\\?\)" + full;
 }
 
-Handle Probe(const std::wstring& path, DWORD access) {
+Handle Probe(const WideText& path, DWORD access) {
     const HANDLE handle = CreateFileW(
         path.c_str(), access | READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS, nullptr);
@@ -53,7 +53,7 @@ std::string NameOf(PSID account) {
 }  // namespace
 
 FileDetails GetDetails(std::string_view path) {
-    const std::optional<std::wstring> long_path = LongPath(path);
+    const std::optional<WideText> long_path = LongPath(path);
     if (!long_path) return Failure();
     const Handle handle = Probe(*long_path, 0);
     if (!handle) return {};
@@ -70,7 +70,7 @@ FileDetails GetDetails(std::string_view path) {
 }
 
 std::optional<std::string> GetAccountName(std::string_view path, Account account) {
-    std::optional<std::wstring> long_path = LongPath(path);
+    std::optional<WideText> long_path = LongPath(path);
     if (!long_path) return std::nullopt;
     PSID owner = nullptr;
     PSID group = nullptr;

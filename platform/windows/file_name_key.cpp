@@ -6,8 +6,8 @@ namespace zntkit::platform {
 namespace {
 
 // The system opens "tex.png. " as "tex.png", and "maps./tex.png" as "maps/tex.png".
-std::wstring WithoutTrailingDotsAndSpaces(std::wstring_view path) {
-    std::wstring kept;
+WideText WithoutTrailingDotsAndSpaces(std::wstring_view path) {
+    WideText kept;
     kept.reserve(path.size());
     std::size_t component = 0;
     const auto end_component = [&] {
@@ -39,14 +39,14 @@ std::string StoredFileName(std::string_view name) {
 }
 
 std::string FileNameKey(std::string_view path) {
-    std::wstring key = WithoutTrailingDotsAndSpaces(ToWide(path));
+    WideText key = WithoutTrailingDotsAndSpaces(ToWide(path));
     if (key.empty()) return {};
     // The invariant upper case, character by character, is the folding that the file system's own
     // comparisons make; a locale's rules (a Turkish dotless i) are not.
     const int length = static_cast<int>(key.size());
     const int folded = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.data(), length, nullptr, 0,
                                      nullptr, nullptr, 0);
-    std::wstring upper(static_cast<std::size_t>(folded), L'\0');
+    WideText upper(static_cast<std::size_t>(folded), L'\0');
     if (folded > 0 && LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, key.data(), length, upper.data(),
                                     folded, nullptr, nullptr, 0) == folded) {
         key = std::move(upper);

@@ -202,7 +202,7 @@ void AllowRemoval(std::string_view path) {
 }
 
 bool RemoveFile(std::string_view path) {
-    const std::wstring wide = ToWide(path);
+    const WideText wide = ToWide(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (!Succeeded(attributes != INVALID_FILE_ATTRIBUTES)) return false;
     // A link to a folder is itself a folder.

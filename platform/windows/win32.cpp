@@ -7,6 +7,8 @@
 namespace zntkit::platform {
 namespace {
 
+using Utf16Text = std::basic_string<char16_t, std::char_traits<char16_t>, BlockAllocator<char16_t>>;
+
 int ErrnoOf(DWORD error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
@@ -28,9 +30,12 @@ int ErrnoOf(DWORD error) {
 
 }  // namespace
 
-std::wstring ToWide(std::string_view utf8) {
-    const std::u16string text = ToUtf16(utf8);
-    return {text.begin(), text.end()};
+WideText ToWide(std::string_view utf8) {
+    // A unit for each byte is always enough. The units are copied one by one, since the system's wide
+    // characters are another type than those that the conversion writes, however alike.
+    Utf16Text units(utf8.size(), u'\0');
+    units.resize(ToUtf16(utf8, units));
+    return {units.begin(), units.end()};
 }
 
 std::string FromWide(std::wstring_view wide) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/memory.h"
 #include "platform/system.h"
 
 // What the Windows back end's files share.
@@ -21,7 +22,10 @@ inline std::int64_t SecondsSince1970(const FILETIME& time) {
     return ticks / kSystemTimeTicksPerSecond - kSecondsFrom1601To1970;
 }
 
-std::wstring ToWide(std::string_view utf8);
+// A path that a file names may be as long as it likes, so its wide copy lies in the library's own blocks.
+using WideText = std::basic_string<wchar_t, std::char_traits<wchar_t>, BlockAllocator<wchar_t>>;
+
+WideText ToWide(std::string_view utf8);
 std::string FromWide(std::wstring_view wide);
 
 // Passes a system call's result through, translating the reason of a failure into errno.

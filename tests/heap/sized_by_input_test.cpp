@@ -220,7 +220,8 @@ std::string LargeNurbsFbx() {
 
 // A fan of triangles, which a channel cache moves. Its samples lie at the ends of the take, so that a frame
 // between them blends two.
-std::vector<ModelFile> ChannelCachedFan(const std::string& channel_name = std::string(kCachedChannel)) {
+std::vector<ModelFile> ChannelCachedFan(const std::string& channel_name = std::string(kCachedChannel),
+                                        const std::string& cache_file_name = "fan.xml") {
     using namespace fbx6;
     std::vector<double> points;
     std::vector<double> raised;
@@ -235,7 +236,7 @@ std::vector<ModelFile> ChannelCachedFan(const std::string& channel_name = std::s
         {"Deformer", "Deformer::Wind", "VertexCacheDeformer",
          Block{Properties({Property("ChannelName", "KString", "", channel_name)})}},
         {"Cache", "Cache::Wind", "",
-         Block{Properties({Property("CacheFileName", "KString", "", "fan.xml")})}},
+         Block{Properties({Property("CacheFileName", "KString", "", cache_file_name)})}},
     };
     const Block connections{Connect("Model::Fan"), Connect("Deformer::Wind", "Model::Fan"),
                             Connect("Cache::Wind", "Deformer::Wind")};
@@ -427,6 +428,17 @@ std::string LongTextureNameFbx5() {
     return BuildFbx(fields, {.encoding = FbxEncoding::kBinary, .version = 2000, .header = std::nullopt});
 }
 
+// A clip's file is looked for where it is named, and then beside the file.
+std::string LongClipFileNameFbx5() {
+    const Block fields{
+        fbx5::Mesh(
+            "Pane",
+            {{"MaterialAssignation", "AllSame"}, fbx5::LegacyTexture("Frost"), {"TextureMode", "ByModel"}}),
+        fbx5::Media({fbx5::Clip("Frost", {{"Filename", LongName('c')}})}),
+    };
+    return BuildFbx(fields, {.encoding = FbxEncoding::kBinary, .version = 2000, .header = std::nullopt});
+}
+
 // A parameter that isn't known is reported once.
 std::string LongParameterNameCollada() {
     const std::string name = LongName('u');
@@ -511,6 +523,12 @@ std::vector<Case> Cases() {
          {500}},
         {"a cached channel name of 100,000 characters", ChannelCachedFan(LongName('h')), false, {500}},
         {"an FBX 5 texture name of 100,000 characters", {{"pane.fbx", LongTextureNameFbx5()}}, false, {}},
+        {"an FBX 5 clip file name of 100,000 characters", {{"clip.fbx", LongClipFileNameFbx5()}}, false, {}},
+        // Named as a channel cache is, so that the loader looks for it.
+        {"an FBX cache file name of 100,000 characters",
+         ChannelCachedFan(std::string(kCachedChannel), std::string(kLongNameLength - 4, 'k') + ".xml"),
+         false,
+         {500}},
         {"a Collada camera parameter named with 100,000 characters",
          {{"camera.dae", LongParameterNameCollada()}},
          false,

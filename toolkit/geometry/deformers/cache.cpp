@@ -5,6 +5,7 @@
 
 #include "toolkit/core/file_system.h"
 #include "toolkit/core/limits.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/core/path.h"
 #include "toolkit/object/property/property_setup.h"
@@ -47,7 +48,7 @@ constexpr std::size_t kCoordinatesPerPoint = 3;
 constexpr int kMaxPointCount = limits::kMaxArrayBytes / (kCoordinatesPerPoint * sizeof(double));
 
 KString WithForwardSlashes(const KString& path) {
-    std::string text(path.View());
+    HookString text(path.View());
     std::replace(text.begin(), text.end(), '\\', '/');
     return text.c_str();
 }
