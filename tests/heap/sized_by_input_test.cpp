@@ -337,6 +337,16 @@ std::string LongName(char letter) {
     return std::string(kLongNameLength, letter);
 }
 
+// A path of as many folders as it has characters to spare, each one letter long: each is kept apart while the
+// path is cleaned.
+std::string ManyFolders(const std::string& file_name) {
+    std::string path;
+    while (path.size() < kLongNameLength) {
+        path += "a/";
+    }
+    return path + file_name;
+}
+
 // The path is cut to fit its record's field, after its folder has gone.
 std::string LongTextureFileNameFbx() {
     using fbx6::Element;
@@ -354,12 +364,12 @@ std::string LongTextureFileNameFbx() {
          fbx6::Connect("Texture::Sand", "Model::Tile")}));
 }
 
-std::string LongImagePathCollada() {
+std::string LongImagePathCollada(const std::string& path = "./" + LongName('i') + ".png") {
     using namespace dae;
-    return Document(
-        Shading(Effect("e", "lambert", "<diffuse><texture texture='i'/></diffuse>"), Material("m", "e"),
-                Element("image", Element("init_from", "./" + LongName('i') + ".png"), "id='i'")) +
-        Geometry("g", Triangle("s")) + Scene(Node("n", Instance("geometry", "g", Bind("s", "m")))));
+    return Document(Shading(Effect("e", "lambert", "<diffuse><texture texture='i'/></diffuse>"),
+                            Material("m", "e"), Element("image", Element("init_from", path), "id='i'")) +
+                    Geometry("g", Triangle("s")) +
+                    Scene(Node("n", Instance("geometry", "g", Bind("s", "m")))));
 }
 
 // The text of an element of the asset is all the text within it.
@@ -429,12 +439,12 @@ std::string LongTextureNameFbx5() {
 }
 
 // A clip's file is looked for where it is named, and then beside the file.
-std::string LongClipFileNameFbx5() {
+std::string LongClipFileNameFbx5(const std::string& file_name = LongName('c')) {
     const Block fields{
         fbx5::Mesh(
             "Pane",
             {{"MaterialAssignation", "AllSame"}, fbx5::LegacyTexture("Frost"), {"TextureMode", "ByModel"}}),
-        fbx5::Media({fbx5::Clip("Frost", {{"Filename", LongName('c')}})}),
+        fbx5::Media({fbx5::Clip("Frost", {{"Filename", file_name}})}),
     };
     return BuildFbx(fields, {.encoding = FbxEncoding::kBinary, .version = 2000, .header = std::nullopt});
 }
@@ -527,6 +537,18 @@ std::vector<Case> Cases() {
         // Named as a channel cache is, so that the loader looks for it.
         {"an FBX cache file name of 100,000 characters",
          ChannelCachedFan(std::string(kCachedChannel), std::string(kLongNameLength - 4, 'k') + ".xml"),
+         false,
+         {500}},
+        {"a Collada image path of 50,000 folders",
+         {{"image.dae", LongImagePathCollada(ManyFolders("sand.png"))}},
+         false,
+         {}},
+        {"an FBX 5 clip file name of 50,000 folders",
+         {{"clip.fbx", LongClipFileNameFbx5(ManyFolders("frost.tga"))}},
+         false,
+         {}},
+        {"an FBX cache file name of 50,000 folders",
+         ChannelCachedFan(std::string(kCachedChannel), ManyFolders("fan.xml")),
          false,
          {500}},
         {"a Collada camera parameter named with 100,000 characters",

@@ -66,10 +66,10 @@ std::string_view TakeComponent(std::string_view& path) {
 }
 
 // The cleaned form of the root, which a drive leaves `path` for.
-std::string TakeRoot(std::string_view& path) {
+KString TakeRoot(std::string_view& path) {
     switch (RootOf(path)) {
-        case Root::kDrive: return std::string(TakeComponent(path)) + '\\';
-        case Root::kShare: return std::string(kSharePrefix);
+        case Root::kDrive: return KString(TakeComponent(path)) + '\\';
+        case Root::kShare: return KString(kSharePrefix);
         case Root::kPosix: return "\\";
         case Root::kRelative: break;
     }
@@ -158,8 +158,8 @@ KString KFbxGetFolderWithoutRoot(TextView path) {
     return folder.Mid(std::min(KFbxGetDriveRoot(path).GetLength(), folder.GetLength()));
 }
 
-std::vector<std::string_view> KFbxSplitPath(std::string_view path) {
-    std::vector<std::string_view> components;
+HookVector<std::string_view> KFbxSplitPath(std::string_view path) {
+    HookVector<std::string_view> components;
     for (std::size_t before = path.find_first_of(kSeparators); before != kNone;) {
         const std::size_t after = path.find_first_of(kSeparators, before + 1);
         if (after != kNone) components.push_back(path.substr(before + 1, after - before - 1));
@@ -170,14 +170,14 @@ std::vector<std::string_view> KFbxSplitPath(std::string_view path) {
 
 KString KFbxCleanPath(TextView path) {
     std::string_view rest = path;
-    const std::string root = TakeRoot(rest);
-    std::vector<std::string_view> kept;
+    const KString root = TakeRoot(rest);
+    HookVector<std::string_view> kept;
     for (auto component = TakeComponent(rest); !component.empty(); component = TakeComponent(rest)) {
         if (component != "..") {
             kept.push_back(component);
         } else if (!kept.empty() && kept.back() != "..") {
             kept.pop_back();
-        } else if (root.empty()) {
+        } else if (root.IsEmpty()) {
             kept.push_back(component);
         } else {
             return {};
@@ -211,8 +211,8 @@ KString KFbxGetRelativePath(TextView from, TextView to) {
 
     const KString from_folder = KFbxGetFolderWithoutRoot(full_from);
     const KString to_folder = KFbxGetFolderWithoutRoot(full_to);
-    const std::vector<std::string_view> from_levels = KFbxSplitPath(from_folder);
-    const std::vector<std::string_view> to_levels = KFbxSplitPath(to_folder);
+    const HookVector<std::string_view> from_levels = KFbxSplitPath(from_folder);
+    const HookVector<std::string_view> to_levels = KFbxSplitPath(to_folder);
     auto [up, down] = std::mismatch(from_levels.begin(), from_levels.end(), to_levels.begin(),
                                     to_levels.end(), ascii::EqualsNoCase);
 

@@ -5,8 +5,8 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
 
 namespace zntkit {
@@ -48,7 +48,7 @@ KString KFbxGetDriveRoot(TextView path);
 // The path's folder (the current one when it names none) after its drive root, ending with "/".
 KString KFbxGetFolderWithoutRoot(TextView path);
 // The components that lie between two separators, as views of `path`: "\a\b\" gives "a" and "b".
-std::vector<std::string_view> KFbxSplitPath(std::string_view path);
+HookVector<std::string_view> KFbxSplitPath(std::string_view path);
 
 // Resolves "." and ".." and joins with "\". Empty when an absolute path climbs above its root.
 KString KFbxCleanPath(TextView path);
