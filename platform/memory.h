@@ -25,25 +25,34 @@ void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept;
 // Accepts null.
 void FreeBlock(void* block) noexcept;
 
-// Lets a standard container draw on the blocks above, as the toolkit's containers draw on its hooks, and fail
-// as they do: it throws std::bad_alloc.
-template <class T>
-struct BlockAllocator {
+// Lets a standard container draw on the blocks of a source, a type with static Allocate and Free of the
+// forms above, and fail as the standard's containers do: it throws std::bad_alloc.
+template <class T, class Source>
+struct SourceAllocator {
     using value_type = T;
 
-    BlockAllocator() = default;
+    SourceAllocator() = default;
     template <class Other>
-    constexpr BlockAllocator(const BlockAllocator<Other>&) noexcept {}
+    constexpr SourceAllocator(const SourceAllocator<Other, Source>&) noexcept {}
 
     T* allocate(std::size_t count) {
         if (count > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
-        void* block = AllocateBlock(count * sizeof(T));
+        void* block = Source::Allocate(count * sizeof(T));
         if (!block) throw std::bad_alloc();
         return static_cast<T*>(block);
     }
-    void deallocate(T* block, std::size_t) noexcept { FreeBlock(block); }
-    bool operator==(const BlockAllocator&) const = default;
+    void deallocate(T* block, std::size_t) noexcept { Source::Free(block); }
+    bool operator==(const SourceAllocator&) const = default;
 };
+
+struct BlockSource {
+    static void* Allocate(std::size_t size) noexcept { return AllocateBlock(size); }
+    static void Free(void* block) noexcept { FreeBlock(block); }
+};
+
+// The blocks above, as the toolkit's containers draw on its hooks.
+template <class T>
+using BlockAllocator = SourceAllocator<T, BlockSource>;
 
 // While one lives, such as for each loader, the pages of freed blocks stay mapped for the next blocks, as
 // many as a bound allows; when the last one goes, every page that no block holds goes back to the system, and

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory.h"
+
 namespace zntkit {
 
 // The one place that decides where the raw storage of strings, containers and buffers comes from.
@@ -51,24 +53,14 @@ struct HookDeleter {
 template <class T>
 using HookPtr = std::unique_ptr<T, HookDeleter>;
 
+struct HookSource {
+    static void* Allocate(std::size_t size) noexcept { return KMallocHook(size); }
+    static void Free(void* block) noexcept { KFreeHook(block); }
+};
+
 // Lets a standard container draw on the hooks. Throws std::bad_alloc.
 template <class T>
-struct HookAllocator {
-    using value_type = T;
-
-    HookAllocator() = default;
-    template <class Other>
-    constexpr HookAllocator(const HookAllocator<Other>&) noexcept {}
-
-    T* allocate(std::size_t count) {
-        if (count > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
-        void* block = KMallocHook(count * sizeof(T));
-        if (!block) throw std::bad_alloc();
-        return static_cast<T*>(block);
-    }
-    void deallocate(T* block, std::size_t) noexcept { KFreeHook(block); }
-    bool operator==(const HookAllocator&) const = default;
-};
+using HookAllocator = platform::SourceAllocator<T, HookSource>;
 
 // For the large arrays that a reader builds and throws away: through the hooks, their pages come whole.
 template <class T>
