@@ -59,6 +59,32 @@ bool IsBinary(std::string_view bytes) {
     });
 }
 
+struct Head {
+    std::string bytes;
+    FbxVersionSearch version;
+};
+
+// As much of the file as its version takes to show, read in the library's way: windows that grow until they
+// hold the header extension, up to the most that the library holds of a section.
+Head ReadHead(std::FILE* file) {
+    constexpr std::size_t kFirstWindow = 16 * 1024;
+    constexpr std::size_t kWindowGrowth = 8;
+    constexpr std::size_t kMaxSectionBytes = ZNT_FBX_MAX_SECTION_BYTES;
+    Head head;
+    std::array<char, kFirstWindow> chunk;
+    for (std::size_t window = kFirstWindow;; window = std::min(window * kWindowGrowth, kMaxSectionBytes)) {
+        std::size_t read = 0;
+        do {
+            read = std::fread(chunk.data(), 1, std::min(chunk.size(), window - head.bytes.size()), file);
+            head.bytes.append(chunk.data(), read);
+        } while (read != 0 && head.bytes.size() < window);
+        const bool whole = std::feof(file) != 0;
+        head.version = FindUnreadFbxVersion(head.bytes, whole);
+        if (!head.version.read_further || whole || std::ferror(file) || window == kMaxSectionBytes)
+            return head;
+    }
+}
+
 // What the start of a file that FBX failed to open shows from outside: the readers refuse a file of a version
 // past those they read, a binary file without the signature, which is what a file of another format shows,
 // and a text that doesn't begin as an ascii file does. The library says no more than that the step failed.
@@ -69,14 +95,15 @@ std::string DescribeFailedOpen(const ModelFile& model, const std::string& path,
     if (model.format != ModelFormat::kFbx) return {};
     const zntkit::platform::File file = zntkit::platform::OpenFile(read_file, "rb");
     if (!file) return {};
-    // Enough for the header extension of any file written as usual; whether it is text shows sooner.
-    char head[4096];
+    const Head head = ReadHead(file.get());
+    const std::string_view bytes = head.bytes;
     constexpr std::size_t kTextTestSize = 256;
-    const std::string_view bytes{head, std::fread(head, 1, sizeof head, file.get())};
     const std::string subject = "; " + (read_file == path ? std::string{"it"} : read_file);
-    if (const auto version = FindUnreadFbxVersion(bytes, std::feof(file.get()) != 0))
+    if (const auto version = head.version.unread)
         return subject + " is FBX of version " + FormatFbxVersion(*version) +
                ", which the library doesn't read";
+    // Its fields, or a version told in a form that the library may read otherwise, are what it refused.
+    if (HasFbxAsciiHeader(bytes)) return subject + " begins as FBX ascii, but the library doesn't read it";
     if (!IsBinary(bytes.substr(0, kTextTestSize))) return subject + " is text that doesn't read as FBX ascii";
     if (HasFbxBinarySignature(bytes)) return {};
     return subject + " is binary, but doesn't begin with the FBX signature";
