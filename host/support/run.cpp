@@ -120,12 +120,26 @@ PathFacts LearnAbout(const std::string& path) {
     return facts;
 }
 
-// Of the file that the library opens for the path, named where it isn't the path itself.
-std::optional<std::string> FindPathProblem(const std::string& path, const std::string& read_file) {
+bool IsMissing(const PathFacts& facts) {
+    const int error = facts.status_error;
+    return !facts.status && (error == 0 || error == ENOENT || error == ENOTDIR);
+}
+
+// Of the file that the library opens for the path, named where it isn't the path itself. A data folder
+// without any of the project files is named itself, as the one named last is no more missing than the others.
+std::optional<std::string> FindPathProblem(const std::string& path, const ModelFile& model,
+                                           const std::string& read_file) {
     const PathFacts facts = LearnAbout(read_file);
     std::optional<std::string> problem = DescribePathProblem(facts);
-    if (problem && facts.name_is_utf8 && read_file != path) return read_file + ": " + *problem;
-    return problem;
+    if (!problem || !facts.name_is_utf8 || read_file == path) return problem;
+    using zntkit::platform::kFbxProjectFileNames;
+    static_assert(kFbxProjectFileNames.size() == 2, "named as neither one nor the other");
+    if (const std::string folder = zntkit::platform::FindDataFolder(model);
+        !folder.empty() && IsMissing(facts)) {
+        return folder.substr(0, folder.size() - 1) + " holds neither " +
+               std::string{kFbxProjectFileNames[0]} + " nor " + std::string{kFbxProjectFileNames[1]};
+    }
+    return read_file + ": " + *problem;
 }
 
 // Where the loader writes the cache file: beside the model, with ".cache" in place of its extension.
@@ -155,7 +169,7 @@ public:
           read_file_{zntkit::platform::FindReadFile(model_)} {}
 
     ExitStatus Run() {
-        if (const auto problem = FindPathProblem(command_.model, read_file_))
+        if (const auto problem = FindPathProblem(command_.model, model_, read_file_))
             return Fail("can't load " + command_.model + ": " + *problem);
         const Plugin plugin;
         if (!plugin) return Fail(plugin.GetProblem());
@@ -231,11 +245,8 @@ private:
 
 std::optional<std::string> DescribePathProblem(const PathFacts& facts) {
     if (!facts.name_is_utf8) return "its name is not UTF-8";
-    if (!facts.status) {
-        const int error = facts.status_error;
-        if (error == 0 || error == ENOENT || error == ENOTDIR) return "no such file";
-        return std::generic_category().message(error);
-    }
+    if (IsMissing(facts)) return "no such file";
+    if (!facts.status) return std::generic_category().message(facts.status_error);
     if (facts.status->kind == FileKind::kFolder) return "it is a folder";
     if (facts.status->kind != FileKind::kRegular) return "it is not a regular file";
     if (!facts.readable) return "it is not readable";

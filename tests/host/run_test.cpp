@@ -145,7 +145,8 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
         {path("project"), "", kSuccess},
         {path("project.fbx"), "", kSuccess},
         {path("hollow.fbx"),
-         "can't load " + path("hollow.fbx") + ": " + path("hollow.fbd/Project.bin") + ": no such file",
+         "can't load " + path("hollow.fbx") + ": " + path("hollow.fbd") +
+             " holds neither Project.txt nor Project.bin",
          kFailed},
         {path("shelved.fbx"),
          "can't load " + path("shelved.fbx") + ": " + path("shelved.fbd/Project.txt") + ": it is a folder",
