@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "platform/file_name_key.h"
 #include "platform/file_system.h"
@@ -111,14 +113,34 @@ TEST_F(ProcessorTest, EarlierCopyServesUntilForceAsksForAFreshOne) {
     }
 }
 
+// Rewrites a file in place under its size and time. The system tells such an edit only by the time at which
+// the file's status last changed, which moves with the ticks of its clock, so the edit is made again until it
+// shows there.
+void EditUnderSizeAndTime(const std::string& path) {
+    const std::int64_t time = KFbxGetFileTime(path);
+    const std::optional<platform::FileIdentity> before = platform::GetIdentity(path);
+    do {
+        platform::File file = platform::OpenFile(path, "r+b");
+        ASSERT_TRUE(file);
+        std::string bytes(platform::GetSize(file.get()).value_or(0), 'z');
+        std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+        ASSERT_TRUE(platform::CloseChecked(std::move(file)));
+        KFbxSetFileTime(path, time);
+    } while (platform::GetIdentity(path) == before);
+}
+
 // Namesakes of one size and one time, as textures of one size exported in one second are. Without force too,
 // each reference reads its own source's bytes, whether the sources come in runs of their own, in objects of
 // their own within a run, to another copier over the same folder, after a copy was edited under its size
-// and time, or after another copier wrote its namesake's copy where the first copier's had been.
+// and time, or after another copier wrote its namesake's copy where the first copier's had been; and so it
+// does when the copy that a source was handed, or found, is removed, edited or replaced by a link between
+// two objects of a run.
 TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
     // Each step a run, a letter for each source that an object refers to and the objects apart by commas; a
     // run that starts with "+" is a new copier's and one that starts with "=" the first copier's again, "~"
     // edits every file in the output folder under its size and time, and ">" moves the output folder aside.
+    // Within a run, before an object, "-" removes out/tex.png, "~" edits it under its size and time, and "@"
+    // puts there a link to a user's file that holds b's bytes.
     struct Case {
         const char* what;
         std::vector<std::string_view> steps;
@@ -129,25 +151,37 @@ TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
         {"b, then a by a new copier", {"b", "+a"}},
         {"a, its copy edited, then b", {"a", "~", "b"}},
         {"a, the folder moved aside, b by a new copier, then a by the first", {"a", ">", "+b", "=a"}},
+        {"a, then b and a, a's copy removed between them", {"a", "b,-a"}},
+        {"a, then b and a, a's copy edited between them", {"a", "b,~a"}},
+        {"a, then b and a, a's copy replaced by a link between them", {"a", "b,@a"}},
+        {"a, then a twice, its copy removed between", {"a", "a,-a"}},
+        {"a, then a twice, its copy edited between", {"a", "a,~a"}},
+        {"a, then a twice, its copy replaced by a link between", {"a", "a,@a"}},
+        {"a twice, its new copy edited between", {"a,~a"}},
     };
     for (const bool force : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (force ? ", forced" : ""));
             const test::TempFolder scratch;
             const std::string out = scratch.Path("out");
+            const std::string copy = scratch.Path("out/tex.png");
             const auto source = [](char letter) { return std::string("in/") + letter + "/tex.png"; };
             for (const char letter : {'a', 'b'})
                 KFbxSetFileTime(scratch.Write(source(letter), std::string(4, letter)), 1'000'000);
+            const std::string user = scratch.Write("user/tex.png", "bbbb");
+            KFbxSetFileTime(user, 1'000'000);
+            const auto change = [&](char mark) {
+                if (mark == '~') return EditUnderSizeAndTime(copy);
+                platform::RemoveFile(copy);
+                std::error_code unsupported;
+                if (mark == '@') std::filesystem::create_symlink(user, copy, unsupported);
+            };
             KFbxProcessorXRefCopy* processor = copier;
             for (std::string_view step : c.steps) {
                 if (step == "~") {
                     for (const platform::FolderEntry& entry :
-                         platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
-                        const std::string copy = out + "/" + entry.name;
-                        const std::int64_t time = KFbxGetFileTime(copy);
-                        platform::WriteWholeFile(copy, "cccc");
-                        KFbxSetFileTime(copy, time);
-                    }
+                         platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{}))
+                        EditUnderSizeAndTime(out + "/" + entry.name);
                     continue;
                 }
                 if (step == ">") {
@@ -165,6 +199,8 @@ TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
                 processor->ForceCopy.Set(force);
                 ASSERT_TRUE(processor->BeginProcess());
                 for (std::string_view letters; !(letters = ascii::TakeToken(step, ",")).empty();) {
+                    for (; letters.find_first_of("-~@") == 0; letters.remove_prefix(1))
+                        change(letters.front());
                     KFbxBindingTable* object = KFbxBindingTable::CreateInScene(library, "");
                     KString joined;
                     for (const char letter : letters)
@@ -180,7 +216,53 @@ TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
                     }
                 }
             }
+            EXPECT_EQ(scratch.Read("user/tex.png"), "bbbb");
         }
+    }
+}
+
+// What is put at a new copy's name once the name is chosen and before the copy is written, a link to a
+// user's file above all, stays as it is, and the copy takes the next number; a file there that holds the
+// source's bytes is taken for its copy.
+TEST_F(ProcessorTest, WhatIsPutAtANewCopysNameBeforeTheWriteStaysAsItIs) {
+    struct Case {
+        const char* what;
+        char put;  // "l" a link to the user's file, "u" the user's bytes, "s" the source's
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a link to a user's file", 'l', "tex1.png"},
+        {"a user's file", 'u', "tex1.png"},
+        {"a file of the source's bytes", 's', "tex.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::TempFolder scratch;
+        const std::string source = scratch.Write("in/a/tex.png", "aaaa");
+        const std::string user = scratch.Write("user/tex.png", "user");
+        bool asked = false;
+        bool put = false;
+        copier->SetNewCopyHandler([&](const KString& destination) {
+            if (std::exchange(asked, true)) return;
+            std::error_code unsupported;
+            if (c.put == 'l')
+                std::filesystem::create_symlink(user, platform::NativePath(destination), unsupported);
+            put = c.put == 'l' ? !unsupported
+                               : platform::WriteWholeFile(destination, c.put == 'u' ? "user" : "aaaa");
+        });
+        copier->OutputDirectory.Set(scratch.Path("out"));
+        urls.Set(source);
+        ASSERT_TRUE(copier->BeginProcess());
+        copier->ProcessObject(*table);
+        copier->SetNewCopyHandler(nullptr);
+        if (!put) continue;  // the system makes no links here
+
+        EXPECT_EQ(urls.Get(), c.name);
+        EXPECT_EQ(scratch.Read("out/" + c.name), "aaaa");
+        EXPECT_EQ(scratch.Read("user/tex.png"), "user");
+        EXPECT_EQ(scratch.Read("out/tex.png"), c.put == 's' ? "aaaa" : "user");
+        EXPECT_EQ(platform::GetStatus(scratch.Path("out/tex.png"), platform::Links::kDoNotFollow)->kind,
+                  c.put == 'l' ? platform::FileKind::kLink : platform::FileKind::kRegular);
     }
 }
 
@@ -307,11 +389,13 @@ TEST_F(ProcessorTest, FilesOfOneNameFromDifferentFoldersGetNamesOfTheirOwn) {
 
 // Namesakes from five folders, each "tex.png" of its own bytes, copied in one run and then again in another
 // order: a source that hasn't changed finds the copy that it had, and a new or changed one takes the lowest
-// free number. So it is when all are of one size and time too, as textures exported in one second are.
+// free number. So it is when all are of one size and time too, as textures exported in one second are, and
+// when a namesake's name differs in ASCII case, which a system that tells case apart stores apart.
 TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesakes) {
     struct Case {
-        std::string first, second;  // a letter for each source, in the order of the references
-        std::string changed;        // the sources whose bytes change between the runs
+        // A letter for each source, in the order of the references; a capital names the source "TEX.png".
+        std::string first, second;
+        std::string changed;  // the sources whose bytes change between the runs
         std::vector<std::string> names;
         std::size_t files;
     };
@@ -324,6 +408,9 @@ TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesa
         {"abcde", "edcbaf", "", {"tex4.png", "tex3.png", "tex2.png", "tex1.png", "tex.png", "tex5.png"}, 6},
         {"ab", "ba", "a", {"tex1.png", "tex2.png"}, 3},
         {"ab", "ba", "b", {"tex2.png", "tex.png"}, 3},
+        {"Ca", "aC", "", {"tex1.png", "TEX.png"}, 2},
+        {"aC", "Ca", "", {"TEX1.png", "tex.png"}, 2},
+        {"CaB", "BaC", "", {"TEX2.png", "tex1.png", "TEX.png"}, 3},
     };
     for (const bool one_time : {false, true}) {
         for (const bool force : {true, false}) {
@@ -332,13 +419,16 @@ TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesa
                              (c.changed.empty() ? "" : ", changed " + c.changed) + (force ? ", forced" : "") +
                              (one_time ? ", of one time" : ""));
                 const test::TempFolder scratch;
-                const auto source = [](char letter) { return std::string("in/") + letter + "/tex.png"; };
+                const auto source = [](char letter) {
+                    const char folder = ascii::ToLower(letter);
+                    return std::string("in/") + folder + (folder == letter ? "/tex.png" : "/TEX.png");
+                };
                 const auto write = [&](char letter, const std::string& content) {
                     KFbxSetFileTime(scratch.Write(source(letter), content),
-                                    1'000'000 + (one_time ? 0 : letter - 'a'));
+                                    1'000'000 + (one_time ? 0 : ascii::ToLower(letter) - 'a'));
                 };
-                for (char letter = 'a'; letter <= 'f'; ++letter)
-                    write(letter, std::string(4, letter));
+                for (const char letter : c.first + c.second)
+                    write(letter, std::string(4, ascii::ToLower(letter)));
                 copier->OutputDirectory.Set(scratch.Path("out"));
                 copier->ForceCopy.Set(force);
                 const auto run = [&](const std::string& order) {
@@ -354,12 +444,18 @@ TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesa
                     write(letter, std::string(5, ascii::ToUpper(letter)));
                 run(c.second);
 
-                std::vector<std::string> names;
+                // Names compare as the system compares them.
+                std::vector<std::string> keys, names;
                 const KString value = urls.Get();
                 std::string_view rest = value;
-                for (std::string_view url; !(url = ascii::TakeToken(rest, "|")).empty();)
+                for (std::string_view url; !(url = ascii::TakeToken(rest, "|")).empty();) {
                     names.emplace_back(url);
-                EXPECT_EQ(names, c.names);
+                    keys.push_back(platform::FileNameKey(url));
+                }
+                std::vector<std::string> expected_keys;
+                for (const std::string& name : c.names)
+                    expected_keys.push_back(platform::FileNameKey(name));
+                EXPECT_EQ(keys, expected_keys);
                 for (std::size_t i = 0; i < c.names.size() && i < names.size(); ++i)
                     EXPECT_EQ(scratch.Read("out/" + names[i]), scratch.Read(source(c.second[i]))) << names[i];
                 EXPECT_EQ(platform::ListFolder(scratch.Path("out"))
@@ -374,9 +470,9 @@ TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesa
 // Sources from two folders whose names the file system may take for one: where it does, as on Windows, the
 // second takes a number; where it doesn't, each keeps its name. Either way each reference reads its own
 // source's bytes, from a file of its own, even when both are of one size and time, under a name that is no
-// device's and that the system stores with its source's extension.
+// device's and that the system stores with its source's extension, the first source's name too.
 TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
-    const std::pair<const char*, const char*> cases[] = {
+    std::vector<std::pair<const char*, const char*>> cases = {
         {"a/tex.png", "b/TEX.png"},                              // Windows folds case
         {"a/\xC3\xA9t\xC3\xA9.png", "b/\xC3\x89T\xC3\x89.png"},  // été, ÉTÉ
         {"a/tex.png", "b/tex.png."},                             // and stores this as tex.png
@@ -384,6 +480,15 @@ TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
         {"a/LPT.png", "b/LPT.png"},                              // LPT1 is a printer port's name
         {"a/COM.png", "b/com.png"},                              // and COM1 a serial port's
     };
+    // Windows holds no file of a device's name, but another system may hand one over.
+    if (platform::LeadingSeparatorIsRoot()) {
+        cases.insert(cases.end(),
+                     {
+                         {"a/LPT\xC2\xB9.png", "b/LPT\xC2\xB9.png"},  // LPT¹, a printer port's too
+                         {"a/com1.png", "b/COM1.PNG"},
+                         {"a/nul", "b/NUL"},
+                     });
+    }
     // The name under which the folder lists the file that the name leads to.
     const auto stored = [](const std::string& folder, std::string_view name) {
         for (const platform::FolderEntry& entry :
@@ -427,6 +532,19 @@ TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
             }
         }
     }
+}
+
+// No number before the extension makes a name plain whose stem is a device's, so such a name is numbered as
+// any other, where a system holds it.
+TEST_F(ProcessorTest, NameThatNoNumberMakesPlainIsNumberedAsAnyOther) {
+    if (!platform::LeadingSeparatorIsRoot()) GTEST_SKIP() << "Windows holds no such file";
+    const std::string first = folder.Write("in/a/aux.diffuse.png", "aaaa");
+    const std::string second = folder.Write("in/b/aux.diffuse.png", "bbbb");
+    urls.Set(first + "|" + second);
+    ASSERT_TRUE(copier->BeginProcess());
+    copier->ProcessObject(*table);
+    EXPECT_EQ(urls.Get(), "aux.diffuse.png|aux.diffuse1.png");
+    EXPECT_EQ(folder.Read("out/aux.diffuse.png") + folder.Read("out/aux.diffuse1.png"), "aaaabbbb");
 }
 
 // Sources in folders whose names differ in the dots and spaces that end them, which the names' keys leave out
