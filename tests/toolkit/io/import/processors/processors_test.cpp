@@ -591,27 +591,52 @@ TEST_F(ProcessorTest, SourcesInFoldersThatTheSystemTellsApartReadTheirOwnBytes) 
     }
 }
 
-// Random runs over namesakes of one size and a few times: the order changes, the references are split among
-// objects, sources are edited or touched, copies deleted or edited and strangers' files put among them
-// between runs, with and without ForceCopy, by one copier or, now and then, a new one. Size and time tell
-// every change of a source and every change of a file that a copier wrote, as the copier takes them to, so
-// each reference reads its own source's bytes, under a plain name of its source's extension. No file that lay
-// in the folder before a run changes in it.
+// Every entry below a folder, by its path from there, with its kind and what it holds: a file's bytes, a
+// link's target.
+std::map<std::string, std::string> EntriesBelow(const std::string& folder) {
+    std::map<std::string, std::string> entries;
+    std::error_code failed;
+    for (std::filesystem::recursive_directory_iterator entry(folder, failed), end; entry != end;
+         entry.increment(failed)) {
+        const std::string name = entry->path().lexically_relative(folder).generic_string();
+        if (entry->is_symlink()) {
+            entries[name] = "link to " + std::filesystem::read_symlink(entry->path()).generic_string();
+        } else if (entry->is_directory()) {
+            entries[name] = "folder";
+        } else {
+            entries[name] = "file of " + platform::ReadWholeFile(entry->path().string()).value_or("?");
+        }
+    }
+    EXPECT_FALSE(failed) << folder;
+    return entries;
+}
+
+// Random sequences of runs over namesakes of one size and a few times, some of a name in another ASCII case:
+// the order changes, the references are split among objects, sources are edited or touched, copies removed,
+// edited, made read-only or replaced by links to a user's file or a source, strangers' files put among them
+// and the output folder moved aside, between runs and between the objects of a run, with and without
+// ForceCopy and CopyFileTimes, by one copier or, now and then, a new one. Size and time tell every change of
+// a source, and with the time of the last change of status every change of a file that a copier wrote, as the
+// copier takes them to. After each object each of its references reads its own source's bytes, under a plain
+// name of its source's extension, and every entry below the scratch folder is as it was before, but for new
+// files of the output folder; a run again over what a run without changes between its objects left adds none.
 TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
-    constexpr int kSequences = 60;
-    constexpr int kRunsPerSequence = 8;
+    // Fewer on Windows, where each look at a file costs several times as much.
+    const int sequences = platform::LeadingSeparatorIsRoot() ? 30 : 10;
+    constexpr int kRunsPerSequence = 10;
     constexpr std::size_t kMostReferences = 5;
     constexpr std::int64_t kTimes[] = {1'000'000, 1'000'001};
     // Earlier than any source's, so that a copy changed at it can't have the size and time that it had.
     constexpr std::int64_t kChangedCopyTime = 999'999;
+    const std::string kStems[] = {"tex", "TEX", "COM"};
     struct Source {
-        std::string stem;  // of "tex.png" or "COM.png"
+        std::string stem;
         std::string path;
         std::string bytes;
         std::int64_t time = 0;
         std::map<std::pair<std::size_t, std::int64_t>, std::string> had;  // bytes by size and time
     };
-    std::mt19937 random(47);
+    std::mt19937 random(56);
     const auto below = [&](std::size_t count) {
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
@@ -627,15 +652,17 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
     std::vector<KFbxBindingTable*> objects;
     for (std::size_t count = 0; count < kMostReferences; ++count)
         objects.push_back(KFbxBindingTable::CreateInScene(library, ""));
-    for (int sequence = 0; sequence < kSequences; ++sequence) {
+    for (int sequence = 0; sequence < sequences; ++sequence) {
         const test::TempFolder scratch;
         const std::string out = scratch.Path("out");
         std::vector<Source> sources;
         for (char letter = 'a'; letter < 'e'; ++letter) {
-            const std::string stem = below(3) == 0 ? "COM" : "tex";
+            const std::string& stem = kStems[below(3)];
             sources.push_back(
                 {stem, scratch.Path(std::string("in/") + letter + "/" + stem + ".png"), "", 0, {}});
         }
+        const std::string users[] = {scratch.Write("user/0.png", any_bytes()),
+                                     scratch.Write("user/1.png", any_bytes())};
         // Takes the first time from the one given on at which the source never had other bytes.
         const auto write = [&](Source& source, std::string bytes, std::int64_t time) {
             for (;; ++time) {
@@ -658,97 +685,153 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
         const auto changed_file_time = [&](const std::string& name) {
             return copied.count(key(name)) != 0 ? kChangedCopyTime : kTimes[below(2)];
         };
-        for (int run = 0; run < kRunsPerSequence; ++run) {
-            SCOPED_TRACE("sequence " + std::to_string(sequence) + ", run " + std::to_string(run));
-            for (std::size_t change = below(4); change > 0; --change) {
-                Source& source = sources[below(sources.size())];
-                const std::vector<platform::FolderEntry> files =
-                    platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{});
-                switch (below(5)) {
-                    case 0: {  // an edit
-                        std::string bytes = any_bytes();
-                        while (bytes == source.bytes)
-                            bytes = any_bytes();
-                        write(source, std::move(bytes), kTimes[below(2)]);
-                        break;
+        int moved_aside = 0;
+        const auto change = [&] {
+            Source& source = sources[below(sources.size())];
+            std::vector<std::string> files, regular_files;
+            for (const platform::FolderEntry& entry :
+                 platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
+                files.push_back(out + "/" + entry.name);
+                if (entry.kind == platform::FileKind::kRegular) regular_files.push_back(files.back());
+            }
+            const auto any_of = [&](const std::vector<std::string>& paths) {
+                return paths.empty() ? std::string() : paths[below(paths.size())];
+            };
+            const std::string file = any_of(files);
+            const std::string regular_file = any_of(regular_files);
+            std::error_code unsupported;
+            if (!regular_file.empty()) {
+                std::filesystem::permissions(regular_file, std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::add, unsupported);
+            }
+            switch (below(10)) {
+                case 0: {  // an edit
+                    std::string bytes = any_bytes();
+                    while (bytes == source.bytes)
+                        bytes = any_bytes();
+                    write(source, std::move(bytes), kTimes[below(2)]);
+                    break;
+                }
+                case 1:  // touched
+                    write(source, source.bytes, source.time == kTimes[0] ? kTimes[1] : kTimes[0]);
+                    break;
+                case 2:
+                    if (!file.empty()) platform::RemoveFile(file);
+                    break;
+                case 3:
+                    if (!regular_file.empty()) {
+                        platform::WriteWholeFile(regular_file, any_bytes());
+                        KFbxSetFileTime(regular_file,
+                                        changed_file_time(KFbxExtractFileName(regular_file).CStr()));
                     }
-                    case 1:  // touched
-                        write(source, source.bytes, source.time == kTimes[0] ? kTimes[1] : kTimes[0]);
-                        break;
-                    case 2:
-                        if (!files.empty()) platform::RemoveFile(out + "/" + files[below(files.size())].name);
-                        break;
-                    case 3:
-                        if (!files.empty()) {
-                            const std::string& name = files[below(files.size())].name;
-                            platform::WriteWholeFile(out + "/" + name, any_bytes());
-                            KFbxSetFileTime(out + "/" + name, changed_file_time(name));
-                        }
-                        break;
-                    default: {  // a stranger's file at a name or a numbered form of it
-                        platform::MakeFolder(out);
-                        const std::size_t number = below(3);
-                        const std::string name =
-                            source.stem +
-                            (number == 0 ? "" : std::to_string(number + (source.stem == "COM" ? 9 : 0))) +
-                            ".png";
-                        if (!platform::GetStatus(out + "/" + name)) {
-                            platform::WriteWholeFile(out + "/" + name, any_bytes());
-                            KFbxSetFileTime(out + "/" + name, changed_file_time(name));
-                        }
+                    break;
+                case 4:
+                    if (!regular_file.empty()) EditUnderSizeAndTime(regular_file);
+                    break;
+                case 5:
+                    if (!regular_file.empty()) {
+                        std::filesystem::permissions(regular_file,
+                                                     std::filesystem::perms::owner_write |
+                                                         std::filesystem::perms::group_write |
+                                                         std::filesystem::perms::others_write,
+                                                     std::filesystem::perm_options::remove, unsupported);
+                    }
+                    break;
+                case 6:  // a link to a user's file or to a source
+                    if (!file.empty() && platform::RemoveFile(file)) {
+                        const std::string& target = below(2) == 0 ? users[below(2)] : source.path;
+                        std::filesystem::create_symlink(target, file, unsupported);
+                    }
+                    break;
+                case 7: platform::Rename(out, scratch.Path("aside" + std::to_string(moved_aside++))); break;
+                default: {  // a stranger's file at a name or a numbered form of it, in any case
+                    platform::MakeFolder(out);
+                    const std::string& stem = kStems[below(3)];
+                    const std::size_t number = below(3);
+                    const std::string name =
+                        stem + (number == 0 ? "" : std::to_string(number + (stem == "COM" ? 9 : 0))) + ".png";
+                    if (!platform::GetStatus(out + "/" + name, platform::Links::kDoNotFollow)) {
+                        platform::WriteWholeFile(out + "/" + name, any_bytes());
+                        KFbxSetFileTime(out + "/" + name, changed_file_time(name));
                     }
                 }
             }
-
-            std::map<std::string, std::string> before;
-            for (const platform::FolderEntry& entry :
-                 platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{}))
-                before[entry.name] = scratch.Read("out/" + entry.name);
-            std::vector<std::size_t> order;
-            for (std::size_t count = 1 + below(kMostReferences); count > 0; --count)
-                order.push_back(below(sources.size()));
-            // The references of each object, from its first in the order.
-            std::vector<std::size_t> starts{0};
-            for (std::size_t i = 1; i < order.size(); ++i) {
-                if (below(3) == 0) starts.push_back(i);
+        };
+        // Each reference reads its own source's bytes, and nothing changed but for new files in the output;
+        // answers the entries now.
+        const auto expect_sound = [&](std::size_t object, const std::vector<std::size_t>& references,
+                                      const std::map<std::string, std::string>& before) {
+            const KString value = objects[object]->DescAbsoluteURL.Get();
+            std::string_view rest = value;
+            for (const std::size_t index : references) {
+                const std::string name(ascii::TakeToken(rest, "|"));
+                EXPECT_TRUE(IsPlainFileName(name)) << name;
+                EXPECT_TRUE(KFbxHasExtension(platform::StoredFileName(name), "png")) << name;
+                EXPECT_EQ(scratch.Read("out/" + name), sources[index].bytes) << name;
             }
-            starts.push_back(order.size());
-            if (below(4) == 0) copier = Make<KFbxProcessorXRefCopy>();
-            copier->OutputDirectory.Set(out);
-            const bool force = below(2) == 0;
-            copier->ForceCopy.Set(force);
-            ASSERT_TRUE(copier->BeginProcess());
-            for (std::size_t object = 0; object + 1 < starts.size(); ++object) {
+            const std::map<std::string, std::string> after = EntriesBelow(scratch.Path());
+            for (const auto& [path, entry] : before) {
+                const auto now = after.find(path);
+                EXPECT_EQ(now == after.end() ? "nothing" : now->second, entry) << path;
+            }
+            for (const auto& [path, entry] : after) {
+                if (before.count(path) != 0) continue;
+                const bool new_copy = path.starts_with("out/") && path.find('/', 4) == std::string::npos &&
+                                      entry.starts_with("file of ");
+                EXPECT_TRUE(path == "out" || new_copy) << path << ": " << entry;
+                if (new_copy) copied.insert(key(path.substr(4)));
+            }
+            return after;
+        };
+        for (int run = 0; run < kRunsPerSequence; ++run) {
+            SCOPED_TRACE("sequence " + std::to_string(sequence) + ", run " + std::to_string(run));
+            for (std::size_t count = below(4); count > 0; --count)
+                change();
+            // The references of each object.
+            std::vector<std::vector<std::size_t>> references(1);
+            for (std::size_t count = 1 + below(kMostReferences); count > 0; --count) {
+                if (!references.back().empty() && below(3) == 0) references.emplace_back();
+                references.back().push_back(below(sources.size()));
+            }
+            std::vector<std::string> urls;
+            for (const std::vector<std::size_t>& object : references) {
                 KString joined;
-                for (std::size_t i = starts[object]; i < starts[object + 1]; ++i) {
-                    const std::string& path = sources[order[i]].path;
+                for (const std::size_t index : object) {
+                    const std::string& path = sources[index].path;
                     std::string spelled = path;
                     const std::string other =
                         below(2) == 0 ? path + "." : path.substr(0, path.size() - 3) + "PNG";
                     if (platform::FileNameKey(other) == platform::FileNameKey(path)) spelled = other;
                     joined += (joined.IsEmpty() ? "" : "|") + spelled;
                 }
-                objects[object]->DescAbsoluteURL.Set(joined);
-                copier->ProcessObject(*objects[object]);
+                urls.emplace_back(joined.View());
             }
-
-            for (std::size_t object = 0; object + 1 < starts.size(); ++object) {
-                const KString value = objects[object]->DescAbsoluteURL.Get();
-                std::string_view rest = value;
-                for (std::size_t i = starts[object]; i < starts[object + 1]; ++i) {
-                    const std::string name(ascii::TakeToken(rest, "|"));
-                    EXPECT_TRUE(IsPlainFileName(name)) << name;
-                    EXPECT_TRUE(KFbxHasExtension(platform::StoredFileName(name), "png")) << name;
-                    EXPECT_EQ(scratch.Read("out/" + name), sources[order[i]].bytes) << name;
+            if (below(4) == 0) copier = Make<KFbxProcessorXRefCopy>();
+            copier->OutputDirectory.Set(out);
+            copier->ForceCopy.Set(below(2) == 0);
+            copier->CopyFileTimes.Set(below(2) == 0);
+            const bool changes_between = below(3) == 0;
+            const auto process = [&](bool with_changes) {
+                std::map<std::string, std::string> before = EntriesBelow(scratch.Path());
+                ASSERT_TRUE(copier->BeginProcess());
+                for (std::size_t object = 0; object < references.size(); ++object) {
+                    if (with_changes && object > 0) {
+                        change();
+                        before = EntriesBelow(scratch.Path());
+                    }
+                    objects[object]->DescAbsoluteURL.Set(urls[object]);
+                    copier->ProcessObject(*objects[object]);
+                    before = expect_sound(object, references[object], before);
                 }
-            }
-            for (const auto& [file, bytes] : before)
-                EXPECT_EQ(scratch.Read("out/" + file), bytes) << file;
-            for (const platform::FolderEntry& entry :
-                 platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
-                if (before.count(entry.name) == 0) copied.insert(key(entry.name));
-            }
+            };
+            process(changes_between);
+            if (changes_between) continue;
+            const std::map<std::string, std::string> left = EntriesBelow(scratch.Path());
+            process(false);
+            EXPECT_EQ(EntriesBelow(scratch.Path()), left) << "run again";
         }
+        for (const auto& [path, entry] : EntriesBelow(scratch.Path()))
+            platform::AllowRemoval(scratch.Path(path));
     }
 }
 
