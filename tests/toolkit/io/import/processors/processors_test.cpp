@@ -537,7 +537,7 @@ TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
 // No number before the extension makes a name plain whose stem is a device's, so such a name is numbered as
 // any other, where a system holds it.
 TEST_F(ProcessorTest, NameThatNoNumberMakesPlainIsNumberedAsAnyOther) {
-    if (!platform::LeadingSeparatorIsRoot()) GTEST_SKIP() << "Windows holds no such file";
+    if (!platform::LeadingSeparatorIsRoot()) return;  // Windows holds no file of such a name.
     const std::string first = folder.Write("in/a/aux.diffuse.png", "aaaa");
     const std::string second = folder.Write("in/b/aux.diffuse.png", "bbbb");
     urls.Set(first + "|" + second);
