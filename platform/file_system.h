@@ -26,6 +26,7 @@ struct FileStatus {
     FileKind kind = FileKind::kOther;
     std::uint64_t size = 0;
     std::int64_t modified = 0;  // seconds since 1970-01-01 UTC
+    bool operator==(const FileStatus&) const = default;
 };
 
 std::optional<FileStatus> GetStatus(std::string_view path, Links links = Links::kFollow);

@@ -16,9 +16,14 @@ struct LocalFreer {
 };
 using LocalMemory = std::unique_ptr<void, LocalFreer>;
 
-// The form of a path that may be longer than MAX_PATH.
+// The form of a path that may be longer than MAX_PATH; none for a device's path, refused as access denied.
 std::optional<WideText> LongPath(std::string_view path) {
-    const WideText wide = ToWide(path);
+    const std::optional<WideText> file_path = ToWideFilePath(path);
+    if (!file_path) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+    const WideText& wide = *file_path;
     WideText full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
     const DWORD length =
         GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);

@@ -14,10 +14,14 @@ namespace {
 
 constexpr int kPrivateFolderAttempts = 100;
 
+// Merely opening some devices acts on them, so a path is looked at before anything is opened, as on POSIX;
+// what was opened is looked at again where only a file will do.
 Handle OpenHandle(std::string_view path, DWORD access, DWORD disposition, DWORD flags) {
+    const std::optional<WideText> wide = ToWideFilePath(path);
+    if (!wide) return nullptr;
     const HANDLE handle =
-        CreateFileW(ToWide(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, disposition, flags, nullptr);
+        CreateFileW(wide->c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    disposition, flags, nullptr);
     return Handle{Succeeded(handle != INVALID_HANDLE_VALUE) ? handle : nullptr};
 }
 
@@ -164,9 +168,10 @@ bool Commit(std::FILE* file) {
 }
 
 std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {
-    if (!IsFolder(path)) return std::nullopt;
+    const std::optional<WideText> wide = ToWideFilePath(path);
+    if (!wide || !IsFolder(path)) return std::nullopt;
     WIN32_FIND_DATAW found;
-    const HANDLE first = FindFirstFileW((ToWide(path) + L"\\*").c_str(), &found);
+    const HANDLE first = FindFirstFileW((*wide + L"\\*").c_str(), &found);
     if (!Succeeded(first != INVALID_HANDLE_VALUE)) return std::nullopt;
     const std::unique_ptr<void, SearchCloser> search{first};
 
@@ -179,7 +184,8 @@ std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {
 }
 
 bool MakeFolder(std::string_view path) {
-    return Succeeded(CreateDirectoryW(ToWide(path).c_str(), nullptr));
+    const std::optional<WideText> wide = ToWideFilePath(path);
+    return wide && Succeeded(CreateDirectoryW(wide->c_str(), nullptr));
 }
 
 std::optional<std::string> MakePrivateFolder(std::string_view parent, std::string_view prefix) {
@@ -198,24 +204,30 @@ std::optional<std::string> MakePrivateFolder(std::string_view parent, std::strin
 }
 
 void AllowRemoval(std::string_view path) {
-    SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (const std::optional<WideText> wide = ToWideFilePath(path))
+        SetFileAttributesW(wide->c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 bool RemoveFile(std::string_view path) {
-    const WideText wide = ToWide(path);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    const std::optional<WideText> wide = ToWideFilePath(path);
+    if (!wide) return false;
+    const DWORD attributes = GetFileAttributesW(wide->c_str());
     if (!Succeeded(attributes != INVALID_FILE_ATTRIBUTES)) return false;
     // A link to a folder is itself a folder.
     const bool folder_link = KindOf(attributes) == FileKind::kLink && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-    return Succeeded(folder_link ? RemoveDirectoryW(wide.c_str()) : DeleteFileW(wide.c_str()));
+    return Succeeded(folder_link ? RemoveDirectoryW(wide->c_str()) : DeleteFileW(wide->c_str()));
 }
 
 bool RemoveEmptyFolder(std::string_view path) {
-    return Succeeded(RemoveDirectoryW(ToWide(path).c_str()));
+    const std::optional<WideText> wide = ToWideFilePath(path);
+    return wide && Succeeded(RemoveDirectoryW(wide->c_str()));
 }
 
 bool Rename(std::string_view from, std::string_view to) {
-    return Succeeded(MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_REPLACE_EXISTING));
+    const std::optional<WideText> wide_from = ToWideFilePath(from);
+    const std::optional<WideText> wide_to = ToWideFilePath(to);
+    return wide_from && wide_to &&
+           Succeeded(MoveFileExW(wide_from->c_str(), wide_to->c_str(), MOVEFILE_REPLACE_EXISTING));
 }
 
 std::string CurrentFolder() {

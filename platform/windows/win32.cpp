@@ -1,13 +1,78 @@
 #include "platform/windows/win32.h"
 
+#include <algorithm>
 #include <cerrno>
 
+#include "platform/file_name_key.h"
 #include "platform/unicode.h"
 
 namespace zntkit::platform {
 namespace {
 
 using Utf16Text = std::basic_string<char16_t, std::char_traits<char16_t>, BlockAllocator<char16_t>>;
+
+constexpr std::string_view kSeparators = "/\\";
+
+bool IsSeparator(char c) {
+    return c == '/' || c == '\\';
+}
+
+bool EqualsNoCase(std::string_view text, std::string_view lower) {
+    const auto to_lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return text.size() == lower.size() && std::equal(text.begin(), text.end(), lower.begin(),
+                                                     [&](char a, char b) { return to_lower(a) == b; });
+}
+
+// Cuts the text up to the next separator off the path.
+std::string_view TakeComponent(std::string_view& path) {
+    const std::size_t end = std::min(path.find_first_of(kSeparators), path.size());
+    const std::string_view component = path.substr(0, end);
+    path.remove_prefix(std::min(end + 1, path.size()));
+    return component;
+}
+
+// Colons part a drive and streams from a name, as in "C:NUL" and "x:CON", and none of the parts may be a
+// device's name.
+bool NamesDevice(std::string_view component) {
+    for (std::size_t start = 0; start <= component.size();) {
+        const std::size_t colon = std::min(component.find(':', start), component.size());
+        if (IsDeviceName(component.substr(start, colon - start))) return true;
+        start = colon + 1;
+    }
+    return false;
+}
+
+// Given what follows the two separators of "\\server\share\...": the shares "pipe" and "mailslot" of any
+// server, this one too, lead to its named pipes and mailslots.
+bool IsShareOfDevices(std::string_view rest) {
+    TakeComponent(rest);
+    std::string_view share = TakeComponent(rest);
+    share = share.substr(0, share.find_last_not_of(". ") + 1);
+    return EqualsNoCase(share, "pipe") || EqualsNoCase(share, "mailslot");
+}
+
+// Of the system's namespace of devices, only a drive's folders and files and a share's are no devices: "C:\"
+// and what lies below it, "UNC\server\share\".
+bool IsDeviceInNamespace(std::string_view rest) {
+    const bool drive = rest.size() >= 3 && rest[1] == ':' && IsSeparator(rest[2]) &&
+                       ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'));
+    if (drive) return false;
+    const bool share = rest.size() > 4 && EqualsNoCase(rest.substr(0, 3), "unc") && IsSeparator(rest[3]);
+    return !share || IsShareOfDevices(rest.substr(4));
+}
+
+// "\\.\", "\\?\" and "\??\" lead into the namespace of devices.
+bool IsDevicePath(std::string_view path) {
+    for (std::string_view rest = path; !rest.empty();) {
+        if (NamesDevice(TakeComponent(rest))) return true;
+    }
+    const bool two_separators = path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+    const bool into_namespace =
+        path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[3]) &&
+        ((IsSeparator(path[1]) && (path[2] == '.' || path[2] == '?')) || (path[1] == '?' && path[2] == '?'));
+    if (into_namespace) return IsDeviceInNamespace(path.substr(4));
+    return two_separators && IsShareOfDevices(path.substr(2));
+}
 
 int ErrnoOf(DWORD error) {
     switch (error) {
@@ -36,6 +101,12 @@ WideText ToWide(std::string_view utf8) {
     Utf16Text units(utf8.size(), u'\0');
     units.resize(ToUtf16(utf8, units));
     return {units.begin(), units.end()};
+}
+
+std::optional<WideText> ToWideFilePath(std::string_view path) {
+    if (!IsDevicePath(path)) return ToWide(path);
+    errno = EACCES;
+    return std::nullopt;
 }
 
 std::string FromWide(std::wstring_view wide) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,13 @@ using WideText = std::basic_string<wchar_t, std::char_traits<wchar_t>, BlockAllo
 
 WideText ToWide(std::string_view utf8);
 std::string FromWide(std::wstring_view wide);
+
+// The wide form of a path for the system's file calls; none, with errno at EACCES, where the system would
+// take it for a device, since merely opening some devices acts on them and the server of a named pipe sees
+// whoever opens it as a client. That is a path with a device's name as any component, one into the system's
+// namespace of devices that leads to no drive's or share's file, and one to a server's named pipes or
+// mailslots.
+std::optional<WideText> ToWideFilePath(std::string_view path);
 
 // Passes a system call's result through, translating the reason of a failure into errno.
 bool Succeeded(BOOL result);

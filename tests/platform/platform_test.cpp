@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <string>
+
 #include "platform/file_name_key.h"
 #include "platform/file_system.h"
 #include "platform/model_file.h"
@@ -118,6 +124,90 @@ TEST(FileSystem, OpensRegularFilesOnly) {
     EXPECT_FALSE(OpenFile(folder.Path(), "rb"));
     EXPECT_FALSE(OpenFile(LeadingSeparatorIsRoot() ? "/dev/zero" : "NUL", "rb"));
 }
+
+#ifdef _WIN32
+std::wstring Wide(const std::string& utf8) {
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                                    static_cast<int>(wide.size())));
+    return wide;
+}
+
+// Merely opening some devices acts on them, and the server of a named pipe sees whoever opens it as a client:
+// a path that Windows takes for a device opens nothing, in any of the spellings that the system takes, even
+// where the system here holds a file of that name.
+TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
+    const test::TempFolder folder;
+    const std::string pipe = "znt-unreached-" + std::to_string(GetCurrentProcessId());
+    const std::wstring pipe_path = L"\\\\.\\pipe\\" + std::wstring(pipe.begin(), pipe.end());
+    const HANDLE server = CreateNamedPipeW(pipe_path.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                           PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    OVERLAPPED connection{};
+    connection.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_FALSE(ConnectNamedPipe(server, &connection));
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_PENDING));
+    // Windows 10 and 11 take LPT¹ for a printer port, but a system that doesn't may hold a file of that name:
+    // one renamed to it, since a rename opens no device where the system does take it for one.
+    const std::string port = folder.Path("LPT\xC2\xB9.png");
+    MoveFileExW(Wide(folder.Write("port", "x")).c_str(), Wide(port).c_str(), 0);
+
+    const std::string paths[] = {
+        "COM1",
+        "NUL",
+        "CONIN$",
+        "CONOUT$",
+        R"(\\.\pipe\)" + pipe,
+        port,
+        "nul.txt",
+        "Con .png",
+        "coM1:",
+        "NUL. .",
+        "aux:stream",
+        "C:prn",
+        folder.Path("nul"),
+        folder.Path("com1.tar.gz"),
+        folder.Path("lpt\xC2\xB2"),
+        R"(\\?\CONOUT$)",
+        R"(\\.\COM1)",
+        R"(\\?\pipe\)" + pipe,
+        "//./pipe/" + pipe,
+        R"(\??\pipe\)" + pipe,
+        R"(\\?\UNC\localhost\pipe\)" + pipe,
+        R"(\\localhost\PIPE\)" + pipe,
+        R"(\\.\GLOBALROOT\Device\Null)",
+        R"(\\.\C:)",
+    };
+    for (const std::string& path : paths) {
+        EXPECT_FALSE(OpenFile(path, "rb")) << path;
+        EXPECT_FALSE(GetStatus(path)) << path;
+        EXPECT_FALSE(GetStatus(path, Links::kDoNotFollow)) << path;
+        EXPECT_FALSE(GetIdentity(path)) << path;
+    }
+    EXPECT_FALSE(OpenFile(folder.Path("com2.png"), "wbx"));
+    EXPECT_FALSE(OpenFile(folder.Path("lpt\xC2\xB3"), "wbx"));
+    EXPECT_EQ(ListFolder(folder.Path())->size(), 1u);
+
+    DWORD transferred = 0;
+    EXPECT_FALSE(GetOverlappedResult(server, &connection, &transferred, FALSE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_IO_INCOMPLETE)) << "a client reached the pipe";
+    CancelIo(server);
+    CloseHandle(connection.hEvent);
+    CloseHandle(server);
+}
+
+// Files whose names only begin as a device's, and the long forms of a drive's paths, open as any other.
+TEST(FileSystem, OpensFilesThatOnlyLookLikeDevices) {
+    const test::TempFolder folder;
+    for (const char* name :
+         {"COM10.png", "console.png", "LPT.png", "nul1", "pipe", "CONIN$1", "com\xC2\xB9\xC2\xB9"}) {
+        const std::string path = folder.Write(name, "x");
+        EXPECT_TRUE(OpenFile(path, "rb")) << name;
+        EXPECT_TRUE(GetIdentity(R"(\\?\)" + path)) << name;
+    }
+    EXPECT_TRUE(IsFolder(R"(\\.\)" + folder.Path()));
+}
+#endif
 
 // Two spellings have one key exactly when the file system opens the file of the one by the other.
 TEST(FileSystem, NameKeysAreEqualExactlyWhereTheSystemTakesTheNamesForOne) {

@@ -63,6 +63,23 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return pattern.find_first_not_of('*', p) == std::string_view::npos;
 }
 
+// The destination is opened only once the source is, so that a source that can't be read leaves no file.
+NewFileCopy CopyOpened(TextView destination, TextView source, std::string_view mode, platform::Links links) {
+    const HookPtr<void> buffer(KMallocHook(kCopyBufferSize));
+    const platform::File in = platform::OpenFile(source, "rb");
+    if (!buffer || !in) return NewFileCopy::kNotCreated;
+    platform::File out = platform::OpenFile(destination, mode, links);
+    if (!out) return NewFileCopy::kNotCreated;
+
+    bool copied = false;
+    while (const std::size_t count = std::fread(buffer.get(), 1, kCopyBufferSize, in.get())) {
+        if (std::fwrite(buffer.get(), 1, count, out.get()) != count) return NewFileCopy::kIncomplete;
+        copied = true;
+    }
+    const bool complete = platform::CloseChecked(std::move(out)) && copied && !std::ferror(in.get());
+    return complete ? NewFileCopy::kCopied : NewFileCopy::kIncomplete;
+}
+
 }  // namespace
 
 bool KFbxFileExists(TextView path) {
@@ -88,19 +105,12 @@ bool KFbxSetFileTime(TextView path, std::int64_t seconds) {
 }
 
 bool KFbxCopyFile(TextView destination, TextView source) {
-    if (platform::IsSameFile(destination, source)) return false;
-    const HookPtr<void> buffer(KMallocHook(kCopyBufferSize));
-    const platform::File in = platform::OpenFile(source, "rb");
-    if (!buffer || !in) return false;
-    platform::File out = platform::OpenFile(destination, "wb");
-    if (!out) return false;
+    return !platform::IsSameFile(destination, source) &&
+           CopyOpened(destination, source, "wb", platform::Links::kFollow) == NewFileCopy::kCopied;
+}
 
-    bool copied = false;
-    while (const std::size_t count = std::fread(buffer.get(), 1, kCopyBufferSize, in.get())) {
-        if (std::fwrite(buffer.get(), 1, count, out.get()) != count) return false;
-        copied = true;
-    }
-    return platform::CloseChecked(std::move(out)) && copied && !std::ferror(in.get());
+NewFileCopy KFbxCopyToNewFile(TextView destination, TextView source) {
+    return CopyOpened(destination, source, "wbx", platform::Links::kDoNotFollow);
 }
 
 bool KFbxCreateFolderRecursive(TextView path) {

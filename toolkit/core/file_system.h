@@ -21,6 +21,14 @@ bool KFbxSetFileTime(TextView path, std::int64_t seconds);
 
 // False on any error, for a copy onto itself, and for an empty source, whose empty copy stays.
 bool KFbxCopyFile(TextView destination, TextView source);
+enum class NewFileCopy {
+    kCopied,
+    kNotCreated,  // nothing was written: the source didn't open, or the destination couldn't be created
+    kIncomplete,  // the new file stays as far as it was written, empty for an empty source
+};
+// As KFbxCopyFile, but only into a file that it creates: never one that lies at the destination already, and
+// never through a link there.
+NewFileCopy KFbxCopyToNewFile(TextView destination, TextView source);
 
 // Creates the folders that lead to `path`; its last component too only when a separator follows it.
 bool KFbxCreateFolderRecursive(TextView path);

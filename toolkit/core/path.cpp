@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_name_key.h"
 #include "platform/file_system.h"
 #include "platform/unicode.h"
 #include "toolkit/core/ascii.h"
@@ -42,19 +43,6 @@ std::string_view ExtensionOf(std::string_view path) {
 
 std::string_view WithoutExtension(std::string_view path) {
     return path.substr(0, path.size() - ExtensionOf(path).size());
-}
-
-// Whatever its extension.
-bool IsDeviceName(std::string_view name) {
-    const std::string_view stem = ascii::TrimTrailing(name.substr(0, name.find('.')));
-    for (const std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
-        if (ascii::EqualsNoCase(stem, device)) return true;
-    }
-    const std::string_view port = stem.substr(0, 3);
-    if (!ascii::EqualsNoCase(port, "COM") && !ascii::EqualsNoCase(port, "LPT")) return false;
-    const std::string_view number = stem.substr(port.size());
-    const bool superscript = number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
-    return superscript || (number.size() == 1 && ascii::IsDigit(number.front()));
 }
 
 std::string_view TakeComponent(std::string_view& path) {
@@ -139,7 +127,7 @@ bool KFbxHasFbxExtension(TextView path) {
 bool IsPlainFileName(TextView name) {
     // Windows drops trailing dots and spaces.
     if (name.find_first_not_of(". ") == kNone) return false;
-    return name.find_first_of(std::string_view("/\\:\0", 4)) == kNone && !IsDeviceName(name);
+    return name.find_first_of(std::string_view("/\\:\0", 4)) == kNone && !platform::IsDeviceName(name);
 }
 
 KString KFbxGetDriveRoot(TextView path) {

@@ -55,6 +55,29 @@ TEST_F(FileSystem, CopyFailsForAnEmptySourceAndOntoItself) {
     EXPECT_TRUE(folder_.Has("empty copy"));
 }
 
+// Whatever lies at the name, a file, a link to one or a link to nothing, stays as it is.
+TEST_F(FileSystem, CopyToANewFileWritesNothingThatLayThere) {
+    const std::string source = folder_.Write("source", "data");
+    EXPECT_EQ(KFbxCopyToNewFile(folder_.Path("copy"), source), NewFileCopy::kCopied);
+    EXPECT_EQ(folder_.Read("copy"), "data");
+    const std::string kept = folder_.Write("kept", "kept");
+    EXPECT_EQ(KFbxCopyToNewFile(kept, source), NewFileCopy::kNotCreated);
+    for (const auto& [link, target] : {std::pair{"link", kept}, {"dangling", folder_.Path("nowhere")}}) {
+        std::error_code unsupported;
+        std::filesystem::create_symlink(target, folder_.Path(link), unsupported);
+        if (!unsupported) {
+            EXPECT_EQ(KFbxCopyToNewFile(folder_.Path(link), source), NewFileCopy::kNotCreated);
+        }
+    }
+    EXPECT_EQ(folder_.Read("kept"), "kept");
+    EXPECT_FALSE(folder_.Has("nowhere"));
+    EXPECT_EQ(KFbxCopyToNewFile(folder_.Path("none"), folder_.Path("missing")), NewFileCopy::kNotCreated);
+    EXPECT_FALSE(folder_.Has("none"));
+    EXPECT_EQ(KFbxCopyToNewFile(folder_.Path("empty copy"), folder_.Write("empty", "")),
+              NewFileCopy::kIncomplete);
+    EXPECT_TRUE(folder_.Has("empty copy"));
+}
+
 TEST_F(FileSystem, CreatesTheFoldersThatLeadToAPath) {
     EXPECT_TRUE(KFbxCreateFolderRecursive(folder_.Path("a/b\\c/file")));
     EXPECT_EQ(Listing("a/b/c"), "./ ../ ");

@@ -84,12 +84,28 @@ KString Numbered(const KString& name, int number) {
            stored_view.substr(end);
 }
 
-// A number that would make a plain name a device's, as 1 makes COM1.png of COM.png, is passed over. A number
-// adds only digits, so only a device's name can make a plain name one that isn't, and as none of those has
-// more than one digit, every number past 9 gives a plain name.
+// No device's name has more than one digit, so no number from this one on makes a name a device's.
+constexpr int kFirstNumberOfNoDevice = 10;
+
+// A number that gives a name that isn't plain, the wanted name's own 0 too, is passed over where a number can
+// make the name plain: 1 makes COM1.png of COM.png, and LPT\u00B9.png is taken for the printer port itself. A
+// number adds only digits before the extension, so it makes a name plain or not only where the name is a
+// device's or one of dots and spaces, and every number past 9 gives a plain name where any does. A name that
+// no number makes plain, as aux.diffuse.png, keeps its own, and the system refuses it where it is a device's.
 bool IsPassedOver(const KString& name, int number) {
-    return number != 0 && IsPlainFileName(LastComponent(name.View())) &&
-           !IsPlainFileName(LastComponent(Numbered(name, number).View()));
+    const auto is_plain = [&](int with) {
+        return IsPlainFileName(LastComponent(Numbered(name, with).View()));
+    };
+    return !is_plain(number) && is_plain(kFirstNumberOfNoDevice);
+}
+
+std::optional<platform::FileStatus> EntryAt(const KString& path) {
+    return platform::GetStatus(path, platform::Links::kDoNotFollow);
+}
+
+// A folder in the way is no file to lose; a copy there fails and says so.
+bool HoldsFile(const std::optional<platform::FileStatus>& entry) {
+    return entry && entry->kind != platform::FileKind::kFolder;
 }
 
 // 2^64 divided by the golden ratio: odd, with its bits well spread.
@@ -175,6 +191,7 @@ bool KFbxProcessorXRefCopy::BeginProcess() {
     copy_of_source_.clear();
     held_.clear();
     namesakes_.clear();
+    listed_.clear();
     return KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
 }
 
@@ -249,9 +266,8 @@ KString KFbxProcessorXRefCopy::CopyUrl(const KFbxPropertyHandle& property, const
         return written_url;
     }
     const Copy copy = PlaceCopy(wanted, source);
-    const KString destination = Destination(copy.name);
-    if (CopyIfNeeded(destination, source, copy.placement)) return copy.name;
-    ReportFailedCopy(property, destination, source);
+    if (copy.placement != Placement::kFailed) return copy.name;
+    ReportFailedCopy(property, Destination(copy.name), source);
     return written_url;
 }
 
@@ -264,56 +280,114 @@ bool KFbxProcessorXRefCopy::IsInPlace(const KString& name, const KString& source
 }
 
 KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::PlaceCopy(const KString& wanted, const KString& source) {
-    if (const auto known = copy_of_source_.find(PathKey(source)); known != copy_of_source_.end()) {
-        for (const SourceCopy& entry : known->second) {
-            if (LeadToOneFile(entry.source, source)) return entry.copy;
-        }
-    }
+    if (const std::optional<Copy> known = KnownCopy(source)) return *known;
     if (IsInPlace(wanted, source)) return Hold(source, wanted, Placement::kInPlace);
     Namesakes& namesakes = NamesakesOf(wanted);
     if (const std::optional<KString> earlier = FindEarlierCopy(namesakes, source))
         return Hold(source, *earlier, Placement::kEarlierCopy);
-    const Copy copy = FreeName(namesakes, wanted, source);
-    return Hold(source, copy.name, copy.placement);
+    for (;;) {
+        const Copy copy = FreeName(namesakes, wanted, source);
+        if (copy.placement == Placement::kEarlierCopy) return Hold(source, copy.name, copy.placement);
+        switch (WriteCopy(Destination(copy.name), source)) {
+            case Written::kCopied: return Hold(source, copy.name, Placement::kNewCopy);
+            // A failed copy holds no name, so that the source's next reference tries it again.
+            case Written::kFailed: return {copy.name, Placement::kFailed};
+            // What was put there since the name was chosen is looked at as any other file met there.
+            case Written::kNameTaken: break;
+        }
+    }
 }
 
-// The files at the name and its numbered forms up to the first number that has none.
+std::optional<KFbxProcessorXRefCopy::Sight> KFbxProcessorXRefCopy::SightOf(const KString& path) {
+    const std::optional<platform::FileStatus> entry = EntryAt(path);
+    const std::optional<platform::FileIdentity> file = platform::GetIdentity(path);
+    if (!entry || !file) return std::nullopt;
+    return Sight{*entry, *file};
+}
+
+// A copy whose file is gone is written there again, so that the run's earlier references lead to it still;
+// any other file there, or a source changed since, keeps the name held, since they lead to it, and the source
+// is placed anew.
+std::optional<KFbxProcessorXRefCopy::Copy> KFbxProcessorXRefCopy::KnownCopy(const KString& source) {
+    const auto known = copy_of_source_.find(PathKey(source));
+    if (known == copy_of_source_.end()) return std::nullopt;
+    std::vector<SourceCopy>& sources = known->second;
+    const auto entry = std::find_if(sources.begin(), sources.end(), [&](const SourceCopy& copy) {
+        return LeadToOneFile(copy.source, source);
+    });
+    if (entry == sources.end()) return std::nullopt;
+    const KString destination = Destination(entry->copy.name);
+    const bool source_unchanged = entry->source_seen && SightOf(source) == entry->source_seen;
+    if (source_unchanged && entry->seen && SightOf(destination) == entry->seen) return entry->copy;
+    const KString name = entry->copy.name;
+    sources.erase(entry);
+    if (source_unchanged && !EntryAt(destination) && WriteCopy(destination, source) == Written::kCopied)
+        return Hold(source, name, Placement::kNewCopy);
+    return std::nullopt;
+}
+
+// The files at the name and its numbered forms, in every spelling, up to the first number that has none.
 KFbxProcessorXRefCopy::Namesakes& KFbxProcessorXRefCopy::NamesakesOf(const KString& wanted) {
     const auto [entry, fresh] = namesakes_.try_emplace(NameKey(wanted));
     Namesakes& namesakes = entry->second;
     if (!fresh) return namesakes;
     for (int number = 0;; ++number) {
         if (IsPassedOver(wanted, number)) continue;
-        const KString name = Numbered(wanted, number);
-        const KString destination = Destination(name);
-        const std::optional<platform::FileStatus> entry_status =
-            platform::GetStatus(destination, platform::Links::kDoNotFollow);
-        // A folder in the way is no file to lose; a copy there fails and says so.
-        if (!entry_status || entry_status->kind == platform::FileKind::kFolder) {
+        bool found = false;
+        for (const KString& name : SpellingsOf(Numbered(wanted, number))) {
+            const KString destination = Destination(name);
+            const std::optional<platform::FileStatus> entry_status = EntryAt(destination);
+            if (!HoldsFile(entry_status)) continue;
+            found = true;
+            // A link that leads nowhere is in the way, and no one's copy.
+            const std::optional<platform::FileStatus> status = platform::GetStatus(destination);
+            if (!status) continue;
+            const std::size_t index = namesakes.files.size();
+            namesakes.files.push_back({name});
+            namesakes.unhashed_by_size[status->size].push_back(index);
+            if (const WrittenCopy* written = WrittenAt(destination);
+                written && IsStillWritten(*written, *entry_status)) {
+                namesakes.by_writer[PathKey(written->source)].candidates.push_back(index);
+            }
+        }
+        if (!found) {
             namesakes.next_free = number;
             return namesakes;
         }
-        // A link that leads nowhere is in the way, and no one's copy.
-        const std::optional<platform::FileStatus> status = platform::GetStatus(destination);
-        if (!status) continue;
-        const std::size_t index = namesakes.files.size();
-        Candidate& file = namesakes.files.emplace_back(Candidate{name, status->size, status->modified, {}});
-        namesakes.unhashed_by_size[status->size].push_back(index);
-        if (const WrittenCopy* written = WrittenAt(destination);
-            written && IsStillWritten(*written, *entry_status)) {
-            file.written_from = written->source;
-            file.source_size = written->source_size;
-            file.source_modified = written->source_modified;
-            namesakes.by_writer[PathKey(written->source)].candidates.push_back(index);
-        }
     }
+}
+
+// On a system that tells ASCII case apart, the run's namesakes of a name are found only in the folder's list,
+// which is made once a run; the name as asked for is looked at whatever the list holds.
+std::vector<KString> KFbxProcessorXRefCopy::SpellingsOf(const KString& name) {
+    const std::string_view text = name.View();
+    const std::string_view last = LastComponent(text);
+    const KString folder(text.substr(0, text.size() - last.size()));
+    const KString folder_path = Destination(folder);
+    const auto [entry, fresh] = listed_.try_emplace(PathKey(folder_path));
+    std::vector<std::pair<std::string, std::string>>& listing = entry->second;
+    if (fresh) {
+        for (platform::FolderEntry& file :
+             platform::ListFolder(folder_path).value_or(std::vector<platform::FolderEntry>{}))
+            listing.emplace_back(NameKey(file.name.c_str()), std::move(file.name));
+        std::sort(listing.begin(), listing.end());
+    }
+    std::vector<KString> spellings{name};
+    const std::string key = NameKey(KString(last));
+    const auto same_key = std::equal_range(listing.begin(), listing.end(), std::pair{key, std::string()},
+                                           [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto listed = same_key.first; listed != same_key.second; ++listed) {
+        const KString spelling = folder + listed->second.c_str();
+        if (PathKey(spelling) != PathKey(name)) spellings.push_back(spelling);
+    }
+    return spellings;
 }
 
 // A file that holds the source's bytes is its copy whatever its time, so that a run of an unchanged scene
 // finds the names that the one before it gave. Without force, so is a copy that this processor wrote of the
 // source and that still has the size and time that it had then, where the source has them too: size and time
 // can't tell whose bytes any other file holds, as namesakes of one size exported in one second show. Of
-// several, the one of the lowest number.
+// several, the one of the lowest number. Each is looked at again as it is handed out.
 std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesakes, const KString& source) {
     const std::optional<platform::FileStatus> status = platform::GetStatus(source);
     if (!status || namesakes.files.empty()) return std::nullopt;
@@ -326,9 +400,7 @@ std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesak
         const auto written = namesakes.by_writer.find(PathKey(source));
         if (written != namesakes.by_writer.end()) {
             found = FirstFree(namesakes, written->second, [&](const Candidate& candidate) {
-                return candidate.source_size == status->size &&
-                       candidate.source_modified == status->modified &&
-                       LeadToOneFile(candidate.written_from, source);
+                return IsUnchangedCopyOf(Destination(candidate.name), source, *status);
             });
         }
     }
@@ -368,20 +440,23 @@ std::optional<std::size_t> KFbxProcessorXRefCopy::FirstFree(
     return std::nullopt;
 }
 
-// The lowest number that no source holds and that the run found no file at. A file met past a gap in the
-// numbers, or at a number of another spelling of the name, may still be the source's copy, if it holds its
-// bytes: there, other sources of the name have taken numbers.
+// The lowest number that no source holds and that the run finds no file at, in any spelling. A file met past
+// a gap in the numbers, or at a number of another spelling of the name, may still be the source's copy, if it
+// holds its bytes: there, other sources of the name have taken numbers.
 KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::FreeName(Namesakes& namesakes, const KString& wanted,
-                                                            const KString& source) const {
+                                                            const KString& source) {
     for (int& number = namesakes.next_free;; ++number) {
         if (IsPassedOver(wanted, number)) continue;
         const KString name = Numbered(wanted, number);
         if (IsHeld(name)) continue;
-        const KString destination = Destination(name);
-        const std::optional<platform::FileStatus> status =
-            platform::GetStatus(destination, platform::Links::kDoNotFollow);
-        if (!status || status->kind == platform::FileKind::kFolder) return {name, Placement::kNewCopy};
-        if (HoldsSameBytes(destination, source)) return {name, Placement::kEarlierCopy};
+        bool taken = false;
+        for (const KString& spelling : SpellingsOf(name)) {
+            const KString destination = Destination(spelling);
+            if (!HoldsFile(EntryAt(destination))) continue;
+            if (HoldsSameBytes(destination, source)) return {spelling, Placement::kEarlierCopy};
+            taken = true;
+        }
+        if (!taken) return {name, Placement::kNewCopy};
     }
 }
 
@@ -396,20 +471,25 @@ KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::Hold(const KString& source, c
     for (const SourceCopy& entry : sources) {
         if (LeadToOneFile(entry.source, source)) return entry.copy;
     }
-    sources.push_back({source, {name, placement}});
+    sources.push_back({source, {name, placement}, SightOf(Destination(name)), SightOf(source)});
     return sources.back().copy;
 }
 
-// Only a copy of this run is written, and always: the run found no file at its name, so none there can be
-// up to date, and a folder in the way is no copy.
-bool KFbxProcessorXRefCopy::CopyIfNeeded(const KString& destination, const KString& source,
-                                         Placement placement) {
-    if (placement != Placement::kNewCopy) return true;
+// The copy goes only into a file that it creates, following no link, since the name was chosen by what lay
+// there a moment before: a link put there since would have the copy written over its target. Anything but a
+// folder found there where the file couldn't be created takes the name.
+KFbxProcessorXRefCopy::Written KFbxProcessorXRefCopy::WriteCopy(const KString& destination,
+                                                                const KString& source) {
     const std::optional<platform::FileStatus> source_status = platform::GetStatus(source);
-    const bool copied = KFbxCreateFolderRecursive(destination) && KFbxCopyFile(destination, source);
+    if (new_copy_handler_) new_copy_handler_(destination);
+    const NewFileCopy result = KFbxCreateFolderRecursive(destination) ? KFbxCopyToNewFile(destination, source)
+                                                                      : NewFileCopy::kNotCreated;
+    const bool copied = result == NewFileCopy::kCopied;
     if (copied && CopyFileTimes.Get()) KFbxSetFileTime(destination, KFbxGetFileTime(source));
     NoteWritten(destination, source, source_status, copied);
-    return copied;
+    if (copied) return Written::kCopied;
+    const bool taken = result == NewFileCopy::kNotCreated && HoldsFile(EntryAt(destination));
+    return taken ? Written::kNameTaken : Written::kFailed;
 }
 
 // A link put in its place, an edit that changed its size or time, and another file put at its path, as a
@@ -417,6 +497,15 @@ bool KFbxProcessorXRefCopy::CopyIfNeeded(const KString& destination, const KStri
 bool KFbxProcessorXRefCopy::IsStillWritten(const WrittenCopy& copy, const platform::FileStatus& entry) {
     return entry.kind == platform::FileKind::kRegular && copy.size == entry.size &&
            copy.modified == entry.modified && platform::GetIdentity(copy.destination) == copy.identity;
+}
+
+bool KFbxProcessorXRefCopy::IsUnchangedCopyOf(const KString& destination, const KString& source,
+                                              const platform::FileStatus& source_status) const {
+    const WrittenCopy* written = WrittenAt(destination);
+    const std::optional<platform::FileStatus> entry = EntryAt(destination);
+    return written && entry && IsStillWritten(*written, *entry) &&
+           written->source_size == source_status.size && written->source_modified == source_status.modified &&
+           LeadToOneFile(written->source, source);
 }
 
 const KFbxProcessorXRefCopy::WrittenCopy* KFbxProcessorXRefCopy::WrittenAt(const KString& destination) const {

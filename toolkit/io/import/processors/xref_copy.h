@@ -16,16 +16,20 @@ namespace zntkit {
 
 // Copies the files that objects refer to into one folder. A relative URL keeps its folders there, unless they
 // lead outside; any other file goes by its bare name. A copy never replaces a file that the run didn't write:
-// a file that the objects refer to where it lies in the folder keeps its name, whatever the order in which
-// they refer to it, and a copy whose name another file holds there, or that another copy of the run took,
-// gets a number before its extension, as the system stores the name, and never one that makes it a device's.
+// it is written only into a file that it creates, following no link, and a file that the objects refer to
+// where it lies in the folder keeps its name, whatever the order in which they refer to it. A copy whose name
+// another file holds there in any spelling that the file system may take for it, or that another copy of the
+// run took, or that is a device's, gets a number before its extension, as the system stores the name, and
+// never one that makes it a device's.
 // A file there under the name or one of its numbered forms that holds the source's bytes is taken for its
 // copy and left as it is, and so, without ForceCopy, is a copy that this processor wrote of the same source,
 // in any of its runs, where the path still leads to that very file with the size and time that it had when
 // written, and the source still has the size and time that it had when read. Size and time tell nothing of
 // whose bytes any other file holds: each source keeps one copy, whatever the order in which its namesakes
-// come or the processor that comes, and reads no other source's bytes. Names are compared as the file system
-// compares them. A failed copy is logged, and its URL stays as it was.
+// come or the processor that comes, and reads no other source's bytes. Whenever a copy is handed out, the
+// file at its name is looked at again, so that a copy removed, edited or replaced since it was found gives
+// way to a fresh one. Names are compared as the file system compares them. A failed copy is logged, and its
+// URL stays as it was.
 class KFbxProcessorXRefCopy : public KFbxProcessor {
     ZNT_OBJECT(KFbxProcessorXRefCopy)
 
@@ -55,6 +59,10 @@ class KFbxProcessorXRefCopy : public KFbxProcessor {
     virtual bool ValidPropertyForXRefCopy(const KFbxObject& object, const KFbxPropertyHandle& property) const;
 
     void SetMissingFileHandler(MissingFileHandler handler) { missing_file_handler_ = std::move(handler); }
+    // Called with the path of each new copy once its name is chosen, just before the copy is created there.
+    void SetNewCopyHandler(std::function<void(const KString& destination)> handler) {
+        new_copy_handler_ = std::move(handler);
+    }
     // Each property with the value before its first update. An entry is good while its object lives.
     const UpdateRecord& GetUpdatedProperties() const { return updated_; }
 
@@ -66,22 +74,18 @@ private:
     enum class Placement {
         kInPlace,      // it lies there itself
         kEarlierCopy,  // a copy of the same bytes, or one that this processor wrote of it unchanged, stays
-        kNewCopy,      // the run found no file there, and copies the source there
+        kNewCopy,      // the run wrote the copy into a file of its own
+        kFailed,       // the run couldn't write the copy there
     };
     struct Copy {
         KString name;
         Placement placement;
     };
-    // The files that lay at one wanted name and its numbered forms when the run first asked for it, in the
-    // order of their numbers, and the same files found by the source that this processor wrote them of or by
-    // their content.
+    // The files that lay at one wanted name and its numbered forms, in any spelling, when the run first asked
+    // for it, in the order of their numbers, and the same files found by the source that this processor wrote
+    // them of, where they were unchanged then, or by their content.
     struct Candidate {
         KString name;
-        std::uint64_t size = 0;
-        std::int64_t modified = 0;
-        KString written_from;  // the source, where the file is a copy that this processor wrote, unchanged
-        std::uint64_t source_size = 0;  // and what that source had when it was read
-        std::int64_t source_modified = 0;
     };
     struct CandidateList {
         std::vector<std::size_t> candidates;
@@ -108,6 +112,14 @@ private:
         std::int64_t source_modified = 0;
     };
 
+    // What a name leads to: the entry itself, and the file that it leads to, told apart from one that took
+    // its place or was written since.
+    struct Sight {
+        platform::FileStatus entry;
+        platform::FileIdentity file;
+        bool operator==(const Sight&) const = default;
+    };
+
     template <class Visit>
     void ForEachCopiedProperty(const KFbxObject& object, Visit visit) const;
     // Holds the names of the files that lie in the output folder already, before the object's references name
@@ -120,18 +132,30 @@ private:
     KString CopyUrl(const KFbxPropertyHandle& property, const KString& written_url);
     KString Destination(const KString& name) const;
     bool IsInPlace(const KString& name, const KString& source) const;
-    // Where the source's copy goes in this run.
+    // Where the source's copy lies in this run, written there if it must be.
     Copy PlaceCopy(const KString& wanted, const KString& source);
+    // The copy that the source was handed in this run, while the file at its name is still the one handed
+    // out, or once it is written there again where none is, and the source is what it was then.
+    std::optional<Copy> KnownCopy(const KString& source);
+    static std::optional<Sight> SightOf(const KString& path);
     Namesakes& NamesakesOf(const KString& wanted);
+    // The name, and the names that its folder listed under its key: those of the files that a system that
+    // folds ASCII case would take for it.
+    std::vector<KString> SpellingsOf(const KString& name);
     std::optional<KString> FindEarlierCopy(Namesakes& namesakes, const KString& source);
     std::optional<std::size_t> FirstFree(const Namesakes& namesakes, CandidateList& list,
                                          const std::function<bool(const Candidate&)>& holds) const;
-    Copy FreeName(Namesakes& namesakes, const KString& wanted, const KString& source) const;
+    Copy FreeName(Namesakes& namesakes, const KString& wanted, const KString& source);
     bool IsHeld(const KString& name) const;
     Copy Hold(const KString& source, const KString& name, Placement placement);
-    bool CopyIfNeeded(const KString& destination, const KString& source, Placement placement);
+    enum class Written { kCopied, kNameTaken, kFailed };
+    Written WriteCopy(const KString& destination, const KString& source);
     const WrittenCopy* WrittenAt(const KString& destination) const;
     static bool IsStillWritten(const WrittenCopy& copy, const platform::FileStatus& entry);
+    // Whether the file at the destination is, as it is now, a copy that this processor wrote of the source as
+    // the source is now.
+    bool IsUnchangedCopyOf(const KString& destination, const KString& source,
+                           const platform::FileStatus& source_status) const;
     // Forgets what the processor wrote at the path before, and notes the copy if there is one now, with what
     // the source had before it was read.
     void NoteWritten(const KString& destination, const KString& source,
@@ -142,9 +166,12 @@ private:
 
     UpdateRecord updated_;
     MissingFileHandler missing_file_handler_;
+    std::function<void(const KString& destination)> new_copy_handler_;
     struct SourceCopy {
         KString source;
         Copy copy;
+        std::optional<Sight> seen;  // of the copy's name and of the source when the copy was handed out
+        std::optional<Sight> source_seen;
     };
     // Of this run, each by the key under which the file system compares names: where each source went, the
     // names that a source holds, and the namesakes of each name that a copy asked for; a source is told by
@@ -152,6 +179,9 @@ private:
     std::unordered_map<std::string, std::vector<SourceCopy>> copy_of_source_;
     std::unordered_set<std::string> held_;
     std::unordered_map<std::string, Namesakes> namesakes_;
+    // Of this run, the names in each folder of the output that a copy asked for, as the folder listed them
+    // when first asked, by the folder's path and sorted by the keys of the names.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> listed_;
     // Of every run, each copy that this processor wrote, by the key of its path.
     std::unordered_map<std::string, std::vector<WrittenCopy>> written_;
 };

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
+#include <utility>
 
 #include "platform/file_name_key.h"
 #include "platform/file_system.h"
@@ -111,14 +113,34 @@ TEST_F(ProcessorTest, EarlierCopyServesUntilForceAsksForAFreshOne) {
     }
 }
 
+// Rewrites a file in place under its size and time. The system tells such an edit only by the time at which
+// the file's status last changed, which moves with the ticks of its clock, so the edit is made again until it
+// shows there.
+void EditUnderSizeAndTime(const std::string& path) {
+    const std::int64_t time = KFbxGetFileTime(path);
+    const std::optional<platform::FileIdentity> before = platform::GetIdentity(path);
+    do {
+        platform::File file = platform::OpenFile(path, "r+b");
+        ASSERT_TRUE(file);
+        std::string bytes(platform::GetSize(file.get()).value_or(0), 'z');
+        std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+        ASSERT_TRUE(platform::CloseChecked(std::move(file)));
+        KFbxSetFileTime(path, time);
+    } while (platform::GetIdentity(path) == before);
+}
+
 // Namesakes of one size and one time, as textures of one size exported in one second are. Without force too,
 // each reference reads its own source's bytes, whether the sources come in runs of their own, in objects of
 // their own within a run, to another copier over the same folder, after a copy was edited under its size
-// and time, or after another copier wrote its namesake's copy where the first copier's had been.
+// and time, or after another copier wrote its namesake's copy where the first copier's had been; and so it
+// does when the copy that a source was handed, or found, is removed, edited or replaced by a link between
+// two objects of a run.
 TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
     // Each step a run, a letter for each source that an object refers to and the objects apart by commas; a
     // run that starts with "+" is a new copier's and one that starts with "=" the first copier's again, "~"
     // edits every file in the output folder under its size and time, and ">" moves the output folder aside.
+    // Within a run, before an object, "-" removes out/tex.png, "~" edits it under its size and time, and "@"
+    // puts there a link to a user's file that holds b's bytes.
     struct Case {
         const char* what;
         std::vector<std::string_view> steps;
@@ -129,25 +151,37 @@ TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
         {"b, then a by a new copier", {"b", "+a"}},
         {"a, its copy edited, then b", {"a", "~", "b"}},
         {"a, the folder moved aside, b by a new copier, then a by the first", {"a", ">", "+b", "=a"}},
+        {"a, then b and a, a's copy removed between them", {"a", "b,-a"}},
+        {"a, then b and a, a's copy edited between them", {"a", "b,~a"}},
+        {"a, then b and a, a's copy replaced by a link between them", {"a", "b,@a"}},
+        {"a, then a twice, its copy removed between", {"a", "a,-a"}},
+        {"a, then a twice, its copy edited between", {"a", "a,~a"}},
+        {"a, then a twice, its copy replaced by a link between", {"a", "a,@a"}},
+        {"a twice, its new copy edited between", {"a,~a"}},
     };
     for (const bool force : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (force ? ", forced" : ""));
             const test::TempFolder scratch;
             const std::string out = scratch.Path("out");
+            const std::string copy = scratch.Path("out/tex.png");
             const auto source = [](char letter) { return std::string("in/") + letter + "/tex.png"; };
             for (const char letter : {'a', 'b'})
                 KFbxSetFileTime(scratch.Write(source(letter), std::string(4, letter)), 1'000'000);
+            const std::string user = scratch.Write("user/tex.png", "bbbb");
+            KFbxSetFileTime(user, 1'000'000);
+            const auto change = [&](char mark) {
+                if (mark == '~') return EditUnderSizeAndTime(copy);
+                platform::RemoveFile(copy);
+                std::error_code unsupported;
+                if (mark == '@') std::filesystem::create_symlink(user, copy, unsupported);
+            };
             KFbxProcessorXRefCopy* processor = copier;
             for (std::string_view step : c.steps) {
                 if (step == "~") {
                     for (const platform::FolderEntry& entry :
-                         platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
-                        const std::string copy = out + "/" + entry.name;
-                        const std::int64_t time = KFbxGetFileTime(copy);
-                        platform::WriteWholeFile(copy, "cccc");
-                        KFbxSetFileTime(copy, time);
-                    }
+                         platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{}))
+                        EditUnderSizeAndTime(out + "/" + entry.name);
                     continue;
                 }
                 if (step == ">") {
@@ -165,6 +199,8 @@ TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
                 processor->ForceCopy.Set(force);
                 ASSERT_TRUE(processor->BeginProcess());
                 for (std::string_view letters; !(letters = ascii::TakeToken(step, ",")).empty();) {
+                    for (; letters.find_first_of("-~@") == 0; letters.remove_prefix(1))
+                        change(letters.front());
                     KFbxBindingTable* object = KFbxBindingTable::CreateInScene(library, "");
                     KString joined;
                     for (const char letter : letters)
@@ -180,7 +216,53 @@ TEST_F(ProcessorTest, SizeAndTimeNeverHandASourceItsNamesakesCopy) {
                     }
                 }
             }
+            EXPECT_EQ(scratch.Read("user/tex.png"), "bbbb");
         }
+    }
+}
+
+// What is put at a new copy's name once the name is chosen and before the copy is written, a link to a
+// user's file above all, stays as it is, and the copy takes the next number; a file there that holds the
+// source's bytes is taken for its copy.
+TEST_F(ProcessorTest, WhatIsPutAtANewCopysNameBeforeTheWriteStaysAsItIs) {
+    struct Case {
+        const char* what;
+        char put;  // "l" a link to the user's file, "u" the user's bytes, "s" the source's
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a link to a user's file", 'l', "tex1.png"},
+        {"a user's file", 'u', "tex1.png"},
+        {"a file of the source's bytes", 's', "tex.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::TempFolder scratch;
+        const std::string source = scratch.Write("in/a/tex.png", "aaaa");
+        const std::string user = scratch.Write("user/tex.png", "user");
+        bool asked = false;
+        bool put = false;
+        copier->SetNewCopyHandler([&](const KString& destination) {
+            if (std::exchange(asked, true)) return;
+            std::error_code unsupported;
+            if (c.put == 'l')
+                std::filesystem::create_symlink(user, platform::NativePath(destination), unsupported);
+            put = c.put == 'l' ? !unsupported
+                               : platform::WriteWholeFile(destination, c.put == 'u' ? "user" : "aaaa");
+        });
+        copier->OutputDirectory.Set(scratch.Path("out"));
+        urls.Set(source);
+        ASSERT_TRUE(copier->BeginProcess());
+        copier->ProcessObject(*table);
+        copier->SetNewCopyHandler(nullptr);
+        if (!put) continue;  // the system makes no links here
+
+        EXPECT_EQ(urls.Get(), c.name);
+        EXPECT_EQ(scratch.Read("out/" + c.name), "aaaa");
+        EXPECT_EQ(scratch.Read("user/tex.png"), "user");
+        EXPECT_EQ(scratch.Read("out/tex.png"), c.put == 's' ? "aaaa" : "user");
+        EXPECT_EQ(platform::GetStatus(scratch.Path("out/tex.png"), platform::Links::kDoNotFollow)->kind,
+                  c.put == 'l' ? platform::FileKind::kLink : platform::FileKind::kRegular);
     }
 }
 
@@ -307,11 +389,13 @@ TEST_F(ProcessorTest, FilesOfOneNameFromDifferentFoldersGetNamesOfTheirOwn) {
 
 // Namesakes from five folders, each "tex.png" of its own bytes, copied in one run and then again in another
 // order: a source that hasn't changed finds the copy that it had, and a new or changed one takes the lowest
-// free number. So it is when all are of one size and time too, as textures exported in one second are.
+// free number. So it is when all are of one size and time too, as textures exported in one second are, and
+// when a namesake's name differs in ASCII case, which a system that tells case apart stores apart.
 TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesakes) {
     struct Case {
-        std::string first, second;  // a letter for each source, in the order of the references
-        std::string changed;        // the sources whose bytes change between the runs
+        // A letter for each source, in the order of the references; a capital names the source "TEX.png".
+        std::string first, second;
+        std::string changed;  // the sources whose bytes change between the runs
         std::vector<std::string> names;
         std::size_t files;
     };
@@ -324,6 +408,9 @@ TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesa
         {"abcde", "edcbaf", "", {"tex4.png", "tex3.png", "tex2.png", "tex1.png", "tex.png", "tex5.png"}, 6},
         {"ab", "ba", "a", {"tex1.png", "tex2.png"}, 3},
         {"ab", "ba", "b", {"tex2.png", "tex.png"}, 3},
+        {"Ca", "aC", "", {"tex1.png", "TEX.png"}, 2},
+        {"aC", "Ca", "", {"TEX1.png", "tex.png"}, 2},
+        {"CaB", "BaC", "", {"TEX2.png", "tex1.png", "TEX.png"}, 3},
     };
     for (const bool one_time : {false, true}) {
         for (const bool force : {true, false}) {
@@ -332,13 +419,16 @@ TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesa
                              (c.changed.empty() ? "" : ", changed " + c.changed) + (force ? ", forced" : "") +
                              (one_time ? ", of one time" : ""));
                 const test::TempFolder scratch;
-                const auto source = [](char letter) { return std::string("in/") + letter + "/tex.png"; };
+                const auto source = [](char letter) {
+                    const char folder = ascii::ToLower(letter);
+                    return std::string("in/") + folder + (folder == letter ? "/tex.png" : "/TEX.png");
+                };
                 const auto write = [&](char letter, const std::string& content) {
                     KFbxSetFileTime(scratch.Write(source(letter), content),
-                                    1'000'000 + (one_time ? 0 : letter - 'a'));
+                                    1'000'000 + (one_time ? 0 : ascii::ToLower(letter) - 'a'));
                 };
-                for (char letter = 'a'; letter <= 'f'; ++letter)
-                    write(letter, std::string(4, letter));
+                for (const char letter : c.first + c.second)
+                    write(letter, std::string(4, ascii::ToLower(letter)));
                 copier->OutputDirectory.Set(scratch.Path("out"));
                 copier->ForceCopy.Set(force);
                 const auto run = [&](const std::string& order) {
@@ -354,12 +444,18 @@ TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesa
                     write(letter, std::string(5, ascii::ToUpper(letter)));
                 run(c.second);
 
-                std::vector<std::string> names;
+                // Names compare as the system compares them.
+                std::vector<std::string> keys, names;
                 const KString value = urls.Get();
                 std::string_view rest = value;
-                for (std::string_view url; !(url = ascii::TakeToken(rest, "|")).empty();)
+                for (std::string_view url; !(url = ascii::TakeToken(rest, "|")).empty();) {
                     names.emplace_back(url);
-                EXPECT_EQ(names, c.names);
+                    keys.push_back(platform::FileNameKey(url));
+                }
+                std::vector<std::string> expected_keys;
+                for (const std::string& name : c.names)
+                    expected_keys.push_back(platform::FileNameKey(name));
+                EXPECT_EQ(keys, expected_keys);
                 for (std::size_t i = 0; i < c.names.size() && i < names.size(); ++i)
                     EXPECT_EQ(scratch.Read("out/" + names[i]), scratch.Read(source(c.second[i]))) << names[i];
                 EXPECT_EQ(platform::ListFolder(scratch.Path("out"))
@@ -374,9 +470,9 @@ TEST_F(ProcessorTest, EachUnchangedSourceKeepsItsCopyWhateverTheOrderOfItsNamesa
 // Sources from two folders whose names the file system may take for one: where it does, as on Windows, the
 // second takes a number; where it doesn't, each keeps its name. Either way each reference reads its own
 // source's bytes, from a file of its own, even when both are of one size and time, under a name that is no
-// device's and that the system stores with its source's extension.
+// device's and that the system stores with its source's extension, the first source's name too.
 TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
-    const std::pair<const char*, const char*> cases[] = {
+    std::vector<std::pair<const char*, const char*>> cases = {
         {"a/tex.png", "b/TEX.png"},                              // Windows folds case
         {"a/\xC3\xA9t\xC3\xA9.png", "b/\xC3\x89T\xC3\x89.png"},  // été, ÉTÉ
         {"a/tex.png", "b/tex.png."},                             // and stores this as tex.png
@@ -384,6 +480,15 @@ TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
         {"a/LPT.png", "b/LPT.png"},                              // LPT1 is a printer port's name
         {"a/COM.png", "b/com.png"},                              // and COM1 a serial port's
     };
+    // Windows holds no file of a device's name, but another system may hand one over.
+    if (platform::LeadingSeparatorIsRoot()) {
+        cases.insert(cases.end(),
+                     {
+                         {"a/LPT\xC2\xB9.png", "b/LPT\xC2\xB9.png"},  // LPT¹, a printer port's too
+                         {"a/com1.png", "b/COM1.PNG"},
+                         {"a/nul", "b/NUL"},
+                     });
+    }
     // The name under which the folder lists the file that the name leads to.
     const auto stored = [](const std::string& folder, std::string_view name) {
         for (const platform::FolderEntry& entry :
@@ -427,6 +532,19 @@ TEST_F(ProcessorTest, NamesThatTheFileSystemTakesForOneGetCopiesOfTheirOwn) {
             }
         }
     }
+}
+
+// No number before the extension makes a name plain whose stem is a device's, so such a name is numbered as
+// any other, where a system holds it.
+TEST_F(ProcessorTest, NameThatNoNumberMakesPlainIsNumberedAsAnyOther) {
+    if (!platform::LeadingSeparatorIsRoot()) return;  // Windows holds no file of such a name.
+    const std::string first = folder.Write("in/a/aux.diffuse.png", "aaaa");
+    const std::string second = folder.Write("in/b/aux.diffuse.png", "bbbb");
+    urls.Set(first + "|" + second);
+    ASSERT_TRUE(copier->BeginProcess());
+    copier->ProcessObject(*table);
+    EXPECT_EQ(urls.Get(), "aux.diffuse.png|aux.diffuse1.png");
+    EXPECT_EQ(folder.Read("out/aux.diffuse.png") + folder.Read("out/aux.diffuse1.png"), "aaaabbbb");
 }
 
 // Sources in folders whose names differ in the dots and spaces that end them, which the names' keys leave out
@@ -473,27 +591,52 @@ TEST_F(ProcessorTest, SourcesInFoldersThatTheSystemTellsApartReadTheirOwnBytes) 
     }
 }
 
-// Random runs over namesakes of one size and a few times: the order changes, the references are split among
-// objects, sources are edited or touched, copies deleted or edited and strangers' files put among them
-// between runs, with and without ForceCopy, by one copier or, now and then, a new one. Size and time tell
-// every change of a source and every change of a file that a copier wrote, as the copier takes them to, so
-// each reference reads its own source's bytes, under a plain name of its source's extension. No file that lay
-// in the folder before a run changes in it.
+// Every entry below a folder, by its path from there, with its kind and what it holds: a file's bytes, a
+// link's target.
+std::map<std::string, std::string> EntriesBelow(const std::string& folder) {
+    std::map<std::string, std::string> entries;
+    std::error_code failed;
+    for (std::filesystem::recursive_directory_iterator entry(folder, failed), end; entry != end;
+         entry.increment(failed)) {
+        const std::string name = entry->path().lexically_relative(folder).generic_string();
+        if (entry->is_symlink()) {
+            entries[name] = "link to " + std::filesystem::read_symlink(entry->path()).generic_string();
+        } else if (entry->is_directory()) {
+            entries[name] = "folder";
+        } else {
+            entries[name] = "file of " + platform::ReadWholeFile(entry->path().string()).value_or("?");
+        }
+    }
+    EXPECT_FALSE(failed) << folder;
+    return entries;
+}
+
+// Random sequences of runs over namesakes of one size and a few times, some of a name in another ASCII case:
+// the order changes, the references are split among objects, sources are edited or touched, copies removed,
+// edited, made read-only or replaced by links to a user's file or a source, strangers' files put among them
+// and the output folder moved aside, between runs and between the objects of a run, with and without
+// ForceCopy and CopyFileTimes, by one copier or, now and then, a new one. Size and time tell every change of
+// a source, and with the time of the last change of status every change of a file that a copier wrote, as the
+// copier takes them to. After each object each of its references reads its own source's bytes, under a plain
+// name of its source's extension, and every entry below the scratch folder is as it was before, but for new
+// files of the output folder; a run again over what a run without changes between its objects left adds none.
 TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
-    constexpr int kSequences = 60;
-    constexpr int kRunsPerSequence = 8;
+    // Fewer on Windows, where each look at a file costs several times as much.
+    const int sequences = platform::LeadingSeparatorIsRoot() ? 30 : 10;
+    constexpr int kRunsPerSequence = 10;
     constexpr std::size_t kMostReferences = 5;
     constexpr std::int64_t kTimes[] = {1'000'000, 1'000'001};
     // Earlier than any source's, so that a copy changed at it can't have the size and time that it had.
     constexpr std::int64_t kChangedCopyTime = 999'999;
+    const std::string kStems[] = {"tex", "TEX", "COM"};
     struct Source {
-        std::string stem;  // of "tex.png" or "COM.png"
+        std::string stem;
         std::string path;
         std::string bytes;
         std::int64_t time = 0;
         std::map<std::pair<std::size_t, std::int64_t>, std::string> had;  // bytes by size and time
     };
-    std::mt19937 random(47);
+    std::mt19937 random(56);
     const auto below = [&](std::size_t count) {
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
     };
@@ -509,15 +652,17 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
     std::vector<KFbxBindingTable*> objects;
     for (std::size_t count = 0; count < kMostReferences; ++count)
         objects.push_back(KFbxBindingTable::CreateInScene(library, ""));
-    for (int sequence = 0; sequence < kSequences; ++sequence) {
+    for (int sequence = 0; sequence < sequences; ++sequence) {
         const test::TempFolder scratch;
         const std::string out = scratch.Path("out");
         std::vector<Source> sources;
         for (char letter = 'a'; letter < 'e'; ++letter) {
-            const std::string stem = below(3) == 0 ? "COM" : "tex";
+            const std::string& stem = kStems[below(3)];
             sources.push_back(
                 {stem, scratch.Path(std::string("in/") + letter + "/" + stem + ".png"), "", 0, {}});
         }
+        const std::string users[] = {scratch.Write("user/0.png", any_bytes()),
+                                     scratch.Write("user/1.png", any_bytes())};
         // Takes the first time from the one given on at which the source never had other bytes.
         const auto write = [&](Source& source, std::string bytes, std::int64_t time) {
             for (;; ++time) {
@@ -540,97 +685,153 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
         const auto changed_file_time = [&](const std::string& name) {
             return copied.count(key(name)) != 0 ? kChangedCopyTime : kTimes[below(2)];
         };
-        for (int run = 0; run < kRunsPerSequence; ++run) {
-            SCOPED_TRACE("sequence " + std::to_string(sequence) + ", run " + std::to_string(run));
-            for (std::size_t change = below(4); change > 0; --change) {
-                Source& source = sources[below(sources.size())];
-                const std::vector<platform::FolderEntry> files =
-                    platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{});
-                switch (below(5)) {
-                    case 0: {  // an edit
-                        std::string bytes = any_bytes();
-                        while (bytes == source.bytes)
-                            bytes = any_bytes();
-                        write(source, std::move(bytes), kTimes[below(2)]);
-                        break;
+        int moved_aside = 0;
+        const auto change = [&] {
+            Source& source = sources[below(sources.size())];
+            std::vector<std::string> files, regular_files;
+            for (const platform::FolderEntry& entry :
+                 platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
+                files.push_back(out + "/" + entry.name);
+                if (entry.kind == platform::FileKind::kRegular) regular_files.push_back(files.back());
+            }
+            const auto any_of = [&](const std::vector<std::string>& paths) {
+                return paths.empty() ? std::string() : paths[below(paths.size())];
+            };
+            const std::string file = any_of(files);
+            const std::string regular_file = any_of(regular_files);
+            std::error_code unsupported;
+            if (!regular_file.empty()) {
+                std::filesystem::permissions(regular_file, std::filesystem::perms::owner_write,
+                                             std::filesystem::perm_options::add, unsupported);
+            }
+            switch (below(10)) {
+                case 0: {  // an edit
+                    std::string bytes = any_bytes();
+                    while (bytes == source.bytes)
+                        bytes = any_bytes();
+                    write(source, std::move(bytes), kTimes[below(2)]);
+                    break;
+                }
+                case 1:  // touched
+                    write(source, source.bytes, source.time == kTimes[0] ? kTimes[1] : kTimes[0]);
+                    break;
+                case 2:
+                    if (!file.empty()) platform::RemoveFile(file);
+                    break;
+                case 3:
+                    if (!regular_file.empty()) {
+                        platform::WriteWholeFile(regular_file, any_bytes());
+                        KFbxSetFileTime(regular_file,
+                                        changed_file_time(KFbxExtractFileName(regular_file).CStr()));
                     }
-                    case 1:  // touched
-                        write(source, source.bytes, source.time == kTimes[0] ? kTimes[1] : kTimes[0]);
-                        break;
-                    case 2:
-                        if (!files.empty()) platform::RemoveFile(out + "/" + files[below(files.size())].name);
-                        break;
-                    case 3:
-                        if (!files.empty()) {
-                            const std::string& name = files[below(files.size())].name;
-                            platform::WriteWholeFile(out + "/" + name, any_bytes());
-                            KFbxSetFileTime(out + "/" + name, changed_file_time(name));
-                        }
-                        break;
-                    default: {  // a stranger's file at a name or a numbered form of it
-                        platform::MakeFolder(out);
-                        const std::size_t number = below(3);
-                        const std::string name =
-                            source.stem +
-                            (number == 0 ? "" : std::to_string(number + (source.stem == "COM" ? 9 : 0))) +
-                            ".png";
-                        if (!platform::GetStatus(out + "/" + name)) {
-                            platform::WriteWholeFile(out + "/" + name, any_bytes());
-                            KFbxSetFileTime(out + "/" + name, changed_file_time(name));
-                        }
+                    break;
+                case 4:
+                    if (!regular_file.empty()) EditUnderSizeAndTime(regular_file);
+                    break;
+                case 5:
+                    if (!regular_file.empty()) {
+                        std::filesystem::permissions(regular_file,
+                                                     std::filesystem::perms::owner_write |
+                                                         std::filesystem::perms::group_write |
+                                                         std::filesystem::perms::others_write,
+                                                     std::filesystem::perm_options::remove, unsupported);
+                    }
+                    break;
+                case 6:  // a link to a user's file or to a source
+                    if (!file.empty() && platform::RemoveFile(file)) {
+                        const std::string& target = below(2) == 0 ? users[below(2)] : source.path;
+                        std::filesystem::create_symlink(target, file, unsupported);
+                    }
+                    break;
+                case 7: platform::Rename(out, scratch.Path("aside" + std::to_string(moved_aside++))); break;
+                default: {  // a stranger's file at a name or a numbered form of it, in any case
+                    platform::MakeFolder(out);
+                    const std::string& stem = kStems[below(3)];
+                    const std::size_t number = below(3);
+                    const std::string name =
+                        stem + (number == 0 ? "" : std::to_string(number + (stem == "COM" ? 9 : 0))) + ".png";
+                    if (!platform::GetStatus(out + "/" + name, platform::Links::kDoNotFollow)) {
+                        platform::WriteWholeFile(out + "/" + name, any_bytes());
+                        KFbxSetFileTime(out + "/" + name, changed_file_time(name));
                     }
                 }
             }
-
-            std::map<std::string, std::string> before;
-            for (const platform::FolderEntry& entry :
-                 platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{}))
-                before[entry.name] = scratch.Read("out/" + entry.name);
-            std::vector<std::size_t> order;
-            for (std::size_t count = 1 + below(kMostReferences); count > 0; --count)
-                order.push_back(below(sources.size()));
-            // The references of each object, from its first in the order.
-            std::vector<std::size_t> starts{0};
-            for (std::size_t i = 1; i < order.size(); ++i) {
-                if (below(3) == 0) starts.push_back(i);
+        };
+        // Each reference reads its own source's bytes, and nothing changed but for new files in the output;
+        // answers the entries now.
+        const auto expect_sound = [&](std::size_t object, const std::vector<std::size_t>& references,
+                                      const std::map<std::string, std::string>& before) {
+            const KString value = objects[object]->DescAbsoluteURL.Get();
+            std::string_view rest = value;
+            for (const std::size_t index : references) {
+                const std::string name(ascii::TakeToken(rest, "|"));
+                EXPECT_TRUE(IsPlainFileName(name)) << name;
+                EXPECT_TRUE(KFbxHasExtension(platform::StoredFileName(name), "png")) << name;
+                EXPECT_EQ(scratch.Read("out/" + name), sources[index].bytes) << name;
             }
-            starts.push_back(order.size());
-            if (below(4) == 0) copier = Make<KFbxProcessorXRefCopy>();
-            copier->OutputDirectory.Set(out);
-            const bool force = below(2) == 0;
-            copier->ForceCopy.Set(force);
-            ASSERT_TRUE(copier->BeginProcess());
-            for (std::size_t object = 0; object + 1 < starts.size(); ++object) {
+            const std::map<std::string, std::string> after = EntriesBelow(scratch.Path());
+            for (const auto& [path, entry] : before) {
+                const auto now = after.find(path);
+                EXPECT_EQ(now == after.end() ? "nothing" : now->second, entry) << path;
+            }
+            for (const auto& [path, entry] : after) {
+                if (before.count(path) != 0) continue;
+                const bool new_copy = path.starts_with("out/") && path.find('/', 4) == std::string::npos &&
+                                      entry.starts_with("file of ");
+                EXPECT_TRUE(path == "out" || new_copy) << path << ": " << entry;
+                if (new_copy) copied.insert(key(path.substr(4)));
+            }
+            return after;
+        };
+        for (int run = 0; run < kRunsPerSequence; ++run) {
+            SCOPED_TRACE("sequence " + std::to_string(sequence) + ", run " + std::to_string(run));
+            for (std::size_t count = below(4); count > 0; --count)
+                change();
+            // The references of each object.
+            std::vector<std::vector<std::size_t>> references(1);
+            for (std::size_t count = 1 + below(kMostReferences); count > 0; --count) {
+                if (!references.back().empty() && below(3) == 0) references.emplace_back();
+                references.back().push_back(below(sources.size()));
+            }
+            std::vector<std::string> urls;
+            for (const std::vector<std::size_t>& object : references) {
                 KString joined;
-                for (std::size_t i = starts[object]; i < starts[object + 1]; ++i) {
-                    const std::string& path = sources[order[i]].path;
+                for (const std::size_t index : object) {
+                    const std::string& path = sources[index].path;
                     std::string spelled = path;
                     const std::string other =
                         below(2) == 0 ? path + "." : path.substr(0, path.size() - 3) + "PNG";
                     if (platform::FileNameKey(other) == platform::FileNameKey(path)) spelled = other;
                     joined += (joined.IsEmpty() ? "" : "|") + spelled;
                 }
-                objects[object]->DescAbsoluteURL.Set(joined);
-                copier->ProcessObject(*objects[object]);
+                urls.emplace_back(joined.View());
             }
-
-            for (std::size_t object = 0; object + 1 < starts.size(); ++object) {
-                const KString value = objects[object]->DescAbsoluteURL.Get();
-                std::string_view rest = value;
-                for (std::size_t i = starts[object]; i < starts[object + 1]; ++i) {
-                    const std::string name(ascii::TakeToken(rest, "|"));
-                    EXPECT_TRUE(IsPlainFileName(name)) << name;
-                    EXPECT_TRUE(KFbxHasExtension(platform::StoredFileName(name), "png")) << name;
-                    EXPECT_EQ(scratch.Read("out/" + name), sources[order[i]].bytes) << name;
+            if (below(4) == 0) copier = Make<KFbxProcessorXRefCopy>();
+            copier->OutputDirectory.Set(out);
+            copier->ForceCopy.Set(below(2) == 0);
+            copier->CopyFileTimes.Set(below(2) == 0);
+            const bool changes_between = below(3) == 0;
+            const auto process = [&](bool with_changes) {
+                std::map<std::string, std::string> before = EntriesBelow(scratch.Path());
+                ASSERT_TRUE(copier->BeginProcess());
+                for (std::size_t object = 0; object < references.size(); ++object) {
+                    if (with_changes && object > 0) {
+                        change();
+                        before = EntriesBelow(scratch.Path());
+                    }
+                    objects[object]->DescAbsoluteURL.Set(urls[object]);
+                    copier->ProcessObject(*objects[object]);
+                    before = expect_sound(object, references[object], before);
                 }
-            }
-            for (const auto& [file, bytes] : before)
-                EXPECT_EQ(scratch.Read("out/" + file), bytes) << file;
-            for (const platform::FolderEntry& entry :
-                 platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
-                if (before.count(entry.name) == 0) copied.insert(key(entry.name));
-            }
+            };
+            process(changes_between);
+            if (changes_between) continue;
+            const std::map<std::string, std::string> left = EntriesBelow(scratch.Path());
+            process(false);
+            EXPECT_EQ(EntriesBelow(scratch.Path()), left) << "run again";
         }
+        for (const auto& [path, entry] : EntriesBelow(scratch.Path()))
+            platform::AllowRemoval(scratch.Path(path));
     }
 }
 
