@@ -202,9 +202,9 @@ public:
 private:
     static constexpr int kNone = -1;
     static constexpr int kWordBits = 64;
-    // The work of one exact turn, about as long as testing this many corners by their rounded turns. Few
+    // The work of one exact turn, about as long as testing this many corners against an ear's sides. Few
     // turns need one, but a file can put many corners a hair off an ear's sides or corners, where each does.
-    static constexpr std::int64_t kExactTurnWork = 32;
+    static constexpr std::int64_t kExactTurnWork = 128;
     // The work of looking closely at a corner that the filters marked only for their wider bound, which only
     // a file that puts many corners a hair off an ear's sides makes common.
     static constexpr std::int64_t kLooseMarkWork = 8;

@@ -462,10 +462,12 @@ TEST_F(Triangulation, WorkChargedForTurnsThatOnlyExactSumsTellFollowsTheirCost) 
                 listing.corners.push_back(p);
             }
         }
-        Allowance clipping{limits::kMinClippingWork};
+        // Enough for each to be cut whole.
+        constexpr std::int64_t kAmple = 4 * limits::kMinClippingWork;
+        Allowance clipping{kAmple};
         const MeshTriangulation cut{*MakeMesh({&listing, 1}), clipping};
         EXPECT_FALSE(clipping.IsExceeded());
-        return limits::kMinClippingWork - clipping.Left();
+        return kAmple - clipping.Left();
     };
     const std::int64_t rounded = work({0x1p-30, -0x1p-30});
     EXPECT_GT(work({0x1p-1074, -0x1p-1074}), 4 * rounded) << "a hair apart";
