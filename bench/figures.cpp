@@ -173,6 +173,32 @@ Figure CraftedPolygonFigure(const std::string& folder, int corners) {
             .baseline = [=] { return TimeLoadOfPolygon(file(false), corners); }};
 }
 
+// At the full sizes, cutting the comb spends the least work that a file may spend on its polygons, which
+// toolkit/core/limits.h sizes to take a tenth of a second or so: about as long as loading the nearly convex
+// polygon, which costs little to cut. So each unit of that work costs what the limit assumes, however the
+// corners are tested against an ear's sides.
+Figure CombFigure(const std::string& folder, int teeth, int convex_corners) {
+    const std::string comb_path = folder + "/comb_" + std::to_string(teeth) + ".obj";
+    const std::string convex_path = folder + "/twin_" + std::to_string(convex_corners) + ".obj";
+    const int comb_corners = 4 * teeth + 4;
+    const auto write = [](const std::string& path, const std::string& text) {
+        if (zntkit::platform::IsRegularFile(path)) return;
+        Require((std::ofstream{path, std::ios::binary} << text).flush().good(), "room for the models");
+    };
+    return {
+        .name = "comb/obj",
+        .work_text = "Load of an OBJ comb of " + Counted(teeth, "teeth, cut until the least work is spent"),
+        .baseline_text = "a nearly convex polygon of " + Counted(convex_corners, "corners"),
+        .target = 2,
+        .write_files =
+            [=] {
+                write(comb_path, WriteObjComb(teeth));
+                write(convex_path, WriteObjNotchedCircle(convex_corners, false));
+            },
+        .work = [=] { return TimeLoadOfPolygon(comb_path, comb_corners); },
+        .baseline = [=] { return TimeLoadOfPolygon(convex_path, convex_corners); }};
+}
+
 // The least that any allocator of blocks does for a block of its own is the C library's, which keeps what was
 // freed to hand it out again.
 Figure BlockFigure(int cycles) {
@@ -203,6 +229,7 @@ std::vector<Figure> ListFigures(const std::string& folder, const Sizes& sizes) {
     figures.push_back(Pc2Figure(folder, sizes.cached));
     figures.push_back(GroupsFigure(folder, sizes.groups));
     figures.push_back(CraftedPolygonFigure(folder, sizes.crafted_corners));
+    figures.push_back(CombFigure(folder, sizes.comb_teeth, sizes.convex_corners));
     figures.push_back(BlockFigure(sizes.block_cycles));
     return figures;
 }

@@ -19,12 +19,14 @@ struct Sizes {
     int groups;  // of one triangle each
     int block_cycles;
     int crafted_corners;
+    int comb_teeth;
+    int convex_corners;  // of the polygon that the comb is held against
 };
 
-inline constexpr Sizes kFullSizes{{16, 250, 125}, {16, 8, 4}, {30'000, 3, 2}, {3'000, 3, 2},
-                                  {1, 399, 249},  100'000,    200'000,        80'000};
-inline constexpr Sizes kSmallestSizes{{16, 25, 12}, {16, 2, 1}, {300, 3, 2}, {30, 3, 2},
-                                      {1, 39, 24},  1'000,      100,         800};
+inline constexpr Sizes kFullSizes{{16, 250, 125}, {16, 8, 4}, {30'000, 3, 2}, {3'000, 3, 2}, {1, 399, 249},
+                                  100'000,        200'000,    80'000,         10'000,        250'000};
+inline constexpr Sizes kSmallestSizes{{16, 25, 12}, {16, 2, 1}, {300, 3, 2}, {30, 3, 2}, {1, 39, 24},
+                                      1'000,        100,        800,         100,        2'500};
 
 // Times the peak memory that a load may take, over the bytes of its file and its frame.
 inline constexpr double kMemoryTarget = 2.5;

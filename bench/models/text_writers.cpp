@@ -115,6 +115,23 @@ std::string WriteObjNotchedCircle(int corners, bool crafted) {
     return text + '\n';
 }
 
+std::string WriteObjComb(int teeth) {
+    const auto point = [](int x, int y) {
+        return "v " + std::to_string(x) + ' ' + std::to_string(y) + " 0\n";
+    };
+    const int length = 3 * teeth + 5;
+    std::string text = point(0, 0) + point(length, 0) + point(length, 10);
+    for (int tooth = teeth - 1; tooth >= 0; --tooth) {
+        const int left = 3 * tooth + 2;
+        text += point(left + 1, 10) + point(left + 1, 20) + point(left, 20) + point(left, 10);
+    }
+    text += point(0, 10) + 'f';
+    for (int corner = 1; corner <= 4 * teeth + 4; ++corner) {
+        text += ' ' + std::to_string(corner);
+    }
+    return text + '\n';
+}
+
 std::string WriteCollada(const Shape& shape) {
     std::string geometries;
     std::string nodes;

@@ -17,6 +17,10 @@ std::string WriteObjGroups(int groups);
 // linked the cutting's copies, or at those of their twin.
 std::string WriteObjNotchedCircle(int corners, bool crafted);
 
+// One polygon: a comb of that many teeth, each a unit wide and ten high, two units apart on a bar, so that
+// the two corners at the foot of each tooth bend back.
+std::string WriteObjComb(int teeth);
+
 // With smoothing groups in place of normals.
 std::string Write3ds(const Shape& shape);
 

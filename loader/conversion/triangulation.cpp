@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -201,9 +202,12 @@ public:
 private:
     static constexpr int kNone = -1;
     static constexpr int kWordBits = 64;
-    // The work of one exact turn, about as long as testing this many corners by their rounded turns. Few
+    // The work of one exact turn, about as long as testing this many corners against an ear's sides. Few
     // turns need one, but a file can put many corners a hair off an ear's sides or corners, where each does.
-    static constexpr std::int64_t kExactTurnWork = 32;
+    static constexpr std::int64_t kExactTurnWork = 128;
+    // The work of looking closely at a corner that the filters marked only for their wider bound, which only
+    // a file that puts many corners a hair off an ear's sides makes common.
+    static constexpr std::int64_t kLooseMarkWork = 8;
 
     void Start(std::span<const Point2> points) {
         points_ = points;
@@ -225,6 +229,13 @@ private:
         reflex_x_.clear();
         reflex_y_.clear();
         rings_.Link(points);
+        // A coordinate that is not a number bounds no turn, and leaves every corner to the exact test.
+        largest_ = 0;
+        for (const Point2 p : points) {
+            const bool is_number = !std::isnan(p.x) && !std::isnan(p.y);
+            largest_ = is_number ? std::max({largest_, std::fabs(p.x), std::fabs(p.y)})
+                                 : std::numeric_limits<double>::infinity();
+        }
     }
 
     // A corner at the position of the one before it closes an edge without length. Each gets its triangle
@@ -315,9 +326,11 @@ private:
         if (!work.Charge(1 + static_cast<std::int64_t>(reflex_.size()) + rings_.Others(corner)))
             return Verdict::kSpent;
         exact_turns_ = 0;
+        loose_marks_ = 0;
         int obstacle = FindObstacle(corner);
         if (obstacle == kNone) obstacle = FindCopyInTheWay(corner);
-        if (!work.Charge(kExactTurnWork * exact_turns_)) return Verdict::kSpent;
+        if (!work.Charge(kExactTurnWork * exact_turns_ + kLooseMarkWork * loose_marks_))
+            return Verdict::kSpent;
         if (obstacle == kNone) return Verdict::kEar;
         Block(corner, obstacle);
         return Verdict::kNotEar;
@@ -327,17 +340,19 @@ private:
     // corners. Most lie outside, so they are marked a block at a time, and only a block that marks more than
     // the corner's neighbours is looked at closely. Which one is found doesn't matter.
     int FindObstacle(int corner) {
-        constexpr std::size_t kBlock = 16;
+        constexpr std::size_t kBlock = 64;
         const int before = previous_[corner];
         const int after = next_[corner];
         const Point2 a = points_[before];
         const Point2 b = points_[corner];
         const Point2 c = points_[after];
         const std::size_t count = reflex_.size();
+        const std::array<LineFilter, 3> sides{LineFilter{a, b, largest_}, LineFilter{b, c, largest_},
+                                              LineFilter{c, a, largest_}};
         std::array<std::uint64_t, kBlock> marks;
         for (std::size_t start = 0; start < count; start += kBlock) {
             const std::size_t end = std::min(start + kBlock, count);
-            std::uint64_t marked = MarkWithin(a, b, c, start, end, marks.data());
+            std::uint64_t marked = MarkWithin(sides, start, end, marks.data());
             for (const int neighbour : {before, after}) {
                 const auto place = static_cast<std::size_t>(place_in_reflex_[neighbour]);
                 if (IsInReflex(neighbour) && place >= start && place < end) marked -= marks[place - start];
@@ -347,9 +362,12 @@ private:
                 const Point2 p{reflex_x_[place], reflex_y_[place]};
                 // Places first: a corner at one of the triangle's own is always marked, and its turns, being
                 // exactly zero, would each take an exact sum.
-                if (marks[place - start] && !IsSame(p, a) && !IsSame(p, b) && !IsSame(p, c) &&
-                    IsWithin(a, b, c, p))
+                if (!marks[place - start] || IsSame(p, a) || IsSame(p, b) || IsSame(p, c)) continue;
+                if (IsSurelyOutside(a, b, c, p)) {
+                    ++loose_marks_;
+                } else if (IsWithin(a, b, c, p)) {
                     return reflex_[place];
+                }
             }
         }
         return kNone;
@@ -373,6 +391,13 @@ private:
         return kNone;
     }
 
+    // Whether a rounded turn puts p outside the triangle by more than its own error bound, which is narrower
+    // than the filters' bound for all the corners.
+    static bool IsSurelyOutside(Point2 a, Point2 b, Point2 c, Point2 p) {
+        const auto is_right = [](RoundedTurn rounded) { return rounded.turn < -rounded.bound; };
+        return is_right(RoundTurn(a, b, p)) || is_right(RoundTurn(b, c, p)) || is_right(RoundTurn(c, a, p));
+    }
+
     bool IsWithin(Point2 a, Point2 b, Point2 c, Point2 p) {
         return Turn(a, b, p) >= 0 && Turn(b, c, p) >= 0 && Turn(c, a, p) >= 0;
     }
@@ -386,21 +411,22 @@ private:
     }
 
     // Marks with 1 each of these corners that bend back for which IsWithin may hold, and answers how many it
-    // marked: those whose rounded turns lie no further to the right than their error bounds, or are not
-    // numbers, which leaves the exact test to the few marked. Comparing rather than branching on each turn
-    // lets the compiler test several corners at once.
-    std::uint64_t MarkWithin(Point2 a, Point2 b, Point2 c, std::size_t start, std::size_t end,
+    // marked: all but those that lie to the right of a side for certain, which leaves the exact test to the
+    // few marked. The filters test every corner alike and without a branch, so that the compiler tests
+    // several at once.
+    std::uint64_t MarkWithin(const std::array<LineFilter, 3>& sides, std::size_t start, std::size_t end,
                              std::uint64_t* marks) const {
-        const auto may_be_left = [](RoundedTurn rounded) -> std::uint64_t {
-            return !(rounded.turn < -rounded.bound);
-        };
+        if (!sides[0].IsBounded()) {
+            std::fill(marks, marks + (end - start), 1);
+            return end - start;
+        }
         const double* x = reflex_x_.data();
         const double* y = reflex_y_.data();
         std::uint64_t marked = 0;
         for (std::size_t place = start; place < end; ++place) {
             const Point2 p{x[place], y[place]};
-            const std::uint64_t mark = may_be_left(RoundTurn(a, b, p)) & may_be_left(RoundTurn(b, c, p)) &
-                                       may_be_left(RoundTurn(c, a, p));
+            const std::uint64_t mark =
+                ~(sides[0].IsSurelyRight(p) | sides[1].IsSurelyRight(p) | sides[2].IsSurelyRight(p)) & 1;
             marks[place - start] = mark;
             marked += mark;
         }
@@ -529,6 +555,7 @@ private:
     }
 
     std::span<const Point2> points_;
+    double largest_ = 0;  // of the coordinates' sizes
     HookVector<int> previous_;
     HookVector<int> next_;
     HookVector<int> reflex_;  // in no order
@@ -545,7 +572,9 @@ private:
     PlaceRings rings_;                      // of the corners at each place
     // Corners whose neighbours have changed since they were last checked for bounding no area.
     HookVector<int> unsettled_;
-    std::int64_t exact_turns_ = 0;  // of the corner being examined
+    // Of the corner being examined.
+    std::int64_t exact_turns_ = 0;
+    std::int64_t loose_marks_ = 0;
 };
 
 }  // namespace

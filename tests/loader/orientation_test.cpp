@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <random>
 #include <span>
 #include <sstream>
@@ -19,6 +20,7 @@ namespace zntkit::loader {
 namespace {
 
 __extension__ using Wide = unsigned __int128;
+__extension__ using SignedWide = __int128;
 
 // The sign of a sum of products of doubles, in exact integer arithmetic: each double is a whole mantissa of
 // 53 bits times a power of two, and the products are added up in units of the smallest product's power.
@@ -184,7 +186,8 @@ TEST(Orientation, SignIsExactAtEverySize) {
 // cancel exactly and leave the small ones to decide: coordinates drawn from a few doubles of any sizes;
 // two points on either side of a centre and a third off the centre by a double of any size, as 1e-300 beside
 // 1e300; points on a grid or near a line at any scale, where the products underflow or overflow. Each sign
-// is checked against the exact sum, and so is the rounded turn wherever it lies beyond its bound.
+// is checked against the exact sum, and so is the rounded turn wherever it lies beyond its bound, and the
+// line's filter wherever it tells the third point to the right.
 TEST(Orientation, SignIsExactForDoublesOfEverySize) {
     std::mt19937_64 random{2148};
     const auto below = [&](int bound) { return static_cast<int>(random() % static_cast<unsigned>(bound)); };
@@ -251,7 +254,11 @@ TEST(Orientation, SignIsExactForDoublesOfEverySize) {
             const RoundedTurn rounded = RoundTurn(points[0], points[1], points[2]);
             const bool decided = std::fabs(rounded.turn) > rounded.bound;
             undecided += !decided;
-            const bool right = (!decided || Sign(rounded.turn) == expected) &&
+            double largest = 0;
+            for (const Point2 p : points)
+                largest = std::max({largest, std::fabs(p.x), std::fabs(p.y)});
+            const bool is_told = LineFilter{points[0], points[1], largest}.IsSurelyRight(points[2]) != 0;
+            const bool right = (!decided || Sign(rounded.turn) == expected) && (!is_told || expected < 0) &&
                                Sign(Orient(points[0], points[1], points[2])) == expected &&
                                Sign(Orient(points[1], points[2], points[0])) == expected &&
                                Sign(Orient(points[1], points[0], points[2])) == -expected;
@@ -266,6 +273,80 @@ TEST(Orientation, SignIsExactForDoublesOfEverySize) {
         EXPECT_EQ(misjudged, 0) << family.name << ", first " << first;
         // Else the triples would show nothing.
         EXPECT_GT(undecided, 400) << family.name;
+    }
+}
+
+// Points near the line through two others on the whole numbers up to 2^52 to 2^60 in size, whose turns are
+// exact in 128-bit integers: on the line, a unit or two off it, and across it by about the filter's bound
+// either way, where the rounded products decide. The filter tells no point on the line or to its left, and
+// every one further to the right than its promise; between, it tells some and leaves others. Scaled by powers
+// of two to every size, down among the subnormals where their coordinates lose bits, it still tells only
+// points to the right, by their exact sums. Unbounded, it tells none.
+TEST(Orientation, LineFilterTellsOnlyPointsToTheRightAndAllFarEnough) {
+    std::mt19937_64 random{55};
+    const auto uniform = [&] { return std::ldexp(static_cast<double>(random() >> 11), -53) * 2 - 1; };
+    const auto whole = [](double value) { return static_cast<SignedWide>(value); };
+    int misjudged = 0;
+    int told_near = 0;  // to the right by less than the promise
+    int left_near = 0;
+    int triples = 0;
+    std::string first;
+    while (triples < 20000) {
+        const double largest = std::ldexp(1.0, 52 + static_cast<int>(random() % 9));
+        const auto coordinate = [&](double size) { return std::round(uniform() * size); };
+        const Point2 a{coordinate(largest), coordinate(largest)};
+        // A short side too, where the point lies far from it.
+        const double reach = random() % 4 == 0 ? largest / 4096 : largest;
+        const Point2 b{a.x + coordinate(reach), a.y + coordinate(reach)};
+        const double width = b.x - a.x;
+        const double height = b.y - a.y;
+        const double size =
+            std::fabs(width) * (largest + std::fabs(a.y)) + std::fabs(height) * (largest + std::fabs(a.x));
+        const double along = 3 * uniform();
+        Point2 p{std::round(a.x + along * width), std::round(a.y + along * height)};
+        if (random() % 3 == 0) {
+            p.x += static_cast<double>(random() % 5) - 2;
+        } else {
+            // Across the line by up to three times the filter's bound of about 2^-50 times the size.
+            const double across = 3 * uniform() * 0x1p-50 * size / (width * width + height * height);
+            p = {std::round(p.x + across * height), std::round(p.y - across * width)};
+        }
+        if (!(std::max({std::fabs(b.x), std::fabs(b.y), std::fabs(p.x), std::fabs(p.y)}) <= largest) ||
+            (width == 0 && height == 0))
+            continue;
+        ++triples;
+        // Every coordinate is whole, and the products take at most 122 bits.
+        const SignedWide turn = (whole(b.x) - whole(a.x)) * (whole(p.y) - whole(a.y)) -
+                                (whole(b.y) - whole(a.y)) * (whole(p.x) - whole(a.x));
+        const bool is_told = LineFilter{a, b, largest}.IsSurelyRight(p) != 0;
+        const auto promise = static_cast<long double>(0x1p-49 * size);
+        bool right = (turn < 0 || !is_told) && (static_cast<long double>(turn) >= -promise || is_told);
+        if (turn < 0 && static_cast<long double>(turn) >= -promise) ++(is_told ? told_near : left_near);
+        for (int scaling = 0; scaling < 2; ++scaling) {
+            const int scale = -1180 + static_cast<int>(random() % 1620);  // up to 2^500 in all
+            const auto scaled = [&](Point2 q) {
+                return Point2{std::ldexp(q.x, scale), std::ldexp(q.y, scale)};
+            };
+            if (LineFilter{scaled(a), scaled(b), std::ldexp(largest, scale)}.IsSurelyRight(scaled(p)))
+                right = right && ExactTurnSign(scaled(a), scaled(b), scaled(p)) < 0;
+        }
+        if (!right && misjudged++ == 0) {
+            std::ostringstream text;
+            text << std::hexfloat << '(' << a.x << ' ' << a.y << ") (" << b.x << ' ' << b.y << ") (" << p.x
+                 << ' ' << p.y << ") within " << largest;
+            first = text.str();
+        }
+    }
+    EXPECT_EQ(misjudged, 0) << "first " << first;
+    // Else the points would show nothing of the filter's edge.
+    EXPECT_GT(told_near, 1000);
+    EXPECT_GT(left_near, 1000);
+
+    for (const double largest : {0x1p501, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        const LineFilter filter{{0, 0}, {1, 0}, largest};
+        EXPECT_FALSE(filter.IsBounded());
+        for (const Point2 p : {Point2{0, -1}, Point2{-0x1p600, -0x1p600}, Point2{-0.0, -0x1p-1074}})
+            EXPECT_EQ(filter.IsSurelyRight(p), 0u) << largest;
     }
 }
 

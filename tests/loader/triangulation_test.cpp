@@ -443,8 +443,9 @@ TEST_F(Triangulation, WorkChargedForANearlyConvexPolygonGrowsWithItsCorners) {
 // tips are corners that bend back, next to the tips of all the others; and a mirror image below the line
 // whose tips lie at another place. Where that lies a hair off the first, only exact sums can tell which side
 // of each ear a tip lies on, and the cutting is charged for them, many times what it is charged where the
-// rounded turns can tell. Where both are one place, the tips are passed over as the ears' own corners without
-// a turn.
+// rounded turns can tell. A little further off, the rounded turn of each tip tells, but the filters that mark
+// the corners to look at closely, having one bound for all, mark the tips too, and the cutting is charged for
+// those looks. Where both are one place, the tips are passed over as the ears' own corners without a turn.
 TEST_F(Triangulation, WorkChargedForTurnsThatOnlyExactSumsTellFollowsTheirCost) {
     constexpr int kTriangles = 1000;
     const auto work = [&](Point tip) {
@@ -461,13 +462,16 @@ TEST_F(Triangulation, WorkChargedForTurnsThatOnlyExactSumsTellFollowsTheirCost) 
                 listing.corners.push_back(p);
             }
         }
-        Allowance clipping{limits::kMinClippingWork};
+        // Enough for each to be cut whole.
+        constexpr std::int64_t kAmple = 4 * limits::kMinClippingWork;
+        Allowance clipping{kAmple};
         const MeshTriangulation cut{*MakeMesh({&listing, 1}), clipping};
         EXPECT_FALSE(clipping.IsExceeded());
-        return limits::kMinClippingWork - clipping.Left();
+        return kAmple - clipping.Left();
     };
     const std::int64_t rounded = work({0x1p-30, -0x1p-30});
     EXPECT_GT(work({0x1p-1074, -0x1p-1074}), 4 * rounded) << "a hair apart";
+    EXPECT_GT(work({0x1p-52, -0x1p-52}), 2 * rounded) << "within the filters' bound";
     EXPECT_LE(work({0, 0}), rounded) << "at one place";
 }
 
