@@ -1,7 +1,5 @@
 #include "toolkit/readers/collada/animation.h"
 
-#include <unordered_set>
-
 #include "toolkit/animation/curve_node.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/readers/collada/dom.h"
@@ -157,7 +155,7 @@ struct AnimationSources {
     explicit AnimationSources(XmlNode animation) : sources(animation) {}
 
     DaeSources sources;
-    std::unordered_set<const void*> used_times;
+    HookSet<const void*> used_times;
 };
 
 // Any number of channels can share a sampler, and samplers their times, at the cost of a reference: the keys

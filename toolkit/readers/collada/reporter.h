@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string_view>
-#include <unordered_set>
 
 #include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
@@ -49,7 +48,7 @@ private:
     void Add(const KString& text);
 
     KFbxManager& manager_;
-    std::unordered_set<HookString, TextHash, std::equal_to<>, HookAllocator<HookString>> reported_;
+    HookSet<HookString, TextHash, std::equal_to<>> reported_;
 };
 
 }  // namespace zntkit::collada

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 
 #include "toolkit/core/math/color.h"
 #include "toolkit/core/math/matrix.h"
@@ -48,12 +47,12 @@ public:
 
 private:
     template <class Item>
-    using Parsed = std::unordered_map<std::string_view, std::optional<HookVector<Item>>>;
+    using Parsed = HookMap<std::string_view, std::optional<HookVector<Item>>>;
 
     template <class Item>
     const HookVector<Item>* Read(std::string_view reference, bool (*read)(XmlNode, HookVector<Item>&));
 
-    std::unordered_map<std::string_view, XmlNode> children_;
+    HookMap<std::string_view, XmlNode> children_;
     std::tuple<Parsed<double>, Parsed<std::string_view>, Parsed<KFbxAffineMatrix>, Parsed<KFbxVector2>,
                Parsed<KFbxVector4>, Parsed<KFbxColor>>
         parsed_;

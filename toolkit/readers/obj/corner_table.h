@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
-#include <vector>
 
 #include "toolkit/readers/obj/model.h"
 
 namespace zntkit::obj {
 
 // Numbers distinct corners in the order of their first appearance. Most positions occur with one UV and one
-// normal, so the first corner at each is found by its position and only the others are hashed.
+// normal, so the first corner at each is found by its position and only the others are hashed, under the
+// process's key: a file chooses the indices.
 class CornerTable {
 public:
     explicit CornerTable(std::size_t position_count) : first_at_position_(position_count, kAbsent) {}
@@ -24,9 +25,13 @@ public:
     // Takes time for the corners held, not for all positions, so one table can serve many small groups.
     void Clear();
 
+    // The slots looked at so far, growth included: a few for each hashed corner, whatever the indices.
+    std::int64_t GetProbeCount() const { return probes_; }
+
 private:
     struct Slot {
         Corner corner;
+        std::uint32_t hash = 0;  // enough bits for any table that the limit on corners allows
         int number = kAbsent;
     };
 
@@ -36,13 +41,14 @@ private:
     }
     int NumberOfLater(const Corner& corner);
     // The one that holds the corner, or the free one where it belongs.
-    Slot& FindSlot(const Corner& corner);
+    Slot& FindSlot(const Corner& corner, std::uint32_t hash);
     void Grow();
 
     HookVector<Corner> corners_;
     HookVector<int> first_at_position_;
     HookVector<Slot> slots_;  // a power of two of them, at most half in use
     std::size_t slots_in_use_ = 0;
+    std::int64_t probes_ = 0;
 };
 
 }  // namespace zntkit::obj

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
 
 #include "toolkit/core/math/vector.h"
 #include "toolkit/core/memory.h"
@@ -52,19 +51,21 @@ public:
 
     bool UsesTextures() const { return uses_textures_; }
 
-private:
     struct Entry {
         MaterialDefinition definition;
         Material material;
     };
+    // The definitions by the names that the files give them.
+    using Entries = HookMap<HookString, Entry, TextHash, std::equal_to<>>;
 
+private:
     bool AddFile(const KString& path);
     void ReadDefinitions(std::FILE* file);
 
     KFbxManager& manager_;
     KString model_folder_;
-    std::unordered_set<KString> files_read_;
-    HookMap<HookString, Entry, TextHash, std::equal_to<>> entries_;
+    HookSet<KString> files_read_;
+    Entries entries_;
     HookMap<KString, const Material*> in_use_;  // by lower-cased name
     bool uses_textures_ = false;
 };

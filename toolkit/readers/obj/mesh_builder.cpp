@@ -1,7 +1,6 @@
 #include "toolkit/readers/obj/mesh_builder.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 #include "toolkit/core/limits.h"
@@ -39,7 +38,7 @@ void SortBySmoothingGroup(std::pmr::vector<KFbxObjFace>& faces) {
 template <class Object>
 void ListObjects(std::span<const KFbxObjFace> faces, Object* (*object_of)(const KFbxObjFace&),
                  std::vector<Object*>& objects, std::span<int> indices) {
-    std::unordered_map<Object*, int> places;
+    HookMap<Object*, int> places;
     Object* current = nullptr;
     int place = kAbsent;
     for (std::size_t face = 0; face < faces.size(); ++face) {

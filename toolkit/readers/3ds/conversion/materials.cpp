@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "toolkit/core/math/rotation.h"
 #include "toolkit/geometry/shading/host_textures.h"
@@ -89,7 +88,7 @@ private:
     }
 
     KFbxReader& reader_;
-    std::unordered_set<std::string> names_;
+    HookSet<std::string> names_;
 };
 
 }  // namespace

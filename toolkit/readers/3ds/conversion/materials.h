@@ -1,8 +1,8 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/readers/3ds/conversion/model.h"
 
 namespace zntkit {
@@ -20,7 +20,7 @@ struct TexturedMaterial {
 };
 
 // The first of each name.
-using Materials = std::unordered_map<std::string, TexturedMaterial>;
+using Materials = HookMap<std::string, TexturedMaterial>;
 
 // False when a material can't be created. A texture that can't is a line in the reader's message.
 bool ConvertMaterials(KFbxReader& reader, const Model& model, Materials& materials);

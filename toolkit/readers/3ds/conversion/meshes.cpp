@@ -190,7 +190,7 @@ private:
     }
 
     HookVector<Indices> by_face_;
-    std::unordered_map<const KFbxSurfaceMaterial*, Indices> by_material_;
+    HookMap<const KFbxSurfaceMaterial*, Indices> by_material_;
 };
 
 KFbxLayerElementTexture& AddShadingElements(const Shading& shading, int Shading::Indices::*texture_index,

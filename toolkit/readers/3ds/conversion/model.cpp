@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string_view>
 #include <type_traits>
-#include <unordered_set>
 
 #include "toolkit/core/allowance.h"
 #include "toolkit/core/limits.h"
@@ -43,7 +42,7 @@ std::size_t CountKeys(const FtkCameraMotion& m) {
 template <class Motion>
 HookVector<Actor<Motion>> FetchActors(FtkDatabase& database, int count, Getter<Motion> get) {
     HookVector<Actor<Motion>> actors;
-    std::unordered_set<std::string> names;
+    HookSet<std::string> names;
     [[maybe_unused]] Allowance repeated_keys(static_cast<std::int64_t>(limits::kMaxRepeated3dsKeys));
     for (int index = 0; index < count && !FtkErrorPending(database.context); ++index) {
         std::optional<Motion> motion = get(database, index);

@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 
 #include "toolkit/core/memory.h"
@@ -22,6 +21,9 @@ inline constexpr std::string_view kRootNodeName = "Model::Scene";
 // The objects of one read. An object that is destroyed leaves the map by itself.
 class ObjectMap {
 public:
+    // Full names are the file's own text, so they are hashed with the process's key.
+    using ByName = HookMap<KString, WeakObject<KFbxObject>, TextHash, std::equal_to<>>;
+
     // The first object of a key wins.
     void Insert(const ObjectKey& key, KFbxObject& object);
     void Replace(const ObjectKey& key, KFbxObject& object);
@@ -36,7 +38,7 @@ public:
 private:
     WeakObject<KFbxObject>& Slot(const ObjectKey& key);
 
-    HookMap<KString, WeakObject<KFbxObject>, TextHash, std::equal_to<>> by_name_;
+    ByName by_name_;
     std::map<std::int64_t, WeakObject<KFbxObject>> by_id_;
 };
 

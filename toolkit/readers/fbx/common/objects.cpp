@@ -1,7 +1,5 @@
 #include "toolkit/readers/fbx/common/objects.h"
 
-#include <unordered_set>
-
 #include "toolkit/geometry/deformers/cluster.h"
 #include "toolkit/geometry/geometry.h"
 #include "toolkit/readers/fbx/common/geometry.h"
@@ -112,7 +110,7 @@ bool ReadSection(ReadContext& context, std::string_view name, const std::functio
 
 bool ReadDefinitions(ReadContext& context, std::vector<KString>& object_types) {
     return ReadSection(context, "Definitions", [&] {
-        std::unordered_set<std::string_view> seen;
+        HookSet<std::string_view> seen;
         while (const FieldScope field{context.file, "ObjectType"}) {
             const std::string_view type = context.file.FieldReadString();
             if (!seen.insert(type).second) continue;

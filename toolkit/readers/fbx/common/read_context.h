@@ -65,7 +65,7 @@ struct ReadContext {
     TemplateMap templates;
     KTypeReadReferences references;
     // The data types that names have led to, which spares each property the process-wide table and its lock.
-    std::unordered_map<KString, KFbxTypeHandle, TextHash, std::equal_to<>> data_types;
+    HookMap<KString, KFbxTypeHandle, TextHash, std::equal_to<>> data_types;
     // The zeros with which short blobs and lists may still be filled up: all of them together no more than
     // the file's size.
     Allowance padding_bytes;

@@ -1,7 +1,6 @@
 #include "toolkit/readers/fbx/common/references.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "toolkit/io/import/import_events.h"
 #include "toolkit/readers/fbx/common/read_context.h"
@@ -16,7 +15,7 @@ constexpr char kPathSeparator[] = "::";
 template <class Document>
 std::vector<Document*> WithSubDocuments(Document& top) {
     std::vector<Document*> documents{&top};
-    std::unordered_set<const KFbxDocument*> seen{&top};
+    HookSet<const KFbxDocument*> seen{&top};
     for (std::size_t i = 0; i < documents.size(); ++i) {
         for (KFbxDocument* inner : SourcesOf<KFbxDocument>(documents[i]->RootProperty)) {
             if (seen.insert(inner).second) documents.push_back(inner);
@@ -62,9 +61,9 @@ DocumentPath ReadDocumentPath(KFbx& file) {
 }
 
 // Answers the paths of the documents that external references lead into.
-std::unordered_set<KString> ReadEntries(ReadContext& context) {
+HookSet<KString> ReadEntries(ReadContext& context) {
     KFbx& file = context.file;
-    std::unordered_set<KString> external_paths;
+    HookSet<KString> external_paths;
     while (const FieldScope reference{file, "Reference"}) {
         KTypeReadReferences::Entry entry;
         entry.name = file.FieldReadString();
@@ -83,7 +82,7 @@ std::unordered_set<KString> ReadEntries(ReadContext& context) {
     return external_paths;
 }
 
-void AnnounceDocuments(ReadContext& context, const std::unordered_set<KString>& external_paths) {
+void AnnounceDocuments(ReadContext& context, const HookSet<KString>& external_paths) {
     KFbx& file = context.file;
     while (const FieldScope url{file, "FilePathUrl"}) {
         KFbxEventReferencedDocument event;

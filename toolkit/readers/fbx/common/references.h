@@ -5,6 +5,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/readers/fbx/common/object_map.h"
 
 namespace zntkit::fbx {
@@ -33,8 +34,10 @@ public:
 
 private:
     std::deque<Entry> entries_;
-    std::unordered_map<std::string_view, const Entry*> by_name_;
-    std::unordered_multimap<std::string_view, Entry*> by_object_name_;
+    HookMap<std::string_view, const Entry*> by_name_;
+    std::unordered_multimap<std::string_view, Entry*, KeyedHash<std::string_view>, std::equal_to<>,
+                            HookAllocator<std::pair<const std::string_view, Entry*>>>
+        by_object_name_;
 };
 
 // Fills the context's table, tells the document's handlers of the other documents that the file needs, and

@@ -81,14 +81,15 @@ void ReadTimeMarkers(ReadContext& context, KFbxSceneTimeSettings& settings) {
 std::vector<int> LocateCameras(const KFbxScene& scene, const KFbxCameraSwitcher& switcher) {
     std::vector<KFbxNode*> cameras;
     scene.FillNodeArrayByAttributeType(cameras, AttributeType::kCamera);
-    std::unordered_map<std::string_view, int> position_of;
+    HookMap<std::string_view, int> position_of;
     int position = 0;
     for (const KFbxNode* camera : cameras) {
         position_of.emplace(camera->GetName(), ++position);
     }
     std::vector<int> positions;
     for (int i = 0; i < switcher.GetCameraNameCount(); ++i) {
-        positions.push_back(position_of[switcher.GetCameraName(i)]);
+        const auto found = position_of.find(switcher.GetCameraName(i));
+        positions.push_back(found != position_of.end() ? found->second : 0);
     }
     return positions;
 }

@@ -183,7 +183,7 @@ TakeFile::TakeFile(const KFbx& main_file, TextView name) {
 bool ReadTakes(ReadContext& context, const TakeObjectsReader& read_objects) {
     HookVector<KFbxTakeInfo>& takes = context.options->take_infos;
     if (!context.scene || takes.empty() || !context.IsOn(fbx_option::kAnimation)) return true;
-    std::unordered_map<std::string_view, KFbxTakeInfo*> take_by_name;
+    TakesByName take_by_name;
     for (KFbxTakeInfo& take : takes) {
         if (!take.name.IsEmpty()) take_by_name.emplace(take.name.View(), &take);
     }

@@ -13,6 +13,9 @@ namespace zntkit::fbx {
 // own. The take's time warps are current meanwhile.
 using TakeObjectsReader = std::function<void(KFbx& file, KFbxTakeInfo& take)>;
 
+// The takes that the options offer, by name: the first of each name. The names are the file's.
+using TakesByName = HookMap<std::string_view, KFbxTakeInfo*>;
+
 // When the document is a scene and the options ask for animation: reads each selected take with its layer
 // names, time warps and thumbnail, moves it by its offset, and makes the chosen one current. False when one
 // couldn't be read; the others are read all the same.

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/object/manager.h"
 #include "toolkit/object/object.h"
 
@@ -42,7 +42,7 @@ private:
                                           KFbxManager& manager);
     static void Apply(const Override& source, const KFbxPropertyHandle& root);
 
-    std::unordered_map<const ClassRecord*, Template> templates_;
+    HookMap<const ClassRecord*, Template> templates_;
 };
 
 }  // namespace zntkit::fbx

@@ -1,8 +1,8 @@
 #include "toolkit/readers/fbx/v5/material_textures.h"
 
-#include <unordered_map>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/geometry/shading/host_textures.h"
@@ -42,7 +42,7 @@ private:
 };
 
 // Null for a material whose polygons disagree, or have no texture.
-using SharedTextures = std::unordered_map<const KFbxSurfaceMaterial*, const KFbxTexture*>;
+using SharedTextures = HookMap<const KFbxSurfaceMaterial*, const KFbxTexture*>;
 
 const KFbxLayerElementTexture* FindLowestTextures(const KFbxGeometry& geometry) {
     for (int layer = 0; layer < geometry.GetLayerCount(); ++layer) {

@@ -15,7 +15,7 @@ namespace {
 constexpr int kFirstClipWithOriginalFormat = 101;
 
 template <class Value>
-using ByName = std::unordered_map<KString, Value, TextHash, std::equal_to<>>;
+using ByName = HookMap<KString, Value, TextHash, std::equal_to<>>;
 
 struct Gobo {
     KString file_name;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/core/memory.h"
@@ -39,11 +38,6 @@ private:
     }
 
     HookString bytes_;
-};
-
-// Over every byte, the zeros between the texts included.
-struct FingerprintHash {
-    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
 };
 
 HookString FingerprintOf(const KFbxTexture& texture) {
@@ -92,7 +86,7 @@ template <class Object>
 class Duplicates {
 public:
     explicit Duplicates(const KFbxScene& scene) {
-        HookMap<HookString, Object*, FingerprintHash> first_with;
+        ByFingerprint<Object> first_with;
         for (Object* object : scene.Sources<Object>()) {
             Object* const first = first_with.try_emplace(FingerprintOf(*object), object).first->second;
             if (first != object && object->IsEquivalent(*first) && survivors_.emplace(object, first).second)
@@ -102,7 +96,10 @@ public:
 
     bool IsEmpty() const { return in_order_.empty(); }
     bool Contains(Object* object) const { return survivors_.contains(object); }
-    Object* SurvivorOf(Object* object) const { return Contains(object) ? survivors_.at(object) : object; }
+    Object* SurvivorOf(Object* object) const {
+        const auto found = survivors_.find(object);
+        return found != survivors_.end() ? found->second : object;
+    }
 
     // Whatever still has a duplicate as a source gets its survivor.
     void Destroy() const {
@@ -120,7 +117,7 @@ public:
     }
 
 private:
-    std::unordered_map<Object*, Object*> survivors_;
+    HookMap<Object*, Object*> survivors_;
     std::vector<Object*> in_order_;
 };
 
@@ -148,7 +145,7 @@ void ReplaceMaterials(KFbxNode& node, const Duplicates<Material>& duplicates) {
         return;
 
     node.RemoveAllMaterials();
-    std::unordered_map<const Material*, int> position_of;
+    HookMap<const Material*, int> position_of;
     std::vector<int> positions;
     for (Material* material : former) {
         const auto [entry, is_new] =

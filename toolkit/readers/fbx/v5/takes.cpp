@@ -84,7 +84,7 @@ private:
     ReadContext& context_;
     KFbxScene& scene_;
     bool merge_;
-    std::unordered_map<KString, KFbxConstraint*> constraints_;
+    HookMap<KString, KFbxConstraint*, TextHash, std::equal_to<>> constraints_;
 };
 
 struct AnimatedType {
@@ -103,7 +103,10 @@ KFbxTakeNodeContainer* TakeContentReader::FindObject(std::string_view type,
     if (type == "GenericNode") return scene_.GetGenericNode(name);
     if (type == "Texture") return scene_.GetTexture(name);
     if (type == "Material") return scene_.GetMaterial(name);
-    if (type == "Constraint") return constraints_.contains(name) ? constraints_.at(name) : nullptr;
+    if (type == "Constraint") {
+        const auto found = constraints_.find(name.View());
+        return found != constraints_.end() ? found->second : nullptr;
+    }
     if (FixProducerCameraName(name) != kCameraSwitcherName) return FindModel(context_, full_name);
     const KFbxCameraSwitcher* const switcher = scene_.GetCameraSettings().GetCameraSwitcher();
     return switcher ? switcher->GetNode() : nullptr;

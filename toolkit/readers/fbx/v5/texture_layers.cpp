@@ -52,7 +52,7 @@ HookVector<int> ReadOnePerItem(fbx::ReadContext& context, std::string_view name,
 
 // The element lists the textures in the order of their first use.
 void UseTextures(KFbxLayerElementTexture& element, HookVector<int> ids, ModelTextures textures) {
-    std::unordered_map<int, int> position_of;
+    HookMap<int, int> position_of;
     for (int& id : ids) {
         if (!IsValidIndex(id, textures.size())) {
             id = kNoTexture;
