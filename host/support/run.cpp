@@ -65,23 +65,24 @@ struct Head {
 };
 
 // As much of the file as its version takes to show, read in the library's way: windows that grow until they
-// hold the header extension, up to the most that the library holds of a section.
+// hold the header extension. The library holds up to a whole section to find it; a host that only explains a
+// refusal reads no more than kMostRead, and past that leaves the version untold.
 Head ReadHead(std::FILE* file) {
     constexpr std::size_t kFirstWindow = 16 * 1024;
     constexpr std::size_t kWindowGrowth = 8;
-    constexpr std::size_t kMaxSectionBytes = ZNT_FBX_MAX_SECTION_BYTES;
+    constexpr std::size_t kMostRead = 1024 * 1024;
     Head head;
     std::array<char, kFirstWindow> chunk;
-    for (std::size_t window = kFirstWindow;; window = std::min(window * kWindowGrowth, kMaxSectionBytes)) {
+    for (std::size_t window = kFirstWindow;; window = std::min(window * kWindowGrowth, kMostRead)) {
+        // A byte past the window tells whether the file ends within it.
         std::size_t read = 0;
         do {
-            read = std::fread(chunk.data(), 1, std::min(chunk.size(), window - head.bytes.size()), file);
+            read = std::fread(chunk.data(), 1, std::min(chunk.size(), window + 1 - head.bytes.size()), file);
             head.bytes.append(chunk.data(), read);
-        } while (read != 0 && head.bytes.size() < window);
-        const bool whole = std::feof(file) != 0;
-        head.version = FindUnreadFbxVersion(head.bytes, whole);
-        if (!head.version.read_further || whole || std::ferror(file) || window == kMaxSectionBytes)
-            return head;
+        } while (read != 0 && head.bytes.size() <= window);
+        const bool whole = head.bytes.size() <= window && std::feof(file) != 0;
+        head.version = FindUnreadFbxVersion(std::string_view{head.bytes}.substr(0, window), whole);
+        if (!head.version.read_further || whole || std::ferror(file) || window == kMostRead) return head;
     }
 }
 

@@ -186,6 +186,16 @@ std::string AsciiExtensionOfVersion8After(int comment_lines) {
     return file.append(extension.substr(first_line_end));
 }
 
+// The same with one line of comment that makes it `size` bytes long, the extension's brace ending the file.
+std::string AsciiExtensionOfVersion8Sized(std::size_t size) {
+    std::string file = AsciiExtensionOfVersion8After(1);
+    file.pop_back();
+    return file.insert(file.find('\n') + 2, size - file.size(), '-');
+}
+
+// Past which the host leaves a version untold, though the library reads further.
+constexpr std::size_t kMostReadForVersion = 1024 * 1024;
+
 std::string LittleEndian(std::uint32_t value) {
     std::string bytes;
     for (int shift = 0; shift < 32; shift += 8) {
@@ -277,6 +287,10 @@ TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs
          "read as FBX; it is FBX of version 8.0.0, " + unread},
         {"later_extension.fbx", "later_extension.fbx", AsciiExtensionOfVersion8After(1000), "step 1 (open)",
          "read as FBX; it is FBX of version 8.0.0, " + unread},
+        {"mebibyte.fbx", "mebibyte.fbx", AsciiExtensionOfVersion8Sized(kMostReadForVersion), "step 1 (open)",
+         "read as FBX; it is FBX of version 8.0.0, " + unread},
+        {"past_mebibyte.fbx", "past_mebibyte.fbx", AsciiExtensionOfVersion8Sized(kMostReadForVersion + 1),
+         "step 1 (open)", "read as FBX; it begins as FBX ascii, but the library doesn't read it"},
         {"binary_8.fbx", "binary_8.fbx", BinaryFbx(8000, std::nullopt), "step 1 (open)",
          "read as FBX; it is FBX of version 8.0.0, " + unread},
         {"extension_8.fbx", "extension_8.fbx", BinaryFbx(7400, 8100), "step 1 (open)",
