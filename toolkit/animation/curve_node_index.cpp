@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/animation/curve_node.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
 
 namespace zntkit {
@@ -27,7 +28,7 @@ std::uint64_t CurrentGeneration() {
 }
 
 template <class Value>
-using NameMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+using NameMap = HookMap<std::string, Value, KeyedTextHash, std::equal_to<>>;
 
 template <class Map, class Key>
 auto Lookup(const Map& map, const Key& key) -> const typename Map::mapped_type* {

@@ -32,6 +32,12 @@ const SipKey& ProcessHashKey() noexcept;
 
 std::size_t KeyedHashBytes(const void* data, std::size_t size) noexcept;
 std::size_t KeyedHashNumber(std::uint64_t value) noexcept;
+// A key of a number and a text, hashed as one message: the number's eight bytes, little-endian, then the
+// data.
+std::size_t KeyedHashNumberAndBytes(std::uint64_t number, const void* data, std::size_t size) noexcept;
+// The hash of the text with ASCII's capital letters made small, for a table that ignores their case; no copy
+// is made.
+std::size_t KeyedHashLowerAscii(std::string_view text) noexcept;
 
 // One hash from two, for a key of several parts.
 inline std::size_t KeyedHashCombine(std::size_t first, std::size_t second) noexcept {

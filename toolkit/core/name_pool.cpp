@@ -1,14 +1,13 @@
 #include "toolkit/core/name_pool.h"
 
 #include <mutex>
-#include <unordered_set>
 
 #include "toolkit/core/memory.h"
 
 namespace zntkit {
 namespace {
 
-using Names = std::unordered_set<KString, TextHash, std::equal_to<>, HookAllocator<KString>>;
+using Names = HookSet<KString, TextHash, std::equal_to<>>;
 
 // A plain pointer: a manager that outlives the static destructors must still find its names.
 constinit Names* pool = nullptr;

@@ -79,10 +79,10 @@ KString UsedNames::NextRepeat(const KString& name, TextView infix) {
 }
 
 bool KNumberRenamingStrategy::Rename(KName& name) {
-    const bool repeated = used_.Contains(name.GetCurrentName());
-    if (repeated) name.SetCurrentName(used_.NextRepeat(name.GetCurrentName().CStr(), ""));
+    if (used_.Add(name.GetCurrentName())) return false;
+    name.SetCurrentName(used_.NextRepeat(name.GetCurrentName().CStr(), ""));
     used_.Add(name.GetCurrentName());
-    return repeated;
+    return true;
 }
 
 std::unique_ptr<KRenamingStrategy> KNumberRenamingStrategy::Clone() const {

@@ -24,18 +24,22 @@ public:
 // The names met so far, each with the number of its last repeat.
 class UsedNames {
 public:
+    // Keyed as a HookMap is, on memory of the owner's choice.
+    using Table = std::pmr::unordered_map<KString, int, KeyedHash<KString>>;
+
     // The record of each name comes from `memory`; the names' own text, where it is too long to be kept in
     // place, from the strings' allocator.
     explicit UsedNames(std::pmr::memory_resource* memory = &KHookResource()) : repeats_(memory) {}
 
     bool Contains(const KString& name) const { return repeats_.contains(name); }
-    void Add(const KString& name) { repeats_.try_emplace(name, 0); }
+    // False where the name was met before.
+    bool Add(const KString& name) { return repeats_.try_emplace(name, 0).second; }
     // `name`, `infix` and the next number that gives a name not met so far.
     KString NextRepeat(const KString& name, TextView infix);
     void Clear() { repeats_.clear(); }
 
 private:
-    std::pmr::unordered_map<KString, int> repeats_;
+    Table repeats_;
 };
 
 // Numbers repeated names: "Cube", "Cube1", "Cube2".
@@ -58,6 +62,9 @@ private:
 // "Name" becomes "Name_ncl1_1", and "NAME" after it "Name_ncl2_lu14".
 class KFbxRenamingStrategy : public KRenamingStrategy {
 public:
+    // The first spelling of each name met, by the name in lower case.
+    using SpellingTable = HookMap<KString, KString>;
+
     enum class Direction { kEncode, kDecode };
     enum class ClashMode { kBoth, kExactOnly, kCaseOnly };
 
@@ -94,7 +101,7 @@ private:
     Direction direction_;
     ClashMode clash_mode_ = ClashMode::kBoth;
     UsedNames used_;
-    HookMap<KString, KString> first_spellings_;  // by lower-cased name
+    SpellingTable first_spellings_;
     bool ignore_case_clashes_ = false;
     bool replace_invalid_characters_ = true;
     bool prefix_leading_digit_ = false;

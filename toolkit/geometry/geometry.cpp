@@ -7,6 +7,7 @@
 
 #include "toolkit/animation/curve.h"
 #include "toolkit/animation/curve_node.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/geometry/deformers/shape.h"
 #include "toolkit/scene/node/node.h"
@@ -55,7 +56,7 @@ struct KFbxGeometry::ShapeList {
 
     std::vector<Entry> entries;
     std::unordered_set<const KFbxShape*> shapes;
-    std::unordered_set<KString> names;
+    HookSet<KString> names;
 };
 
 KFbxGeometry::KFbxGeometry() = default;

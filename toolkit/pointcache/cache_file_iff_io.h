@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/pointcache/cache_file_io.h"
 #include "toolkit/pointcache/iff/iff_file.h"
 
@@ -46,10 +46,13 @@ public:
     bool FindNextChannel(awString::IString& name) override;
     bool FindChannel(const awString::IString& name) override;
 
+    // Where each block begins, by its time.
+    using BlockOffsets = HookMap<CacheTime, std::int64_t>;
+
 private:
     // Where the blocks seen so far begin, so that playing in any order walks the file only once.
     struct BlockIndex {
-        std::unordered_map<CacheTime, std::int64_t> offsets;
+        BlockOffsets offsets;
         std::optional<std::int64_t> unexplored = 0;  // none once the last block has been seen
     };
 

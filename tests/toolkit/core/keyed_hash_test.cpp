@@ -79,6 +79,33 @@ TEST(KeyedHash, EqualKeysHashAlikeWhateverTheirType) {
     EXPECT_NE(KeyedHash<int>()(1), KeyedHash<int>()(2));
 }
 
+TEST(KeyedHash, ALowerCasedOrLedTextHashesAsTheBytesItStandsFor) {
+    // Every byte value at every place of a word, and the lengths around a word's end.
+    std::string text;
+    for (int value = 0; value < 256 + 13; ++value)
+        text += static_cast<char>(value % 256);
+    for (std::size_t start = 0; start < 8; ++start) {
+        for (std::size_t length = 0; length + start <= text.size(); length += 1 + length / 8) {
+            const std::string_view part = std::string_view(text).substr(start, length);
+            std::string lower(part);
+            for (char& character : lower)
+                character =
+                    character >= 'A' && character <= 'Z' ? static_cast<char>(character + 32) : character;
+            ASSERT_EQ(KeyedHashLowerAscii(part), KeyedHashBytes(lower.data(), lower.size()))
+                << start << ' ' << length;
+
+            const std::uint64_t number = 0x0102030405060708 * (length + 1);
+            std::string led;
+            for (int i = 0; i < 8; ++i)
+                led += static_cast<char>(number >> 8 * i);
+            led += part;
+            ASSERT_EQ(KeyedHashNumberAndBytes(number, part.data(), part.size()),
+                      KeyedHashBytes(led.data(), led.size()));
+        }
+    }
+    EXPECT_EQ(KeyedHashNumberAndBytes(7, nullptr, 0), KeyedHash<std::uint64_t>()(7));
+}
+
 TEST(KeyedHash, MultiplesOfATablesSizeSpreadOverItsBuckets) {
     // The standard hash of a number is the number, so these would all share one bucket of 1,031.
     std::set<std::size_t> buckets;

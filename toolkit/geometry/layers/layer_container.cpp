@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <unordered_set>
 #include <utility>
 
 #include "toolkit/core/limits.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
@@ -99,7 +99,7 @@ int KFbxLayerContainer::GetLayerTextureCount(int layer, Kind channel) const {
     if (!RefersToNode(*element)) return element->GetDirectArray().GetCount();
 
     const int available = GetNode() ? GetNode()->GetSrcCount<KFbxTexture>() : 0;
-    std::unordered_set<int> distinct;
+    HookSet<int> distinct;
     for (const int index : element->GetIndices()) {
         if (std::ssize(distinct) == available) break;
         distinct.insert(index);

@@ -1,7 +1,6 @@
 #include "toolkit/geometry/preview/preview_generator.h"
 
-#include <unordered_map>
-
+#include "toolkit/core/memory.h"
 #include "toolkit/geometry/images/image.h"
 #include "toolkit/object/manager.h"
 #include "toolkit/object/property/value.h"
@@ -33,7 +32,7 @@ KFbxObject* KFbxPreviewGenerator::Clone(KFbxObject* container, CloneType type) c
     KFbxObject* clone =
         type == CloneType::kCopy ? GetManager()->CreateObject(GetClassId(), GetName()) : nullptr;
     if (!clone) return nullptr;
-    std::unordered_map<int, KFbxPropertyHandle> copies{{RootProperty.GetId(), clone->RootProperty}};
+    HookMap<int, KFbxPropertyHandle> copies{{RootProperty.GetId(), clone->RootProperty}};
     for (auto source = RootProperty.GetFirstDescendant(); source.IsValid();
          source = RootProperty.GetNextDescendant(source)) {
         const KFbxPropertyHandle copy = KFbxPropertyHandle::Create(copies[source.GetParent().GetId()],

@@ -3,9 +3,9 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/private_folder.h"
 #include "toolkit/io/file/fbx.h"
 #include "toolkit/io/file/fields/field_tree.h"
@@ -51,9 +51,9 @@ struct KFbxOpenFile {
 
     KString media_folder;
     std::shared_ptr<const PrivateFolder> private_folder;  // made on first use
-    std::unordered_map<std::string, KString> target_of_media;
+    HookMap<std::string, KString, KeyedTextHash, std::equal_to<>> target_of_media;
     // By lower-cased path, the number of the last sub-folder that was tried for the same name.
-    std::unordered_map<std::string, int> targets_taken;
+    HookMap<std::string, int> targets_taken;
 };
 
 struct KFbxImpl {

@@ -137,8 +137,7 @@ std::optional<Placement> FindOriginal(const KString& file_name, const KString& r
 std::optional<Placement> Extract(KFbx& project, KFbxOpenFile& file, const KString& file_name,
                                  const KString& relative_name, TextView folder,
                                  const MediaInspector& inspect) {
-    const std::string key(file_name.View());
-    if (const auto known = file.target_of_media.find(key); known != file.target_of_media.end())
+    if (const auto known = file.target_of_media.find(file_name.View()); known != file.target_of_media.end())
         return Placement{known->second, false};
 
     const KString name = KFbxExtractFileName(file_name);
@@ -149,7 +148,7 @@ std::optional<Placement> Extract(KFbx& project, KFbxOpenFile& file, const KStrin
     if (!placement) placement = PlaceInFolder(file, PrivateMediaFolder(file), name, content, inspect);
     if (!placement) return FindOriginal(file_name, relative_name);
     file.targets_taken.emplace(TargetKey(placement->path), 0);
-    file.target_of_media.emplace(key, placement->path);
+    file.target_of_media.emplace(file_name.View(), placement->path);
     return placement;
 }
 

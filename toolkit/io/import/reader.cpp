@@ -1,12 +1,12 @@
 #include "toolkit/io/import/reader.h"
 
 #include <new>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "toolkit/core/file_system.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/scope_exit.h"
 #include "toolkit/io/file/streams/file.h"
 #include "toolkit/scene/document/scene.h"
@@ -99,7 +99,7 @@ bool KFbxReader::ReadNestedScene(KFbxScene& /*scene*/, KFbxStreamOptions& /*opti
 bool KFbxReader::CheckDuplicateNodeNames(KFbxNode* root, KString& message) {
     KFbxNodeFinderDuplicateName finder;
     if (root) finder(*root);
-    std::unordered_set<KString> reported;
+    HookSet<KString> reported;
     for (const KFbxNode* node : finder.GetNodeList()) {
         if (reported.insert(node->GetNameString()).second) message += "\n    " + node->GetNameString();
     }

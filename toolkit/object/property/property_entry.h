@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "toolkit/core/memory.h"
@@ -14,6 +13,8 @@ namespace zntkit {
 // The distinct item names of an enum property, in the order they were added.
 class EnumList {
 public:
+    using Texts = HookSet<HookString>;
+
     // The new index, or -1 when the list has that text already.
     int Add(TextView text);
     int GetCount() const { return static_cast<int>(order_.size()); }
@@ -21,7 +22,7 @@ public:
     const char* Get(int index) const;
 
 private:
-    std::unordered_set<HookString, TextHash, std::equal_to<>, HookAllocator<HookString>> texts_;
+    Texts texts_;
     std::vector<const char*> order_;
 };
 

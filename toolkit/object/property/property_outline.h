@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,17 @@ struct KFbxPropertyEntry;
 // the page. It points into the entries, which must outlive it.
 class PropertyOutline {
 public:
+    // The children of each parent by name: the parent's id and the name, hashed as one message.
+    using NameKey = std::pair<int, std::string_view>;
+    struct NameKeyHash {
+        std::size_t operator()(const NameKey& key) const noexcept {
+            return KeyedHashNumberAndBytes(static_cast<std::uint32_t>(key.first), key.second.data(),
+                                           key.second.size());
+        }
+    };
+    using NameTable = std::unordered_multimap<NameKey, int, NameKeyHash, std::equal_to<NameKey>,
+                                              HookAllocator<std::pair<const NameKey, int>>>;
+
     // Changes nothing when it throws.
     void Add(int id, const KFbxPropertyEntry& entry);
     void Remove(int id, const KFbxPropertyEntry& entry);
@@ -31,18 +43,8 @@ public:
     }
 
 private:
-    using NameKey = std::pair<int, std::string_view>;
-
-    struct NameKeyHash {
-        std::size_t operator()(const NameKey& key) const {
-            return std::hash<std::string_view>()(key.second) + static_cast<std::size_t>(key.first);
-        }
-    };
-
     std::set<std::pair<int, int>> children_;  // parent id, id
-    std::unordered_multimap<NameKey, int, NameKeyHash, std::equal_to<NameKey>,
-                            HookAllocator<std::pair<const NameKey, int>>>
-        names_;
+    NameTable names_;
 };
 
 }  // namespace zntkit

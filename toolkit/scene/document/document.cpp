@@ -102,7 +102,7 @@ void KFbxDocument::Clear() {
 
 void KFbxDocument::FillTakeNameArray(std::vector<KString>& names) const {
     names.clear();
-    std::unordered_set<std::string_view> seen;
+    HookSet<std::string_view> seen;
     for (const KFbxTakeNodeContainer* member : Sources<KFbxTakeNodeContainer>()) {
         for (int i = 0; i < member->GetTakeNodeCount(); ++i) {
             const TextView name = member->GetTakeNodeName(i);
@@ -133,7 +133,7 @@ bool KFbxDocument::SetCurrentTakeName(TextView name) {
 }
 
 KFbxTakeInfo* KFbxDocument::GetTakeInfo(TextView name) const {
-    const auto found = take_infos_by_name_.find(KString(name));
+    const auto found = take_infos_by_name_.find(name);
     return found != take_infos_by_name_.end() ? found->second : nullptr;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/object/weak_object.h"
 #include "toolkit/scene/document/collection.h"
 #include "toolkit/scene/document/take_info.h"
@@ -63,6 +63,8 @@ class KFbxDocument : public KFbxCollection {
     // Stores a copy after the others, with no questions asked.
     KFbxTakeInfo& AppendTakeInfo(const KFbxTakeInfo& info);
     const std::deque<KFbxTakeInfo>& GetTakeInfos() const { return take_infos_; }
+    // The first description of each name, found by any kind of text.
+    using TakeInfoTable = HookMap<KString, KFbxTakeInfo*, TextHash, std::equal_to<>>;
 
     KError& GetError() { return error_; }
     KFbxObject* Clone(KFbxObject* container, CloneType type) const override;
@@ -82,7 +84,7 @@ private:
     WeakObject<KFbxDocumentInfo> info_;
     KString current_take_name_;
     std::deque<KFbxTakeInfo> take_infos_;
-    std::unordered_map<KString, KFbxTakeInfo*> take_infos_by_name_;
+    TakeInfoTable take_infos_by_name_;
     KError error_;
 };
 

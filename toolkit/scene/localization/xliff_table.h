@@ -3,9 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
 
 namespace zntkit {
@@ -35,8 +34,8 @@ private:
     const std::string& Intern(std::string_view text) { return *strings_.emplace(text).first; }
 
     KString language_;
-    std::unordered_set<std::string> strings_;
-    std::unordered_map<std::string_view, const char*> targets_;
+    HookSet<std::string> strings_;
+    HookMap<std::string_view, const char*> targets_;
 };
 
 // A null table has no strings.

@@ -1,7 +1,6 @@
 #include "toolkit/scene/node/node_finder.h"
 
-#include <unordered_map>
-
+#include "toolkit/core/memory.h"
 #include "toolkit/geometry/geometry.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
@@ -44,7 +43,7 @@ private:
     }
 
     // Null for a name that several bear.
-    std::unordered_map<KString, const KFbxObject*> sole_bearers_;
+    HookMap<KString, const KFbxObject*, TextHash, std::equal_to<>> sole_bearers_;
     bool of_scene_ = false;
 };
 

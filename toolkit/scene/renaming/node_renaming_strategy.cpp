@@ -37,7 +37,7 @@ void NodeRenamingStrategy::ResolveNameSpaceClashes(KFbxNode& top) const {
     UsedNames used;
     ForNodeAndDescendants(top, [&](KFbxNode& node) {
         if (node.GetNameSpaceOnly().IsEmpty()) return;
-        const std::unordered_set<KString> inherited = CollectParentNameSpaces(node);
+        const HookSet<KString> inherited = CollectParentNameSpaces(node);
         for (const KString& component : node.GetNameSpaceArray(GetDivider())) {
             if (inherited.contains(component)) continue;
             if (used.Contains(component)) {
@@ -66,8 +66,8 @@ void NodeRenamingStrategy::ReplaceInNameSpaces(KFbxNode& top, TextView from, Tex
     });
 }
 
-std::unordered_set<KString> NodeRenamingStrategy::CollectParentNameSpaces(const KFbxNode& node) const {
-    std::unordered_set<KString> components;
+HookSet<KString> NodeRenamingStrategy::CollectParentNameSpaces(const KFbxNode& node) const {
+    HookSet<KString> components;
     for (const KFbxNode* ancestor = node.GetParent(); ancestor; ancestor = ancestor->GetParent()) {
         const std::vector<KString> own = ancestor->GetNameSpaceArray(GetDivider());
         components.insert(own.begin(), own.end());

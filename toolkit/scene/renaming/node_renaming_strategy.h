@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unordered_set>
-
 #include "toolkit/core/renaming_strategy.h"
 
 namespace zntkit {
@@ -21,7 +19,7 @@ public:
     // Replaces the first occurrence in each name.
     void ReplaceInNameSpaces(KFbxNode& top, TextView from, TextView to) const;
     // The components of the namespaces of all ancestors.
-    std::unordered_set<KString> CollectParentNameSpaces(const KFbxNode& node) const;
+    HookSet<KString> CollectParentNameSpaces(const KFbxNode& node) const;
 
 private:
     char GetDivider() const { return GetNameSeparator()[0]; }

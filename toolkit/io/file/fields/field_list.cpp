@@ -1,6 +1,7 @@
 #include "toolkit/io/file/fields/field_list.h"
 
 #include "toolkit/core/ascii.h"
+#include "toolkit/core/keyed_hash.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/io/file/format.h"
 
@@ -8,7 +9,6 @@ namespace zntkit {
 namespace {
 
 constexpr std::size_t kInitialTableSize = 32;
-constexpr std::uint64_t kHashMultiplier = 0x9E37'79B9'7F4A'7C15;
 
 }  // namespace
 
@@ -35,14 +35,10 @@ void KFbxFieldList::Rewind() {
     }
 }
 
-// Seeded with the list's address, so that a file can't prepare names that all collide.
-std::uint32_t KFbxFieldList::Hash(std::string_view name) const {
-    std::uint64_t hash = reinterpret_cast<std::uintptr_t>(this);
-    for (const char character : name) {
-        hash = (hash ^ static_cast<unsigned char>(ascii::ToLower(character))) * kHashMultiplier;
-        hash ^= hash >> 32;
-    }
-    return static_cast<std::uint32_t>(hash);
+// Under the process's key, so that a file can't prepare names that all collide; as the names compare, case
+// doesn't count.
+std::uint32_t KFbxFieldList::Hash(std::string_view name) {
+    return static_cast<std::uint32_t>(KeyedHashLowerAscii(name));
 }
 
 // The slot that holds the name, or the free one where it belongs.

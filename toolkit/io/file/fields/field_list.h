@@ -53,7 +53,7 @@ public:
 private:
     static constexpr std::size_t kInlineTextSize = 2048;
 
-    std::uint32_t Hash(std::string_view name) const;
+    static std::uint32_t Hash(std::string_view name);
     std::size_t FindSlot(std::string_view name, std::uint32_t hash) const;
     void ResizeTable(std::size_t size);
     std::uint32_t GetOrAddField(ByteRange name);

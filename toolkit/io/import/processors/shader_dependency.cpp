@@ -1,7 +1,6 @@
 #include "toolkit/io/import/processors/shader_dependency.h"
 
 #include <new>
-#include <unordered_set>
 
 #include "platform/file_system.h"
 #include "platform/system.h"
@@ -74,7 +73,7 @@ bool KFbxProcessorShaderDependency::ProcessObject(KFbxObject& object) {
     search_folders_.RemoveAllXRefProjects();
 
     KString urls;
-    std::unordered_set<KString> listed;
+    HookSet<KString> listed;
     const int url_count = KFbxXRefManager::GetUrlCount(table->DescAbsoluteURL);
     for (int index = 0; index < url_count; ++index) {
         const KString source = KFbxXRefManager::GetUrl(table->DescAbsoluteURL, index);
@@ -133,7 +132,7 @@ bool KFbxProcessorShaderDependency::GetIncludes(const KString& file, std::vector
 
 bool KFbxProcessorShaderDependency::RewriteIncludes(const KString& source, const KString& copy,
                                                     const std::vector<Include>& includes) const {
-    std::unordered_map<std::string_view, KString> replacements;
+    HookMap<std::string_view, KString> replacements;
     for (const Include& include : includes) {
         const auto found = copies_.find(include.path);
         if (found == copies_.end()) return false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/io/import/processors/processor.h"
 #include "toolkit/io/import/processors/scratch_files.h"
 #include "toolkit/io/import/xref_manager.h"
@@ -47,7 +47,7 @@ private:
 
     ScratchFiles created_;
     // Of the table in hand: the copy of each source, and the sources in the order in which they were met.
-    std::unordered_map<KString, KString> copies_;
+    HookMap<KString, KString> copies_;
     std::vector<KString> sources_;
     // The folders of the files that are being processed, outermost first.
     KFbxXRefManager search_folders_;

@@ -5,11 +5,10 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/io/import/processors/processor.h"
 
 namespace zntkit {
@@ -94,9 +93,9 @@ private:
     struct Namesakes {
         std::vector<Candidate> files;
         int next_free = 0;  // no number below it is free
-        std::unordered_map<std::uint64_t, std::vector<std::size_t>> unhashed_by_size;
-        std::unordered_map<std::string, CandidateList> by_writer;  // by the key of the source
-        std::unordered_map<std::uint64_t, CandidateList> by_content;
+        HookMap<std::uint64_t, std::vector<std::size_t>> unhashed_by_size;
+        HookMap<std::string, CandidateList> by_writer;  // by the key of the source
+        HookMap<std::uint64_t, CandidateList> by_content;
     };
 
     // A copy that the processor wrote, with the size and time that it had once written and the file that it
@@ -176,14 +175,14 @@ private:
     // Of this run, each by the key under which the file system compares names: where each source went, the
     // names that a source holds, and the namesakes of each name that a copy asked for; a source is told by
     // the file that it leads to.
-    std::unordered_map<std::string, std::vector<SourceCopy>> copy_of_source_;
-    std::unordered_set<std::string> held_;
-    std::unordered_map<std::string, Namesakes> namesakes_;
+    HookMap<std::string, std::vector<SourceCopy>> copy_of_source_;
+    HookSet<std::string> held_;
+    HookMap<std::string, Namesakes> namesakes_;
     // Of this run, the names in each folder of the output that a copy asked for, as the folder listed them
     // when first asked, by the folder's path and sorted by the keys of the names.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> listed_;
     // Of every run, each copy that this processor wrote, by the key of its path.
-    std::unordered_map<std::string, std::vector<WrittenCopy>> written_;
+    HookMap<std::string, std::vector<WrittenCopy>> written_;
 };
 
 // Leaves out the assets that belong to system libraries.

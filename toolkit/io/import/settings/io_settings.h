@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <unordered_map>
 
+#include "toolkit/core/memory.h"
 #include "toolkit/object/object.h"
 
 namespace zntkit {
@@ -67,7 +67,7 @@ protected:
 private:
     // By property id. The properties' user pointers won't do, since a template shares them with its
     // instances.
-    std::unordered_map<int, KFbxIOSettingsPropertyInfo> infos_;
+    HookMap<int, KFbxIOSettingsPropertyInfo> infos_;
 };
 
 }  // namespace zntkit
