@@ -20,7 +20,7 @@
 // constants, which carry into its top byte, so no pair is plain ASCII: the chunks are UTF-8 letters and
 // digits of many scripts, as an XML name may hold them, and so may every other format's. Names must be of one
 // length to collide.
-namespace zntkit::testing {
+namespace zntkit::test {
 
 namespace colliding_detail {
 
@@ -136,4 +136,4 @@ inline std::vector<std::string> TwinNames(std::size_t count, std::size_t offset 
     return names;
 }
 
-}  // namespace zntkit::testing
+}  // namespace zntkit::test

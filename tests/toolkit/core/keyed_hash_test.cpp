@@ -116,7 +116,7 @@ TEST(KeyedHash, MultiplesOfATablesSizeSpreadOverItsBuckets) {
 
 TEST(KeyedHash, NamesThatShareOneStandardHashSpreadUnderTheKey) {
     for (const std::size_t offset : {0, 3, 7}) {
-        const auto names = testing::CollidingNames(256, offset);
+        const auto names = test::CollidingNames(256, offset);
         std::set<std::size_t> standard, keyed;
         std::set<std::string> distinct;
         const std::string before(offset, '.');

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/collada_builder.h"
+#include "tests/support/colliding_keys.h"
 #include "tests/support/fbx5_fields.h"
 #include "tests/support/import_fixture.h"
 #include "toolkit/geometry/shading/surface_material.h"
@@ -23,8 +24,6 @@
 #include "toolkit/readers/fbx/v5/merging.h"
 #include "toolkit/readers/obj/corner_table.h"
 #include "toolkit/readers/obj/material_library.h"
-// Last: its namespace zntkit::testing would hide gtest's from the fixtures above.
-#include "tests/support/colliding_keys.h"
 
 namespace zntkit::test {
 namespace {
@@ -97,8 +96,8 @@ const TableRow kTableRows[] = {
 
 TEST(AimedKeys, NoReaderTableWorksHarderForNamesOfOneStandardHashThanForTheirTwins) {
     for (const auto& [table, offset, work] : kTableRows) {
-        const std::int64_t aimed = work(testing::CollidingNames(kKeyCount, offset));
-        const std::int64_t twin = work(testing::TwinNames(kKeyCount, offset));
+        const std::int64_t aimed = work(test::CollidingNames(kKeyCount, offset));
+        const std::int64_t twin = work(test::TwinNames(kKeyCount, offset));
         EXPECT_LT(aimed, 2 * twin) << table;
     }
 }
@@ -179,8 +178,8 @@ protected:
 
 TEST_F(AimedFile, FBX6ModelsAndTakes) {
     using namespace fbx6;
-    const Names models = testing::CollidingNames(kNameCount, 7);
-    const Names takes = testing::CollidingNames(kNameCount);
+    const Names models = test::CollidingNames(kNameCount, 7);
+    const Names takes = test::CollidingNames(kNameCount);
     Block objects, connections, take_fields;
     for (const std::string& name : models) {
         objects.push_back(Model(name, "Null"));
@@ -198,7 +197,7 @@ TEST_F(AimedFile, FBX6ModelsAndTakes) {
 
 TEST_F(AimedFile, FBX5Textures) {
     using namespace fbx5;
-    const Names textures = testing::CollidingNames(kNameCount);
+    const Names textures = test::CollidingNames(kNameCount);
     Block fields;
     for (const std::string& name : textures)
         fields.push_back({"Texture", name, Block{{"Media", "Video::wood"}}});
@@ -210,7 +209,7 @@ TEST_F(AimedFile, FBX5Textures) {
 }
 
 TEST_F(AimedFile, OBJMaterials) {
-    const Names materials = testing::CollidingNames(kNameCount);
+    const Names materials = test::CollidingNames(kNameCount);
     std::string library, model = "mtllib aimed.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\n";
     for (const std::string& name : materials) {
         library += "newmtl " + name + "\nKd 0.5 0.5 0.5\n";
@@ -233,8 +232,8 @@ Names AsSceneNames(Names ids) {
 
 TEST_F(AimedFile, ColladaNodesAndMaterials) {
     using namespace dae;
-    const Names nodes = testing::CollidingNames(kNameCount, 0, "node");
-    const Names materials = testing::CollidingNames(kNameCount, 0, "material");
+    const Names nodes = test::CollidingNames(kNameCount, 0, "node");
+    const Names materials = test::CollidingNames(kNameCount, 0, "material");
     std::string library, bindings, primitives, visual;
     for (const std::string& id : materials) {
         library += Material(id, "flat");

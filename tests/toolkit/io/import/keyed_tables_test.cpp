@@ -34,7 +34,7 @@ std::size_t WorkToFindEveryKey(const Table& table) {
 
 // Names that collide where the hashed text is the name alone, as each of these tables took it.
 std::vector<std::string> Names(Keys keys) {
-    return keys == Keys::kAimed ? testing::CollidingNames(kKeyCount) : testing::TwinNames(kKeyCount);
+    return keys == Keys::kAimed ? test::CollidingNames(kKeyCount) : test::TwinNames(kKeyCount);
 }
 
 template <class Table, class Insert>
