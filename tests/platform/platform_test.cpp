@@ -177,6 +177,10 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
         R"(\\localhost\PIPE\)" + pipe,
         R"(\\.\GLOBALROOT\Device\Null)",
         R"(\\.\C:)",
+        R"(\\.\C:\..\pipe\)" + pipe,
+        "//./c:/x/../../pipe/" + pipe,
+        R"(\\?/C:\..\pipe\)" + pipe,
+        R"(\\.\UNC\localhost\share\..\..\..\pipe\)" + pipe,
     };
     for (const std::string& path : paths) {
         EXPECT_FALSE(OpenFile(path, "rb")) << path;
