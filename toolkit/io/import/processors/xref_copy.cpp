@@ -476,16 +476,19 @@ KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::Hold(const KString& source, c
 }
 
 // The copy goes only into a file that it creates, following no link, since the name was chosen by what lay
-// there a moment before: a link put there since would have the copy written over its target. Anything but a
+// there a moment before: a link put there since would have the copy written over its target. For the same
+// reason the copy takes the source's time before it is closed, rather than through its name. Anything but a
 // folder found there where the file couldn't be created takes the name.
 KFbxProcessorXRefCopy::Written KFbxProcessorXRefCopy::WriteCopy(const KString& destination,
                                                                 const KString& source) {
     const std::optional<platform::FileStatus> source_status = platform::GetStatus(source);
+    std::optional<std::int64_t> source_time;
+    if (source_status && CopyFileTimes.Get()) source_time = source_status->modified;
     if (new_copy_handler_) new_copy_handler_(destination);
-    const NewFileCopy result = KFbxCreateFolderRecursive(destination) ? KFbxCopyToNewFile(destination, source)
-                                                                      : NewFileCopy::kNotCreated;
+    const NewFileCopy result = KFbxCreateFolderRecursive(destination)
+                                   ? KFbxCopyToNewFile(destination, source, source_time)
+                                   : NewFileCopy::kNotCreated;
     const bool copied = result == NewFileCopy::kCopied;
-    if (copied && CopyFileTimes.Get()) KFbxSetFileTime(destination, KFbxGetFileTime(source));
     NoteWritten(destination, source, source_status, copied);
     if (copied) return Written::kCopied;
     const bool taken = result == NewFileCopy::kNotCreated && HoldsFile(EntryAt(destination));
