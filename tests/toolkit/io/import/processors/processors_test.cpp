@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -832,6 +833,40 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
         }
         for (const auto& [path, entry] : EntriesBelow(scratch.Path()))
             platform::AllowRemoval(scratch.Path(path));
+    }
+}
+
+// Relative references keep their folders, and folders too may differ only in ASCII case: on a system that
+// tells them apart, each unchanged source keeps its copy whatever the order, and a run again adds no file.
+TEST_F(ProcessorTest, NamesakesInFoldersOfAnotherCaseKeepTheirCopies) {
+    if (platform::FileNameKey("maps") == platform::FileNameKey("Maps")) return;  // one folder here
+    const std::pair<const char*, const char*> cases[] = {
+        {"Maps/tex.png", "maps/tex.png"},
+        {"a/Maps/tex.png", "A/maps/TEX.png"},
+    };
+    for (const bool force : {true, false}) {
+        for (const auto& [first, second] : cases) {
+            SCOPED_TRACE(std::string(first) + " and " + second + (force ? ", forced" : ""));
+            const test::TempFolder scratch;
+            library->GetDocumentInfo()->DocumentUrl.Set(scratch.Path("in/a.fbx"));
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(force);
+            scratch.Write(std::string("in/") + first, "aaaa");
+            scratch.Write(std::string("in/") + second, "bbbb");
+            for (const bool swapped : {false, true, false, true}) {
+                urls.Set(swapped ? std::string(second) + "|" + first : std::string(first) + "|" + second);
+                ASSERT_TRUE(copier->BeginProcess());
+                copier->ProcessObject(*table);
+                const KString value = urls.Get();
+                std::string_view rest = value;
+                for (const char* content : swapped ? std::array{"bbbb", "aaaa"} : std::array{"aaaa", "bbbb"})
+                    EXPECT_EQ(scratch.Read("out/" + std::string(ascii::TakeToken(rest, "|"))), content);
+                std::size_t now = 0;
+                for (const auto& [path, entry] : EntriesBelow(scratch.Path("out")))
+                    now += entry.starts_with("file of ") ? 1 : 0;
+                EXPECT_EQ(now, 2u) << value.CStr();
+            }
+        }
     }
 }
 
