@@ -120,6 +120,8 @@ WideText ToWide(std::string_view utf8) {
 }
 
 std::optional<WideText> ToWideFilePath(std::string_view path) {
+    // The system takes a path only up to a NUL, so only that part is looked at, and handed over.
+    path = path.substr(0, path.find('\0'));
     if (!IsDevicePath(path)) {
         WideText wide = ToWide(path);
         if (!IsTakenApart(path)) return wide;

@@ -181,6 +181,8 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
         "//./c:/x/../../pipe/" + pipe,
         R"(\\?/C:\..\pipe\)" + pipe,
         R"(\\.\UNC\localhost\share\..\..\..\pipe\)" + pipe,
+        std::string("NUL\0.png", 8),
+        folder.Path("nul") + std::string("\0x", 2),
     };
     for (const std::string& path : paths) {
         EXPECT_FALSE(OpenFile(path, "rb")) << path;
