@@ -48,6 +48,8 @@ std::optional<FileIdentity> GetIdentity(std::string_view path);
 
 // Sets the access time too.
 bool SetModifiedTime(std::string_view path, std::int64_t seconds);
+// The same for an open file, whatever its name leads to now, once what was written to it is flushed.
+bool SetModifiedTime(std::FILE* file, std::int64_t seconds);
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

@@ -95,6 +95,11 @@ bool SetModifiedTime(std::string_view path, std::int64_t seconds) {
     return utimensat(AT_FDCWD, NativePathText(path).c_str(), times, 0) == 0;
 }
 
+bool SetModifiedTime(std::FILE* file, std::int64_t seconds) {
+    const timespec times[] = {{seconds, 0}, {seconds, 0}};
+    return std::fflush(file) == 0 && futimens(fileno(file), times) == 0;
+}
+
 File OpenFile(std::string_view path, std::string_view mode_text, Links links) {
     const std::optional<OpenMode> mode = OpenMode::Parse(mode_text);
     if (!mode) return nullptr;

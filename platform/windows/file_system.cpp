@@ -74,6 +74,13 @@ std::string AskForFolder(DWORD(WINAPI* ask)(DWORD, LPWSTR)) {
     return FromWide(folder);
 }
 
+bool SetTimes(HANDLE file, std::int64_t seconds) {
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kSystemTimeTicksPerSecond;
+    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    return Succeeded(SetFileTime(file, nullptr, &time, &time));
+}
+
 struct SearchCloser {
     void operator()(HANDLE search) const { FindClose(search); }
 };
@@ -121,10 +128,13 @@ std::optional<FileIdentity> GetIdentity(std::string_view path) {
 
 bool SetModifiedTime(std::string_view path, std::int64_t seconds) {
     const Handle handle = OpenHandle(path, FILE_WRITE_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-    const std::uint64_t ticks =
-        (static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kSystemTimeTicksPerSecond;
-    const FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-    return handle && Succeeded(SetFileTime(handle.get(), nullptr, &time, &time));
+    return handle && SetTimes(handle.get(), seconds);
+}
+
+// A time set through a handle stays when the file is closed after writes through it.
+bool SetModifiedTime(std::FILE* file, std::int64_t seconds) {
+    return std::fflush(file) == 0 &&
+           SetTimes(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))), seconds);
 }
 
 File OpenFile(std::string_view path, std::string_view mode_text, Links links) {

@@ -74,6 +74,22 @@ bool IsDevicePath(std::string_view path) {
     return two_separators && IsShareOfDevices(path.substr(2));
 }
 
+// Of the paths into the namespace of devices, the system takes all but those that begin "\\?\" apart as
+// any other before it opens them, and there ".." climbs past a drive: "\\.\C:\..\pipe\x" leads to a pipe.
+bool IsTakenApart(std::string_view path) {
+    return path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) &&
+           (path[2] == '.' || path[2] == '?') && IsSeparator(path[3]) && !path.starts_with(R"(\\?\)");
+}
+
+// The path as the system takes it apart; none where it can't.
+std::optional<std::string> FullPath(const WideText& path) {
+    WideText full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD length =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size()) return std::nullopt;
+    return FromWide({full.data(), length});
+}
+
 int ErrnoOf(DWORD error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
@@ -104,7 +120,14 @@ WideText ToWide(std::string_view utf8) {
 }
 
 std::optional<WideText> ToWideFilePath(std::string_view path) {
-    if (!IsDevicePath(path)) return ToWide(path);
+    // The system takes a path only up to a NUL, so only that part is looked at, and handed over.
+    path = path.substr(0, path.find('\0'));
+    if (!IsDevicePath(path)) {
+        WideText wide = ToWide(path);
+        if (!IsTakenApart(path)) return wide;
+        const std::optional<std::string> full = FullPath(wide);
+        if (full && !IsDevicePath(*full)) return wide;
+    }
     errno = EACCES;
     return std::nullopt;
 }

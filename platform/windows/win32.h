@@ -32,8 +32,8 @@ std::string FromWide(std::wstring_view wide);
 // The wide form of a path for the system's file calls; none, with errno at EACCES, where the system would
 // take it for a device, since merely opening some devices acts on them and the server of a named pipe sees
 // whoever opens it as a client. That is a path with a device's name as any component, one into the system's
-// namespace of devices that leads to no drive's or share's file, and one to a server's named pipes or
-// mailslots.
+// namespace of devices that leads to no drive's or share's file, as the system takes the path apart, and one
+// to a server's named pipes or mailslots. A path ends at a NUL, as the system takes it.
 std::optional<WideText> ToWideFilePath(std::string_view path);
 
 // Passes a system call's result through, translating the reason of a failure into errno.

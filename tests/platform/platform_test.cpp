@@ -177,6 +177,12 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
         R"(\\localhost\PIPE\)" + pipe,
         R"(\\.\GLOBALROOT\Device\Null)",
         R"(\\.\C:)",
+        R"(\\.\C:\..\pipe\)" + pipe,
+        "//./c:/x/../../pipe/" + pipe,
+        R"(\\?/C:\..\pipe\)" + pipe,
+        R"(\\.\UNC\localhost\share\..\..\..\pipe\)" + pipe,
+        std::string("NUL\0.png", 8),
+        folder.Path("nul") + std::string("\0x", 2),
     };
     for (const std::string& path : paths) {
         EXPECT_FALSE(OpenFile(path, "rb")) << path;
@@ -260,6 +266,24 @@ TEST(FileSystem, RenamesListsAndRemoves) {
     EXPECT_FALSE(RemoveTree(""));
     EXPECT_TRUE(RemoveTree(folder.Path("a")));
     EXPECT_TRUE(ListFolder(folder.Path())->empty());
+}
+
+// A time set on an open file goes to that file, even where its name has since been given to another, and
+// stays when what was written before it reaches the file at the close.
+TEST(FileSystem, TimeSetOnAnOpenFileGoesToThatFile) {
+    const test::TempFolder folder;
+    const std::string name = folder.Path("copy");
+    File file = OpenFile(name, "wbx");
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(Rename(name, folder.Path("moved")));
+    const std::string user = folder.Write("copy", "user");
+    ASSERT_TRUE(SetModifiedTime(user, 1'000'000'000));
+    ASSERT_GE(std::fputs("data", file.get()), 0);
+    ASSERT_TRUE(SetModifiedTime(file.get(), 1'000'000));
+    ASSERT_TRUE(CloseChecked(std::move(file)));
+    EXPECT_EQ(GetStatus(folder.Path("moved"))->modified, 1'000'000);
+    EXPECT_EQ(folder.Read("moved"), "data");
+    EXPECT_EQ(GetStatus(user)->modified, 1'000'000'000);
 }
 
 }  // namespace

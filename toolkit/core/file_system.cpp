@@ -64,7 +64,8 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
 }
 
 // The destination is opened only once the source is, so that a source that can't be read leaves no file.
-NewFileCopy CopyOpened(TextView destination, TextView source, std::string_view mode, platform::Links links) {
+NewFileCopy CopyOpened(TextView destination, TextView source, std::string_view mode, platform::Links links,
+                       std::optional<std::int64_t> modified = std::nullopt) {
     const HookPtr<void> buffer(KMallocHook(kCopyBufferSize));
     const platform::File in = platform::OpenFile(source, "rb");
     if (!buffer || !in) return NewFileCopy::kNotCreated;
@@ -76,7 +77,9 @@ NewFileCopy CopyOpened(TextView destination, TextView source, std::string_view m
         if (std::fwrite(buffer.get(), 1, count, out.get()) != count) return NewFileCopy::kIncomplete;
         copied = true;
     }
-    const bool complete = platform::CloseChecked(std::move(out)) && copied && !std::ferror(in.get());
+    const bool read = copied && !std::ferror(in.get());
+    if (read && modified) platform::SetModifiedTime(out.get(), *modified);
+    const bool complete = platform::CloseChecked(std::move(out)) && read;
     return complete ? NewFileCopy::kCopied : NewFileCopy::kIncomplete;
 }
 
@@ -109,8 +112,8 @@ bool KFbxCopyFile(TextView destination, TextView source) {
            CopyOpened(destination, source, "wb", platform::Links::kFollow) == NewFileCopy::kCopied;
 }
 
-NewFileCopy KFbxCopyToNewFile(TextView destination, TextView source) {
-    return CopyOpened(destination, source, "wbx", platform::Links::kDoNotFollow);
+NewFileCopy KFbxCopyToNewFile(TextView destination, TextView source, std::optional<std::int64_t> modified) {
+    return CopyOpened(destination, source, "wbx", platform::Links::kDoNotFollow, modified);
 }
 
 bool KFbxCreateFolderRecursive(TextView path) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "toolkit/core/string.h"
@@ -27,8 +28,10 @@ enum class NewFileCopy {
     kIncomplete,  // the new file stays as far as it was written, empty for an empty source
 };
 // As KFbxCopyFile, but only into a file that it creates: never one that lies at the destination already, and
-// never through a link there.
-NewFileCopy KFbxCopyToNewFile(TextView destination, TextView source);
+// never through a link there. With a time, the new file takes it as its modification time before it is
+// closed, so that the time goes to that file whatever is put at its name once it is written.
+NewFileCopy KFbxCopyToNewFile(TextView destination, TextView source,
+                              std::optional<std::int64_t> modified = std::nullopt);
 
 // Creates the folders that lead to `path`; its last component too only when a separator follows it.
 bool KFbxCreateFolderRecursive(TextView path);

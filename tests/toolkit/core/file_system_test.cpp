@@ -60,6 +60,8 @@ TEST_F(FileSystem, CopyToANewFileWritesNothingThatLayThere) {
     const std::string source = folder_.Write("source", "data");
     EXPECT_EQ(KFbxCopyToNewFile(folder_.Path("copy"), source), NewFileCopy::kCopied);
     EXPECT_EQ(folder_.Read("copy"), "data");
+    EXPECT_EQ(KFbxCopyToNewFile(folder_.Path("timed"), source, 1'000'000), NewFileCopy::kCopied);
+    EXPECT_EQ(KFbxGetFileTime(folder_.Path("timed")), 1'000'000);
     const std::string kept = folder_.Write("kept", "kept");
     EXPECT_EQ(KFbxCopyToNewFile(kept, source), NewFileCopy::kNotCreated);
     for (const auto& [link, target] : {std::pair{"link", kept}, {"dangling", folder_.Path("nowhere")}}) {
@@ -73,9 +75,10 @@ TEST_F(FileSystem, CopyToANewFileWritesNothingThatLayThere) {
     EXPECT_FALSE(folder_.Has("nowhere"));
     EXPECT_EQ(KFbxCopyToNewFile(folder_.Path("none"), folder_.Path("missing")), NewFileCopy::kNotCreated);
     EXPECT_FALSE(folder_.Has("none"));
-    EXPECT_EQ(KFbxCopyToNewFile(folder_.Path("empty copy"), folder_.Write("empty", "")),
-              NewFileCopy::kIncomplete);
+    const std::string empty = folder_.Write("empty", "");
+    EXPECT_EQ(KFbxCopyToNewFile(folder_.Path("empty copy"), empty, 1'000'000), NewFileCopy::kIncomplete);
     EXPECT_TRUE(folder_.Has("empty copy"));
+    EXPECT_NE(KFbxGetFileTime(folder_.Path("empty copy")), 1'000'000);
 }
 
 TEST_F(FileSystem, CreatesTheFoldersThatLeadToAPath) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "platform/file_name_key.h"
@@ -357,30 +358,54 @@ KFbxProcessorXRefCopy::Namesakes& KFbxProcessorXRefCopy::NamesakesOf(const KStri
     }
 }
 
-// On a system that tells ASCII case apart, the run's namesakes of a name are found only in the folder's list,
-// which is made once a run; the name as asked for is looked at whatever the list holds.
+// On a system that tells ASCII case apart, the run's namesakes of a name are found only in the lists of the
+// output's folders, each made once a run: of each folder on the way, the folders that it lists under the key
+// of the next component, and of the last, the files under the key of the name's own. The name as asked for,
+// and each folder on its way, is looked at whatever the lists hold.
 std::vector<KString> KFbxProcessorXRefCopy::SpellingsOf(const KString& name) {
     const std::string_view text = name.View();
-    const std::string_view last = LastComponent(text);
-    const KString folder(text.substr(0, text.size() - last.size()));
+    std::vector<KString> spellings{KString()};  // of the part so far, the one asked for first
+    for (std::size_t start = 0;;) {
+        const std::size_t separator = text.find_first_of("/\\", start);
+        const bool last = separator == std::string_view::npos;
+        const std::string_view component =
+            text.substr(start, last ? std::string_view::npos : separator - start);
+        const KString asked(text.substr(0, last ? text.size() : separator + 1));
+        const std::string asked_key = PathKey(asked);
+        std::vector<KString> next{asked};
+        for (const KString& folder : spellings) {
+            for (const ListedName& listed : ListedUnder(folder, component)) {
+                if (!last && !listed.folder) continue;
+                KString spelling = folder + listed.name.c_str();
+                if (!last) spelling += text[separator];
+                if (PathKey(spelling) != asked_key) next.push_back(std::move(spelling));
+            }
+        }
+        if (last) return next;
+        spellings = std::move(next);
+        start = separator + 1;
+    }
+}
+
+std::span<const KFbxProcessorXRefCopy::ListedName> KFbxProcessorXRefCopy::ListedUnder(const KString& folder,
+                                                                                      std::string_view name) {
     const KString folder_path = Destination(folder);
     const auto [entry, fresh] = listed_.try_emplace(PathKey(folder_path));
-    std::vector<std::pair<std::string, std::string>>& listing = entry->second;
+    std::vector<ListedName>& listing = entry->second;
     if (fresh) {
         for (platform::FolderEntry& file :
-             platform::ListFolder(folder_path).value_or(std::vector<platform::FolderEntry>{}))
-            listing.emplace_back(NameKey(file.name.c_str()), std::move(file.name));
-        std::sort(listing.begin(), listing.end());
+             platform::ListFolder(folder_path).value_or(std::vector<platform::FolderEntry>{})) {
+            listing.push_back(
+                {NameKey(file.name.c_str()), std::move(file.name), file.kind == platform::FileKind::kFolder});
+        }
+        std::sort(listing.begin(), listing.end(), [](const ListedName& a, const ListedName& b) {
+            return std::tie(a.key, a.name) < std::tie(b.key, b.name);
+        });
     }
-    std::vector<KString> spellings{name};
-    const std::string key = NameKey(KString(last));
-    const auto same_key = std::equal_range(listing.begin(), listing.end(), std::pair{key, std::string()},
-                                           [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto listed = same_key.first; listed != same_key.second; ++listed) {
-        const KString spelling = folder + listed->second.c_str();
-        if (PathKey(spelling) != PathKey(name)) spellings.push_back(spelling);
-    }
-    return spellings;
+    const auto by_key = [](const ListedName& a, const ListedName& b) { return a.key < b.key; };
+    const auto [first, end] = std::equal_range(listing.begin(), listing.end(),
+                                               ListedName{NameKey(KString(name)), {}, false}, by_key);
+    return {first, end};
 }
 
 // A file that holds the source's bytes is its copy whatever its time, so that a run of an unchanged scene
@@ -476,16 +501,19 @@ KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::Hold(const KString& source, c
 }
 
 // The copy goes only into a file that it creates, following no link, since the name was chosen by what lay
-// there a moment before: a link put there since would have the copy written over its target. Anything but a
+// there a moment before: a link put there since would have the copy written over its target. For the same
+// reason the copy takes the source's time before it is closed, rather than through its name. Anything but a
 // folder found there where the file couldn't be created takes the name.
 KFbxProcessorXRefCopy::Written KFbxProcessorXRefCopy::WriteCopy(const KString& destination,
                                                                 const KString& source) {
     const std::optional<platform::FileStatus> source_status = platform::GetStatus(source);
+    std::optional<std::int64_t> source_time;
+    if (source_status && CopyFileTimes.Get()) source_time = source_status->modified;
     if (new_copy_handler_) new_copy_handler_(destination);
-    const NewFileCopy result = KFbxCreateFolderRecursive(destination) ? KFbxCopyToNewFile(destination, source)
-                                                                      : NewFileCopy::kNotCreated;
+    const NewFileCopy result = KFbxCreateFolderRecursive(destination)
+                                   ? KFbxCopyToNewFile(destination, source, source_time)
+                                   : NewFileCopy::kNotCreated;
     const bool copied = result == NewFileCopy::kCopied;
-    if (copied && CopyFileTimes.Get()) KFbxSetFileTime(destination, KFbxGetFileTime(source));
     NoteWritten(destination, source, source_status, copied);
     if (copied) return Written::kCopied;
     const bool taken = result == NewFileCopy::kNotCreated && HoldsFile(EntryAt(destination));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -138,9 +139,17 @@ private:
     std::optional<Copy> KnownCopy(const KString& source);
     static std::optional<Sight> SightOf(const KString& path);
     Namesakes& NamesakesOf(const KString& wanted);
-    // The name, and the names that its folder listed under its key: those of the files that a system that
-    // folds ASCII case would take for it.
+    // The name, and the names that the output's folders listed under the keys of its components: those of the
+    // files that a system that folds ASCII case would take for it.
     std::vector<KString> SpellingsOf(const KString& name);
+    struct ListedName {
+        std::string key;
+        std::string name;
+        bool folder = false;
+    };
+    // What a folder of the output, by its name there, listed under the key of a name when first asked in the
+    // run.
+    std::span<const ListedName> ListedUnder(const KString& folder, std::string_view name);
     std::optional<KString> FindEarlierCopy(Namesakes& namesakes, const KString& source);
     std::optional<std::size_t> FirstFree(const Namesakes& namesakes, CandidateList& list,
                                          const std::function<bool(const Candidate&)>& holds) const;
@@ -180,7 +189,7 @@ private:
     HookMap<std::string, Namesakes> namesakes_;
     // Of this run, the names in each folder of the output that a copy asked for, as the folder listed them
     // when first asked, by the folder's path and sorted by the keys of the names.
-    std::map<std::string, std::vector<std::pair<std::string, std::string>>> listed_;
+    std::map<std::string, std::vector<ListedName>> listed_;
     // Of every run, each copy that this processor wrote, by the key of its path.
     HookMap<std::string, std::vector<WrittenCopy>> written_;
 };

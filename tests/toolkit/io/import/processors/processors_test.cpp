@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -611,15 +612,17 @@ std::map<std::string, std::string> EntriesBelow(const std::string& folder) {
     return entries;
 }
 
-// Random sequences of runs over namesakes of one size and a few times, some of a name in another ASCII case:
-// the order changes, the references are split among objects, sources are edited or touched, copies removed,
-// edited, made read-only or replaced by links to a user's file or a source, strangers' files put among them
-// and the output folder moved aside, between runs and between the objects of a run, with and without
-// ForceCopy and CopyFileTimes, by one copier or, now and then, a new one. Size and time tell every change of
-// a source, and with the time of the last change of status every change of a file that a copier wrote, as the
-// copier takes them to. After each object each of its references reads its own source's bytes, under a plain
-// name of its source's extension, and every entry below the scratch folder is as it was before, but for new
-// files of the output folder; a run again over what a run without changes between its objects left adds none.
+// Random sequences of runs over namesakes of one size and a few times, some of a name in another ASCII case,
+// referred to by absolute paths or, in half the sequences, by relative ones in folders of one name in several
+// ASCII cases, which the copies keep: the order changes, the references are split among objects, sources are
+// edited or touched, copies removed, edited, made read-only or replaced by links to a user's file or a
+// source, strangers' files put among them and the output folder moved aside, between runs and between the
+// objects of a run, with and without ForceCopy and CopyFileTimes, by one copier or, now and then, a new one.
+// Size and time tell every change of a source, and with the time of the last change of status every change of
+// a file that a copier wrote, as the copier takes them to. After each object each of its references reads its
+// own source's bytes, under a plain name of its source's extension, and every entry below the scratch folder
+// is as it was before, but for new files and folders of the output folder; a run again over what a run
+// without changes between its objects left adds none.
 TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
     // Fewer on Windows, where each look at a file costs several times as much.
     const int sequences = platform::LeadingSeparatorIsRoot() ? 30 : 10;
@@ -629,8 +632,9 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
     // Earlier than any source's, so that a copy changed at it can't have the size and time that it had.
     constexpr std::int64_t kChangedCopyTime = 999'999;
     const std::string kStems[] = {"tex", "TEX", "COM"};
+    const std::string kFolders[] = {"maps", "Maps", "MAPS", "x/maps", "X/Maps"};
     struct Source {
-        std::string stem;
+        std::string url;
         std::string path;
         std::string bytes;
         std::int64_t time = 0;
@@ -655,11 +659,22 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
     for (int sequence = 0; sequence < sequences; ++sequence) {
         const test::TempFolder scratch;
         const std::string out = scratch.Path("out");
+        library->GetDocumentInfo()->DocumentUrl.Set(scratch.Path("in/a.fbx"));
+        const bool relative = below(2) == 0;
         std::vector<Source> sources;
         for (char letter = 'a'; letter < 'e'; ++letter) {
-            const std::string& stem = kStems[below(3)];
-            sources.push_back(
-                {stem, scratch.Path(std::string("in/") + letter + "/" + stem + ".png"), "", 0, {}});
+            const auto is_taken = [&](const std::string& path) {
+                return std::any_of(sources.begin(), sources.end(), [&](const Source& source) {
+                    return platform::FileNameKey(source.path) == platform::FileNameKey(path);
+                });
+            };
+            std::string below_in, path;
+            do {
+                below_in = (relative ? kFolders[below(5)] : std::string(1, letter)) + "/" + kStems[below(3)] +
+                           ".png";
+                path = scratch.Path("in/" + below_in);
+            } while (is_taken(path));
+            sources.push_back({relative ? below_in : path, path, "", 0, {}});
         }
         const std::string users[] = {scratch.Write("user/0.png", any_bytes()),
                                      scratch.Write("user/1.png", any_bytes())};
@@ -676,8 +691,7 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
             KFbxSetFileTime(source.path, source.time);
         };
         for (Source& source : sources) {
-            platform::MakeFolder(scratch.Path("in"));
-            platform::MakeFolder(std::string(KFbxExtractDirectory(source.path)));
+            KFbxCreateFolderRecursive(source.path);
             write(source, any_bytes(), kTimes[below(2)]);
         }
         // The names that a copier may have written a copy at.
@@ -685,13 +699,15 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
         const auto changed_file_time = [&](const std::string& name) {
             return copied.count(key(name)) != 0 ? kChangedCopyTime : kTimes[below(2)];
         };
+        const auto below_out = [&](const std::string& path) { return path.substr(out.size() + 1); };
         int moved_aside = 0;
         const auto change = [&] {
             Source& source = sources[below(sources.size())];
+            const std::string folder = relative ? out + "/" + kFolders[below(5)] : out;
             std::vector<std::string> files, regular_files;
             for (const platform::FolderEntry& entry :
-                 platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
-                files.push_back(out + "/" + entry.name);
+                 platform::ListFolder(folder).value_or(std::vector<platform::FolderEntry>{})) {
+                files.push_back(folder + "/" + entry.name);
                 if (entry.kind == platform::FileKind::kRegular) regular_files.push_back(files.back());
             }
             const auto any_of = [&](const std::vector<std::string>& paths) {
@@ -721,8 +737,7 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
                 case 3:
                     if (!regular_file.empty()) {
                         platform::WriteWholeFile(regular_file, any_bytes());
-                        KFbxSetFileTime(regular_file,
-                                        changed_file_time(KFbxExtractFileName(regular_file).CStr()));
+                        KFbxSetFileTime(regular_file, changed_file_time(below_out(regular_file)));
                     }
                     break;
                 case 4:
@@ -745,14 +760,15 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
                     break;
                 case 7: platform::Rename(out, scratch.Path("aside" + std::to_string(moved_aside++))); break;
                 default: {  // a stranger's file at a name or a numbered form of it, in any case
-                    platform::MakeFolder(out);
+                    KFbxCreateFolderRecursive(folder + "/");
                     const std::string& stem = kStems[below(3)];
                     const std::size_t number = below(3);
-                    const std::string name =
-                        stem + (number == 0 ? "" : std::to_string(number + (stem == "COM" ? 9 : 0))) + ".png";
-                    if (!platform::GetStatus(out + "/" + name, platform::Links::kDoNotFollow)) {
-                        platform::WriteWholeFile(out + "/" + name, any_bytes());
-                        KFbxSetFileTime(out + "/" + name, changed_file_time(name));
+                    const std::string stranger =
+                        folder + "/" + stem +
+                        (number == 0 ? "" : std::to_string(number + (stem == "COM" ? 9 : 0))) + ".png";
+                    if (!platform::GetStatus(stranger, platform::Links::kDoNotFollow)) {
+                        platform::WriteWholeFile(stranger, any_bytes());
+                        KFbxSetFileTime(stranger, changed_file_time(below_out(stranger)));
                     }
                 }
             }
@@ -765,7 +781,7 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
             std::string_view rest = value;
             for (const std::size_t index : references) {
                 const std::string name(ascii::TakeToken(rest, "|"));
-                EXPECT_TRUE(IsPlainFileName(name)) << name;
+                EXPECT_TRUE(IsPlainFileName(KFbxExtractFileName(name))) << name;
                 EXPECT_TRUE(KFbxHasExtension(platform::StoredFileName(name), "png")) << name;
                 EXPECT_EQ(scratch.Read("out/" + name), sources[index].bytes) << name;
             }
@@ -776,9 +792,9 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
             }
             for (const auto& [path, entry] : after) {
                 if (before.count(path) != 0) continue;
-                const bool new_copy = path.starts_with("out/") && path.find('/', 4) == std::string::npos &&
-                                      entry.starts_with("file of ");
-                EXPECT_TRUE(path == "out" || new_copy) << path << ": " << entry;
+                const bool new_copy = path.starts_with("out/") && entry.starts_with("file of ");
+                EXPECT_TRUE(path == "out" || new_copy || (path.starts_with("out/") && entry == "folder"))
+                    << path << ": " << entry;
                 if (new_copy) copied.insert(key(path.substr(4)));
             }
             return after;
@@ -797,7 +813,7 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
             for (const std::vector<std::size_t>& object : references) {
                 KString joined;
                 for (const std::size_t index : object) {
-                    const std::string& path = sources[index].path;
+                    const std::string& path = sources[index].url;
                     std::string spelled = path;
                     const std::string other =
                         below(2) == 0 ? path + "." : path.substr(0, path.size() - 3) + "PNG";
@@ -832,6 +848,40 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
         }
         for (const auto& [path, entry] : EntriesBelow(scratch.Path()))
             platform::AllowRemoval(scratch.Path(path));
+    }
+}
+
+// Relative references keep their folders, and folders too may differ only in ASCII case: on a system that
+// tells them apart, each unchanged source keeps its copy whatever the order, and a run again adds no file.
+TEST_F(ProcessorTest, NamesakesInFoldersOfAnotherCaseKeepTheirCopies) {
+    if (platform::FileNameKey("maps") == platform::FileNameKey("Maps")) return;  // one folder here
+    const std::pair<const char*, const char*> cases[] = {
+        {"Maps/tex.png", "maps/tex.png"},
+        {"a/Maps/tex.png", "A/maps/TEX.png"},
+    };
+    for (const bool force : {true, false}) {
+        for (const auto& [first, second] : cases) {
+            SCOPED_TRACE(std::string(first) + " and " + second + (force ? ", forced" : ""));
+            const test::TempFolder scratch;
+            library->GetDocumentInfo()->DocumentUrl.Set(scratch.Path("in/a.fbx"));
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(force);
+            scratch.Write(std::string("in/") + first, "aaaa");
+            scratch.Write(std::string("in/") + second, "bbbb");
+            for (const bool swapped : {false, true, false, true}) {
+                urls.Set(swapped ? std::string(second) + "|" + first : std::string(first) + "|" + second);
+                ASSERT_TRUE(copier->BeginProcess());
+                copier->ProcessObject(*table);
+                const KString value = urls.Get();
+                std::string_view rest = value;
+                for (const char* content : swapped ? std::array{"bbbb", "aaaa"} : std::array{"aaaa", "bbbb"})
+                    EXPECT_EQ(scratch.Read("out/" + std::string(ascii::TakeToken(rest, "|"))), content);
+                std::size_t now = 0;
+                for (const auto& [path, entry] : EntriesBelow(scratch.Path("out")))
+                    now += entry.starts_with("file of ") ? 1 : 0;
+                EXPECT_EQ(now, 2u) << value.CStr();
+            }
+        }
     }
 }
 
