@@ -9,6 +9,15 @@
 namespace zntkit {
 namespace {
 
+// The first take of a name keeps it, as a walk through the list would find.
+template <class Indices, class Takes>
+Indices IndexByName(const Takes& takes) {
+    Indices indices;
+    for (std::size_t index = 0; index < takes.size(); ++index)
+        indices.try_emplace(std::string_view(takes[index]->GetName()), static_cast<int>(index));
+    return indices;
+}
+
 // The first code of every owner's error table is its take-node error.
 constexpr int kTakeNodeError = 0;
 constexpr char kIndexOutOfRange[] = "Index out of range";
@@ -24,7 +33,10 @@ void KFbxTakeNodeContainer::Construct(const KFbxObject* source) {
 
 void KFbxTakeNodeContainer::Destruct(bool recursive, bool dependents) {
     UnlinkAllCurves();
-    if (animation_) animation_->takes.clear();
+    if (animation_) {
+        animation_->takes.clear();
+        animation_->indices.clear();
+    }
     default_take_deferred_ = false;
     current_take_ = kNoTake;
     KFbxObject::Destruct(recursive, dependents);
@@ -37,7 +49,12 @@ void KFbxTakeNodeContainer::Copy(const KFbxTakeNodeContainer& other) {
     for (const auto& take : other.Takes()) {
         copies.push_back(std::make_unique<KFbxTakeNode>(*take));
     }
-    if (animation_ || !copies.empty()) EditAnimation().takes.swap(copies);
+    if (animation_ || !copies.empty()) {
+        Animation::Indices indices = IndexByName<Animation::Indices>(copies);
+        Animation& animation = EditAnimation();
+        animation.takes.swap(copies);
+        animation.indices.swap(indices);
+    }
     default_take_deferred_ = other.default_take_deferred_;
     current_take_ = other.current_take_;
 }
@@ -48,9 +65,20 @@ void KFbxTakeNodeContainer::ReportTakeError(const char* text) const {
 
 void KFbxTakeNodeContainer::MakeDeferredTake() {
     if (!default_take_deferred_) return;
-    auto take = std::make_unique<KFbxTakeNode>(kDefaultTakeName);
-    EditAnimation().takes.push_back(std::move(take));
+    AppendTake(std::make_unique<KFbxTakeNode>(kDefaultTakeName));
     default_take_deferred_ = false;
+}
+
+void KFbxTakeNodeContainer::AppendTake(std::unique_ptr<KFbxTakeNode> take) {
+    Animation& animation = EditAnimation();
+    const std::string_view name = take->GetName();
+    animation.takes.push_back(std::move(take));
+    try {
+        animation.indices.try_emplace(name, static_cast<int>(animation.takes.size() - 1));
+    } catch (...) {
+        animation.takes.pop_back();
+        throw;
+    }
 }
 
 KFbxTakeNode* KFbxTakeNodeContainer::PeekTake(int index) const {
@@ -71,10 +99,9 @@ int KFbxTakeNodeContainer::FindTakeIndex(const char* name) const {
     if (const KFbxTakeNode* current = PeekTake(current_take_); current && current->HasName(wanted)) {
         return current_take_;
     }
-    const auto takes = Takes();
-    const auto found =
-        std::find_if(takes.begin(), takes.end(), [&](const auto& take) { return take->HasName(wanted); });
-    return found == takes.end() ? kNoTake : static_cast<int>(found - takes.begin());
+    if (!animation_) return kNoTake;
+    const auto found = animation_->indices.find(wanted);
+    return found == animation_->indices.end() ? kNoTake : found->second;
 }
 
 KFbxTakeNode* KFbxTakeNodeContainer::GetTakeNode(int index) {
@@ -112,9 +139,9 @@ KFbxTakeNode* KFbxTakeNodeContainer::CreateTakeNode(const char* name) {
         return nullptr;
     }
     MakeDeferredTake();
-    TakeList& takes = EditAnimation().takes;
-    takes.push_back(takes.empty() ? std::make_unique<KFbxTakeNode>(name)
-                                  : std::make_unique<KFbxTakeNode>(*takes.front(), name));
+    const TakeList& takes = EditAnimation().takes;
+    AppendTake(takes.empty() ? std::make_unique<KFbxTakeNode>(name)
+                             : std::make_unique<KFbxTakeNode>(*takes.front(), name));
     return takes.back().get();
 }
 
@@ -131,6 +158,12 @@ bool KFbxTakeNodeContainer::RemoveTakeNode(int index) {
     }
     // A current take that lies further on moves down with the rest.
     if (index <= current_take_) --current_take_;
+    Animation::Indices& indices = animation_->indices;
+    if (const auto named = indices.find(std::string_view(PeekTake(index)->GetName()));
+        named != indices.end() && named->second == index)
+        indices.erase(named);
+    for (auto& [name, later] : indices)
+        if (later > index) --later;
     animation_->takes.erase(animation_->takes.begin() + index);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "toolkit/animation/take_node.h"
+#include "toolkit/core/keyed_hash.h"
+#include "toolkit/core/memory.h"
 #include "toolkit/core/time.h"
 #include "toolkit/object/object.h"
 
@@ -99,6 +101,9 @@ private:
     // are, so this is made with the first take or link.
     struct Animation {
         TakeList takes;
+        // The index of each take by its name, which a take keeps for life.
+        using Indices = HookMap<std::string_view, int, KeyedTextHash, std::equal_to<>>;
+        Indices indices;
         std::forward_list<PropertyLink> links;
     };
 
@@ -109,6 +114,8 @@ private:
     KFbxTakeNode* PeekTake(int index) const;
     KFCurveNode* PeekRoot(int index) const;
     void MakeDeferredTake();
+    // Appends the take and indexes its name; changes nothing when it throws.
+    void AppendTake(std::unique_ptr<KFbxTakeNode> take);
     std::span<const std::unique_ptr<KFbxTakeNode>> Takes() const {
         return animation_ ? std::span(animation_->takes) : std::span<const std::unique_ptr<KFbxTakeNode>>();
     }

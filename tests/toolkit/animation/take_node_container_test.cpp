@@ -1,5 +1,8 @@
 #include "toolkit/animation/take_node_container.h"
 
+#include <string>
+#include <vector>
+
 #include "tests/support/curve_fixture.h"
 #include "tests/support/manager_fixture.h"
 #include "toolkit/animation/registration.h"
@@ -127,6 +130,31 @@ TEST_F(TakeNodeContainerTest, OnlyAnimatablePropertiesGetChannels) {
     property.ModifyFlag(PropertyFlag::kAnimatable, true);
     EXPECT_NE(property.GetKFCurveNode(true, "Walk"), nullptr);
     EXPECT_TRUE(property.GetFlag(PropertyFlag::kAnimated));
+}
+
+TEST_F(TakeNodeContainerTest, EveryTakeIsFoundByNameAfterRemovalsAndInACopy) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i) {
+        names.push_back("Take" + std::to_string(i));
+        object->CreateTakeNode(names.back().c_str());
+    }
+    for (const int index : {250, 100, 1, 299 - 3}) {
+        ASSERT_TRUE(object->RemoveTakeNode(index));
+        names.erase(names.begin() + (index - 1));
+    }
+    auto* copy = Make<KFbxTakeNodeContainer>();
+    copy->Copy(*object);
+    for (KFbxTakeNodeContainer* container : {object, copy}) {
+        ASSERT_EQ(container->GetTakeNodeCount(), static_cast<int>(names.size()) + 1);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            ASSERT_TRUE(container->SetCurrentTakeNode(names[i].c_str())) << names[i];
+            EXPECT_EQ(container->GetCurrentTakeNode(), container->GetTakeNode(static_cast<int>(i) + 1));
+        }
+        EXPECT_FALSE(container->SetCurrentTakeNode("Take99"));
+        EXPECT_TRUE(container->SetCurrentTakeNode("Default"));
+    }
+    EXPECT_EQ(object->CreateTakeNode("Take7"), nullptr);
+    EXPECT_NE(object->CreateTakeNode("Take99"), nullptr);
 }
 
 TEST_F(TakeNodeContainerTest, CopyHasItsOwnCurvesAndOutlivesTheOriginal) {
