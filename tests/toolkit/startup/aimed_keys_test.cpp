@@ -102,6 +102,16 @@ TEST(AimedKeys, NoReaderTableWorksHarderForNamesOfOneStandardHashThanForTheirTwi
     }
 }
 
+// A text that a reader keeps whole compares every byte, so its hash must read past a NUL too.
+TEST(AimedKeys, NamesThatDifferOnlyAfterANulSpreadAsOthersDo) {
+    const Names names = test::TwinNames(kKeyCount);
+    const std::int64_t after_nul = WorkWith<obj::MaterialLibrary::Entries>(
+        names, [](const std::string& name) { return HookString(std::string("m\0", 2) + name); });
+    const std::int64_t plain = WorkWith<obj::MaterialLibrary::Entries>(
+        names, [](const std::string& name) { return HookString("m" + name); });
+    EXPECT_LT(after_nul, 2 * plain);
+}
+
 // Corners at a few places, each place with many UVs and normals, for a table that places a corner by a fixed
 // multiplier: every one lands among its first 64 slots, at each size up to 4,096. Their twins are as many
 // corners at the same places, with other indices of the same range.

@@ -49,7 +49,7 @@ struct Context {
     ById<ColladaControllerRecord> controllers;
     ById<HookVector<VisualNode>> visual_scenes;
     std::vector<XmlNode> animations;
-    HookMap<HookString, ColladaSidTarget, TextHash, std::equal_to<>> animation_targets;
+    HookMap<HookString, ColladaSidTarget, KeyedTextHash, std::equal_to<>> animation_targets;
     // For each joint that a skin names, whether a joint node of that id has been read.
     ById<bool> claimed_joints;
 

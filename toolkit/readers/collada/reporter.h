@@ -48,7 +48,7 @@ private:
     void Add(const KString& text);
 
     KFbxManager& manager_;
-    HookSet<HookString, TextHash, std::equal_to<>> reported_;
+    HookSet<HookString, KeyedTextHash, std::equal_to<>> reported_;
 };
 
 }  // namespace zntkit::collada

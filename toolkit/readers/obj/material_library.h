@@ -56,7 +56,7 @@ public:
         Material material;
     };
     // The definitions by the names that the files give them.
-    using Entries = HookMap<HookString, Entry, TextHash, std::equal_to<>>;
+    using Entries = HookMap<HookString, Entry, KeyedTextHash, std::equal_to<>>;
 
 private:
     bool AddFile(const KString& path);
