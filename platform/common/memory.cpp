@@ -647,6 +647,45 @@ private:
 
 constinit Mappings mappings;
 
+// The blocks in use. Every allocation and free passes here, on every thread, so the count is kept in stripes
+// of their own cache lines, a thread's by where its stack lies, which tells threads apart without a call; a
+// block may be freed on another stripe than it was counted on, and only the sum means anything.
+class BlockCount {
+public:
+    void Change(std::ptrdiff_t change) noexcept {
+        const int local = 0;
+        constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15u;
+        const std::uint64_t region = reinterpret_cast<std::uintptr_t>(&local) >> kStackRegionBits;
+        stripes_[(region * kGoldenRatio) >> (64 - kStripeBits)].count.fetch_add(change,
+                                                                                std::memory_order_relaxed);
+    }
+
+    std::size_t Sum() const noexcept {
+        std::ptrdiff_t sum = 0;
+        for (const Stripe& stripe : stripes_) {
+            sum += stripe.count.load(std::memory_order_relaxed);
+        }
+        return static_cast<std::size_t>(sum);
+    }
+
+private:
+    // Threads' stacks lie at least this far apart.
+    static constexpr int kStackRegionBits = 16;
+    static constexpr int kStripeBits = 4;
+
+    struct alignas(64) Stripe {
+        std::atomic<std::ptrdiff_t> count = 0;
+    };
+    Stripe stripes_[1 << kStripeBits] = {};
+};
+
+constinit BlockCount blocks_in_use;
+
+void* Counted(void* block) noexcept {
+    if (block) blocks_in_use.Change(1);
+    return block;
+}
+
 // Null when the system maps nothing apart or has no room, and the C library is asked instead. `fresh` tells
 // whether the block is zero.
 void* MapBlock(std::size_t size, bool& fresh) {
@@ -693,9 +732,9 @@ void* ResizeMappedBlock(const Place& place, std::size_t old_size, std::size_t si
 
 void* AllocateBlock(std::size_t size) noexcept {
     if (size >= kSmallestPooled) {
-        if (void* const block = MapBlock(size)) return block;
+        if (void* const block = MapBlock(size)) return Counted(block);
     }
-    return std::malloc(size);
+    return Counted(std::malloc(size));
 }
 
 void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept {
@@ -704,10 +743,10 @@ void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept {
     if (size >= kSmallestPooled) {
         // Pages kept for reuse, and every pooled block, may have been used before.
         if (bool fresh = false; void* const block = MapBlock(size, fresh)) {
-            return fresh ? block : std::memset(block, 0, size);
+            return Counted(fresh ? block : std::memset(block, 0, size));
         }
     }
-    return std::calloc(count, item_size);
+    return Counted(std::calloc(count, item_size));
 }
 
 void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept {
@@ -734,6 +773,8 @@ void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept 
 }
 
 void FreeBlock(void* block) noexcept {
+    if (!block) return;
+    blocks_in_use.Change(-1);
     if (!mappings.Free(block)) std::free(block);
 }
 
@@ -751,6 +792,10 @@ bool IsMappedBlock(const void* block) noexcept {
 
 std::size_t ListMappedRooms(MappedRoom* rooms, std::size_t capacity) noexcept {
     return mappings.List(rooms, capacity);
+}
+
+std::size_t CountBlocksInUse() noexcept {
+    return blocks_in_use.Sum();
 }
 
 bool MapsBlocksApart() noexcept {

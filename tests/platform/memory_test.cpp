@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "platform/common/page_mapping.h"
 #include "tests/support/mapped_block_ranges.h"
+#include "tests/support/new_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZNT_ADDRESSES_CHECKED 1
@@ -80,6 +82,58 @@ TEST(Memory, BlockKeepsItsBytesThroughEveryChangeOfSize) {
         ASSERT_EQ(CountWrongBytes(block.get(), std::min(kept, size)), 0u);
         Fill(block.get(), std::min(kept, size), size);
         kept = size;
+    }
+}
+
+// A block counts from the allocation that made it to the free or resize to nothing that ends it, however it
+// moves between the C library's blocks and the library's pages meanwhile.
+TEST(Memory, BlocksInUseAreCountedFromAllocationToFree) {
+    const std::size_t before = CountBlocksInUse();
+    BlockPtr zeroed{static_cast<std::uint8_t*>(AllocateZeroedBlock(3, kMebibyte))};
+    void* block = AllocateBlock(16);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(CountBlocksInUse(), before + 2);
+    std::size_t kept = 16;
+    for (const std::size_t size : {100 * kKibibyte, 3 * kMebibyte, 9 * kMebibyte, 100 * kKibibyte,
+                                   200 * kKibibyte, std::size_t{40}, std::size_t{4000}}) {
+        SCOPED_TRACE(size);
+        block = ResizeBlock(block, kept, size);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(CountBlocksInUse(), before + 2);
+        kept = size;
+    }
+    EXPECT_EQ(ResizeBlock(block, kept, 0), nullptr);
+    zeroed.reset();
+    FreeBlock(nullptr);
+    EXPECT_EQ(CountBlocksInUse(), before);
+}
+
+// Where a test is run anew to leave a block of so many bytes in use.
+constexpr std::string_view kLeftInUseVariable = "ZNT_BLOCK_LEFT_IN_USE";
+// Where the leak checker sees it, so that only the check after each test can fail that run.
+void* left_in_use = nullptr;
+
+// Whatever its size, the C library's or in the library's own pages, a block that a test leaves in use fails
+// that test, on every system: each is left in a run of this test anew, and one freed passes.
+TEST(Memory, TestThatLeavesABlockInUseFails) {
+    if (const std::optional<std::string> size = test::EnvironmentVariable(kLeftInUseVariable)) {
+        const std::size_t bytes = std::stoul(*size);
+        left_in_use = AllocateBlock(bytes == 0 ? 16 : bytes);
+        ASSERT_NE(left_in_use, nullptr);
+        if (bytes == 0) FreeBlock(left_in_use);
+        return;
+    }
+    const struct {
+        std::size_t bytes;  // 0 for a block freed
+        int exit_code;
+    } cases[] = {
+        {16, 1}, {4 * kKibibyte, 1}, {70 * kKibibyte, 1}, {3 * kMebibyte, 1}, {0, 0},
+    };
+    for (const auto& left : cases) {
+        EXPECT_EQ(
+            test::RunThisTestAnew(kLeftInUseVariable, std::to_string(left.bytes), test::RunOutput::kHidden),
+            left.exit_code)
+            << left.bytes << " bytes";
     }
 }
 
