@@ -334,8 +334,9 @@ TEST(Memory, PagesKeptShrinkWithTheBlocksInUse) {
 }
 
 #ifndef _WIN32
-// Others advise huge pages too, as the address sanitizer does for its shadow when asked to, on mappings that
-// needn't start on one: only the library's are told, each from its start.
+// Others advise huge pages too: the address sanitizer for its shadow when asked to, on mappings that needn't
+// start on one, and the thread sanitizer for its shadow, which does, but is mapped without reserve. Only the
+// library's are told, each from its start.
 TEST(Memory, MappingsOfTheLibrarysKindAreTheOnesThatStartOnAHugePage) {
     ASSERT_TRUE(MapsBlocksApart());
     const auto listed = [](const void* start) {
@@ -346,18 +347,31 @@ TEST(Memory, MappingsOfTheLibrarysKindAreTheOnesThatStartOnAHugePage) {
                            [&](const std::string& range) { return range.starts_with(range_start.str()); });
     };
     constexpr std::size_t kHugePage = 2 * kMebibyte;
-    constexpr std::size_t kLength = 3 * kHugePage;
-    auto* const mapped = static_cast<std::uint8_t*>(
-        mmap(nullptr, kLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(mapped, MAP_FAILED);
-    const std::size_t to_boundary =
-        (kHugePage - reinterpret_cast<std::uintptr_t>(mapped) % kHugePage) % kHugePage;
-    std::uint8_t* const advised = mapped + to_boundary + static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    ASSERT_EQ(madvise(advised, kHugePage, MADV_HUGEPAGE), 0);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const struct {
+        const char* what;
+        std::size_t offset;  // from a huge page's start
+        int flags;
+    } others[] = {
+        {"advised a page past a huge page's start", page, 0},
+        {"advised from a huge page's start, mapped without reserve", 0, MAP_NORESERVE},
+    };
     const BlockPtr block{static_cast<std::uint8_t*>(AllocateBlock(3 * kMebibyte))};
     EXPECT_TRUE(listed(block.get()));
-    EXPECT_FALSE(listed(advised));
-    munmap(mapped, kLength);
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.what);
+        constexpr std::size_t kLength = 3 * kHugePage;
+        auto* const mapped = static_cast<std::uint8_t*>(
+            mmap(nullptr, kLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | other.flags, -1, 0));
+        ASSERT_NE(mapped, MAP_FAILED);
+        const std::size_t to_boundary =
+            (kHugePage - reinterpret_cast<std::uintptr_t>(mapped) % kHugePage) % kHugePage;
+        std::uint8_t* const advised = mapped + to_boundary + other.offset;
+        // Advice splits the mapping where it starts.
+        EXPECT_EQ(madvise(advised, kHugePage, MADV_HUGEPAGE), 0);
+        EXPECT_FALSE(listed(advised));
+        munmap(mapped, kLength);
+    }
 }
 #endif
 
