@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/common/page_mapping.h"
+#include "platform/lasting_blocks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZNT_BLOCKS_POISONED 1
@@ -680,6 +681,8 @@ private:
 };
 
 constinit BlockCount blocks_in_use;
+// Of those, the blocks that last as long as the process.
+constinit std::atomic<std::ptrdiff_t> lasting_blocks = 0;
 
 void* Counted(void* block) noexcept {
     if (block) blocks_in_use.Change(1);
@@ -795,7 +798,14 @@ std::size_t ListMappedRooms(MappedRoom* rooms, std::size_t capacity) noexcept {
 }
 
 std::size_t CountBlocksInUse() noexcept {
-    return blocks_in_use.Sum();
+    return blocks_in_use.Sum() - static_cast<std::size_t>(lasting_blocks.load(std::memory_order_relaxed));
+}
+
+LastingBlocks::LastingBlocks() noexcept : before_{CountBlocksInUse()} {}
+
+LastingBlocks::~LastingBlocks() {
+    const std::size_t after = CountBlocksInUse();
+    if (after > before_) lasting_blocks.fetch_add(static_cast<std::ptrdiff_t>(after - before_));
 }
 
 bool MapsBlocksApart() noexcept {
