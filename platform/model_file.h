@@ -33,6 +33,10 @@ ModelFile FindModelFile(std::string_view path);
 inline constexpr char kFbxDataFolderExtension[] = ".fbd";
 inline constexpr std::array<std::string_view, 2> kFbxProjectFileNames = {"Project.txt", "Project.bin"};
 
+// The data folder of an FBX model, ending in a separator, where that folder is there; empty otherwise. Asks
+// the file system.
+std::string FindDataFolder(const ModelFile& model);
+
 // The file that a load of the model reads: its path, or for FBX the project file of its data folder. Where
 // none opens, it is the first that is there, or else the last. Asks the file system.
 std::string FindReadFile(const ModelFile& model);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The clocks, processors and threads of the machine.
@@ -23,5 +24,9 @@ std::uint32_t CurrentThreadId();
 // A handle to the calling thread that other threads can use and close; null on failure.
 void* OpenCurrentThread();
 bool CloseThread(void* handle);
+
+// Fills the buffer from the system's source of random numbers, the one that keys are drawn from; false where
+// the system gave fewer bytes.
+bool FillRandom(void* buffer, std::size_t size) noexcept;
 
 }  // namespace zntkit::platform

@@ -56,19 +56,34 @@ need_packages() {
     fi
 } >&2
 
+# configure PRESET [CMAKE OPTION...]. Whatever the log level, CMake lists the preset's settings and says that it has
+# configured and generated; that is left out where it succeeds, and the warnings are kept.
+configure() {
+    local output
+    if ! output=$(cmake --preset "$@" --log-level=WARNING 2>&1); then
+        printf '%s\n' "$output"
+        return 1
+    fi
+    printf '%s\n' "$output" | awk '
+        /^Preset .* variables:$/ { settings = 1; next }
+        settings && (/^$/ || /^  /) { next }
+        { settings = 0 }
+        !/^-- (Configuring done|Generating done|Build files have been written to: )/'
+} >&2
+
 # build PRESET [TARGET...]. Progress goes to standard error, which leaves standard output to the program run next.
 build() {
     local preset=$1
     shift
-    [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING
+    [[ -f build/$preset/build.ninja ]] || configure "$preset"
     cmake --build "build/$preset" ${1:+--target "$@"}
 } >&2
 
-# run_tests PRESET [CTEST OPTION...]
+# run_tests PRESET [CTEST OPTION...], from the build folder, since ctest announces its move into one that it is given.
 run_tests() {
     local preset=$1
     shift
-    ctest --test-dir "build/$preset" --parallel "$(nproc)" --output-on-failure --no-tests=error "$@"
+    (cd "build/$preset" && ctest --parallel "$(nproc)" --output-on-failure --no-tests=error "$@")
 }
 
 # expect_exports: reads a library's exported names from standard input.

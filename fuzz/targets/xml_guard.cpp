@@ -8,6 +8,7 @@
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <memory>
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kOptions =
     XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOCDATA | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+void IgnoreMessage(void*, const char*, ...) {}
 
 // Odd, so that reads split units and characters.
 constexpr std::size_t kReadBytes = 1021;
@@ -161,6 +164,9 @@ bool ReadInOneEncoding(std::string_view bytes, const Reading& reading) {
 const std::string_view kExtension = "xml";
 
 void TestInput(std::string_view input) {
+    // libxml2 prints the errors that belong to no parser, such as bytes that a decoder can't convert; the
+    // library keeps it quiet, and so does libxml2's reading alone. The handler is this thread's.
+    xmlSetGenericErrorFunc(nullptr, IgnoreMessage);
     const std::string bytes = SplitInput(input, kExtension).front().content;
     const Guarded guarded = Guard(bytes);
     const Reading behind_guard = Read(guarded.text, kOptions | XML_PARSE_IGNORE_ENC);

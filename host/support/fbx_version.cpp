@@ -60,6 +60,14 @@ constexpr std::string_view kLineEnds = "\r\n";
 // What may not be part of a field's name in an ascii file, blanks aside.
 constexpr std::string_view kNameStops = "\":;{},@";
 
+// What the head shows: a version, none, or that only more of the file can tell.
+struct Shown {
+    std::optional<int> version;
+    bool read_further = false;
+};
+constexpr Shown kNone{};
+constexpr Shown kReadFurther{std::nullopt, true};
+
 int ToVersion(std::int64_t number) {
     return static_cast<int>(
         std::clamp<std::int64_t>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -162,24 +170,24 @@ std::int32_t ReadInt(const std::vector<Field>& fields, std::string_view name, bo
     return !values.empty() && values.front() == kCharType ? static_cast<unsigned char>(values[1]) : 0;
 }
 
-std::optional<int> FindBinaryVersion(std::string_view head, bool whole) {
-    if (head.size() < kBinaryHeaderSize) return std::nullopt;
+Shown FindBinaryVersion(std::string_view head, bool whole) {
+    if (head.size() < kBinaryHeaderSize) return whole ? kNone : kReadFurther;
     const bool big_endian = head[kByteOrderOffset] != 0;
     const int header_version = ToVersion(LoadUint32(head, kVersionOffset, big_endian));
     // The library looks for the extension's name in bytes of its length: a file too short for them has none.
     if (head.size() < kBinaryHeaderSize + kRecordHeaderSize + kHeaderExtensionField.size())
-        return whole ? std::optional{header_version} : std::nullopt;
+        return whole ? Shown{header_version} : kReadFurther;
     const std::optional<Record> extension = LoadRecord(head, kBinaryHeaderSize, big_endian);
     const std::size_t block = extension ? extension->values + extension->values_size : 0;
     if (!extension || extension->name != kHeaderExtensionField || block >= extension->end)
-        return header_version;
+        return {header_version};
     // An extension that the head doesn't hold may go on in the file, or end past it, which is corrupt.
-    if (extension->end > head.size()) return std::nullopt;
+    if (extension->end > head.size()) return whole ? kNone : kReadFurther;
     const std::optional<std::vector<Field>> fields = LoadFields(head, block, extension->end, big_endian);
-    if (!fields) return std::nullopt;
+    if (!fields) return kNone;
     const std::int32_t encryption = ReadInt(*fields, kEncryptionField, big_endian);
-    if (encryption != kPlain && encryption != kEnciphered) return std::nullopt;
-    return ReadInt(*fields, kVersionField, big_endian);
+    if (encryption != kPlain && encryption != kEnciphered) return kNone;
+    return {ReadInt(*fields, kVersionField, big_endian)};
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -273,9 +281,9 @@ std::optional<std::string_view> FieldName(std::string_view line) {
 // guess: a field that doesn't begin its line, a quote that goes on past it, a block other than one that the
 // extension's line opens and a line of one brace closes, and an extension that is followed by anything but
 // another field or the end of the file.
-std::optional<int> FindAsciiVersion(std::string_view head, bool whole) {
+Shown FindAsciiVersion(std::string_view head, bool whole) {
     const std::optional<int> header_version = ParseVersionLine(head.substr(0, kFirstLineSize - 1));
-    if (!header_version) return std::nullopt;
+    if (!header_version) return kNone;
     enum class Place { kBefore, kInside, kAfter } place = Place::kBefore;
     int depth = 0;
     std::optional<int> version;
@@ -283,22 +291,22 @@ std::optional<int> FindAsciiVersion(std::string_view head, bool whole) {
          !rest.empty();) {
         const std::size_t line_end = rest.find_first_of(kLineEnds);
         // A line cut short by the end of the head may go on in the file.
-        if (line_end == std::string_view::npos && !whole) return std::nullopt;
+        if (line_end == std::string_view::npos && !whole) return kReadFurther;
         const std::string_view line = TrimBlanks(rest.substr(0, line_end));
         rest.remove_prefix(std::min(line_end, rest.size()));
         rest.remove_prefix(std::min(rest.find_first_not_of(kLineEnds), rest.size()));
         if (line.empty() || line.starts_with(';')) continue;
         const std::optional<std::string_view> name = FieldName(line);
-        if (!name) return std::nullopt;
-        if (place == Place::kAfter) return name->empty() ? std::nullopt : version;
+        if (!name) return kNone;
+        if (place == Place::kAfter) return name->empty() ? kNone : Shown{version};
         if (place == Place::kBefore) {
             // Values without a name belong to no field, unless they open a block that may hold fields.
             if (name->empty()) {
-                if (BraceBalance(line) != 0) return std::nullopt;
+                if (BraceBalance(line) != 0) return kNone;
                 continue;
             }
-            if (*name != kHeaderExtensionField) return header_version;
-            if (TrimBlanks(line.substr(name->size() + 1)) != "{") return std::nullopt;
+            if (*name != kHeaderExtensionField) return {header_version};
+            if (TrimBlanks(line.substr(name->size() + 1)) != "{") return kNone;
             place = Place::kInside;
             depth = 1;
             continue;
@@ -306,26 +314,30 @@ std::optional<int> FindAsciiVersion(std::string_view head, bool whole) {
         if (depth == 1 && EqualsNoCase(*name, kVersionField) && !version) {
             std::string_view value = line.substr(name->size() + 1);
             const std::optional<std::int64_t> number = TakeNumber<std::int64_t>(value);
-            if (!number) return std::nullopt;
+            if (!number) return kNone;
             version = ToVersion(*number);
         }
         depth += BraceBalance(line);
         if (depth > 0) continue;
-        if (line != "}") return std::nullopt;
+        if (line != "}") return kNone;
         place = Place::kAfter;
     }
     // An extension that the file ends in runs to its end.
-    if (!whole) return std::nullopt;
-    return place == Place::kBefore ? header_version : version;
+    if (!whole) return kReadFurther;
+    return {place == Place::kBefore ? header_version : version};
 }
 
 }  // namespace
 
-std::optional<int> FindUnreadFbxVersion(std::string_view head, bool whole) {
-    const std::optional<int> version =
+FbxVersionSearch FindUnreadFbxVersion(std::string_view head, bool whole) {
+    const Shown shown =
         HasFbxBinarySignature(head) ? FindBinaryVersion(head, whole) : FindAsciiVersion(head, whole);
-    if (!version || *version / kMajorVersionUnit <= kNewestMajorVersionRead) return std::nullopt;
-    return version;
+    const bool unread = shown.version && *shown.version / kMajorVersionUnit > kNewestMajorVersionRead;
+    return {unread ? shown.version : std::nullopt, shown.read_further};
+}
+
+bool HasFbxAsciiHeader(std::string_view head) {
+    return ParseVersionLine(head.substr(0, kFirstLineSize - 1)).has_value();
 }
 
 bool HasFbxBinarySignature(std::string_view head) {

@@ -59,6 +59,32 @@ bool IsBinary(std::string_view bytes) {
     });
 }
 
+struct Head {
+    std::string bytes;
+    FbxVersionSearch version;
+};
+
+// As much of the file as its version takes to show, read in the library's way: windows that grow until they
+// hold the header extension, up to the most that the library holds of a section.
+Head ReadHead(std::FILE* file) {
+    constexpr std::size_t kFirstWindow = 16 * 1024;
+    constexpr std::size_t kWindowGrowth = 8;
+    constexpr std::size_t kMaxSectionBytes = ZNT_FBX_MAX_SECTION_BYTES;
+    Head head;
+    std::array<char, kFirstWindow> chunk;
+    for (std::size_t window = kFirstWindow;; window = std::min(window * kWindowGrowth, kMaxSectionBytes)) {
+        std::size_t read = 0;
+        do {
+            read = std::fread(chunk.data(), 1, std::min(chunk.size(), window - head.bytes.size()), file);
+            head.bytes.append(chunk.data(), read);
+        } while (read != 0 && head.bytes.size() < window);
+        const bool whole = std::feof(file) != 0;
+        head.version = FindUnreadFbxVersion(head.bytes, whole);
+        if (!head.version.read_further || whole || std::ferror(file) || window == kMaxSectionBytes)
+            return head;
+    }
+}
+
 // What the start of a file that FBX failed to open shows from outside: the readers refuse a file of a version
 // past those they read, a binary file without the signature, which is what a file of another format shows,
 // and a text that doesn't begin as an ascii file does. The library says no more than that the step failed.
@@ -69,14 +95,15 @@ std::string DescribeFailedOpen(const ModelFile& model, const std::string& path,
     if (model.format != ModelFormat::kFbx) return {};
     const zntkit::platform::File file = zntkit::platform::OpenFile(read_file, "rb");
     if (!file) return {};
-    // Enough for the header extension of any file written as usual; whether it is text shows sooner.
-    char head[4096];
+    const Head head = ReadHead(file.get());
+    const std::string_view bytes = head.bytes;
     constexpr std::size_t kTextTestSize = 256;
-    const std::string_view bytes{head, std::fread(head, 1, sizeof head, file.get())};
     const std::string subject = "; " + (read_file == path ? std::string{"it"} : read_file);
-    if (const auto version = FindUnreadFbxVersion(bytes, std::feof(file.get()) != 0))
+    if (const auto version = head.version.unread)
         return subject + " is FBX of version " + FormatFbxVersion(*version) +
                ", which the library doesn't read";
+    // Its fields, or a version told in a form that the library may read otherwise, are what it refused.
+    if (HasFbxAsciiHeader(bytes)) return subject + " begins as FBX ascii, but the library doesn't read it";
     if (!IsBinary(bytes.substr(0, kTextTestSize))) return subject + " is text that doesn't read as FBX ascii";
     if (HasFbxBinarySignature(bytes)) return {};
     return subject + " is binary, but doesn't begin with the FBX signature";
@@ -93,12 +120,26 @@ PathFacts LearnAbout(const std::string& path) {
     return facts;
 }
 
-// Of the file that the library opens for the path, named where it isn't the path itself.
-std::optional<std::string> FindPathProblem(const std::string& path, const std::string& read_file) {
+bool IsMissing(const PathFacts& facts) {
+    const int error = facts.status_error;
+    return !facts.status && (error == 0 || error == ENOENT || error == ENOTDIR);
+}
+
+// Of the file that the library opens for the path, named where it isn't the path itself. A data folder
+// without any of the project files is named itself, as the one named last is no more missing than the others.
+std::optional<std::string> FindPathProblem(const std::string& path, const ModelFile& model,
+                                           const std::string& read_file) {
     const PathFacts facts = LearnAbout(read_file);
     std::optional<std::string> problem = DescribePathProblem(facts);
-    if (problem && facts.name_is_utf8 && read_file != path) return read_file + ": " + *problem;
-    return problem;
+    if (!problem || !facts.name_is_utf8 || read_file == path) return problem;
+    using zntkit::platform::kFbxProjectFileNames;
+    static_assert(kFbxProjectFileNames.size() == 2, "named as neither one nor the other");
+    if (const std::string folder = zntkit::platform::FindDataFolder(model);
+        !folder.empty() && IsMissing(facts)) {
+        return folder.substr(0, folder.size() - 1) + " holds neither " +
+               std::string{kFbxProjectFileNames[0]} + " nor " + std::string{kFbxProjectFileNames[1]};
+    }
+    return read_file + ": " + *problem;
 }
 
 // Where the loader writes the cache file: beside the model, with ".cache" in place of its extension.
@@ -128,7 +169,7 @@ public:
           read_file_{zntkit::platform::FindReadFile(model_)} {}
 
     ExitStatus Run() {
-        if (const auto problem = FindPathProblem(command_.model, read_file_))
+        if (const auto problem = FindPathProblem(command_.model, model_, read_file_))
             return Fail("can't load " + command_.model + ": " + *problem);
         const Plugin plugin;
         if (!plugin) return Fail(plugin.GetProblem());
@@ -204,11 +245,8 @@ private:
 
 std::optional<std::string> DescribePathProblem(const PathFacts& facts) {
     if (!facts.name_is_utf8) return "its name is not UTF-8";
-    if (!facts.status) {
-        const int error = facts.status_error;
-        if (error == 0 || error == ENOENT || error == ENOTDIR) return "no such file";
-        return std::generic_category().message(error);
-    }
+    if (IsMissing(facts)) return "no such file";
+    if (!facts.status) return std::generic_category().message(facts.status_error);
     if (facts.status->kind == FileKind::kFolder) return "it is a folder";
     if (facts.status->kind != FileKind::kRegular) return "it is not a regular file";
     if (!facts.readable) return "it is not readable";

@@ -82,18 +82,23 @@ ModelFile FindModelFile(std::string_view path) {
     return {ModelFormat::kFbx, false, FbxFileOf(path)};
 }
 
-std::string FindReadFile(const ModelFile& model) {
-    if (model.format != ModelFormat::kFbx || model.path.empty()) return model.path;
+std::string FindDataFolder(const ModelFile& model) {
+    if (model.format != ModelFormat::kFbx || model.path.empty()) return {};
     const std::string_view path = model.path;
     const std::size_t name_start = path.find_last_of(kSeparators) + 1;
     const std::size_t dot = path.rfind('.');
     // The project is named in the path's own way, so that what a host is told reads like what it gave.
     const char separator = name_start > 0 ? path[name_start - 1] : '/';
-    const std::string folder =
+    std::string folder =
         std::string{path.substr(0, dot != std::string_view::npos && dot >= name_start ? dot : path.size())}
             .append(kFbxDataFolderExtension)
             .append(1, separator);
-    if (!IsFolder(folder)) return model.path;
+    return IsFolder(folder) ? folder : std::string{};
+}
+
+std::string FindReadFile(const ModelFile& model) {
+    const std::string folder = FindDataFolder(model);
+    if (folder.empty()) return model.path;
     // Where none opens, one that is there but can't be read tells more than one that is missing.
     std::optional<std::string> present;
     for (const std::string_view name : kFbxProjectFileNames) {

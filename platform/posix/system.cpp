@@ -2,9 +2,11 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/random.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <new>
 
 namespace zntkit::platform {
@@ -46,6 +48,18 @@ void* OpenCurrentThread() {
 bool CloseThread(void* handle) {
     if (!handle) return false;
     delete static_cast<pthread_t*>(handle);
+    return true;
+}
+
+bool FillRandom(void* buffer, std::size_t size) noexcept {
+    auto* next = static_cast<unsigned char*>(buffer);
+    while (size) {
+        const ssize_t got = getrandom(next, size, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        next += got;
+        size -= static_cast<std::size_t>(got);
+    }
     return true;
 }
 

@@ -1,6 +1,11 @@
+// For rand_s, the C runtime's door to the system's random numbers, which leaves the host's rand() alone.
+#define _CRT_RAND_S
 #include "platform/system.h"
 
 #include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace zntkit::platform {
 
@@ -39,6 +44,19 @@ void* OpenCurrentThread() {
 
 bool CloseThread(void* handle) {
     return handle && CloseHandle(handle);
+}
+
+bool FillRandom(void* buffer, std::size_t size) noexcept {
+    auto* next = static_cast<unsigned char*>(buffer);
+    while (size) {
+        unsigned int word = 0;
+        if (rand_s(&word) != 0) return false;
+        const std::size_t part = size < sizeof word ? size : sizeof word;
+        std::memcpy(next, &word, part);
+        next += part;
+        size -= part;
+    }
+    return true;
 }
 
 }  // namespace zntkit::platform

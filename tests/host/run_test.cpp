@@ -145,7 +145,8 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
         {path("project"), "", kSuccess},
         {path("project.fbx"), "", kSuccess},
         {path("hollow.fbx"),
-         "can't load " + path("hollow.fbx") + ": " + path("hollow.fbd/Project.bin") + ": no such file",
+         "can't load " + path("hollow.fbx") + ": " + path("hollow.fbd") +
+             " holds neither Project.txt nor Project.bin",
          kFailed},
         {path("shelved.fbx"),
          "can't load " + path("shelved.fbx") + ": " + path("shelved.fbd/Project.txt") + ": it is a folder",
@@ -173,6 +174,17 @@ constexpr char kAsciiExtensionOfVersion8[] =
     "    FBXHeaderVersion: 1003\n"
     "    FBXVersion: 8000\n"
     "}\n";
+
+// The same after that many lines of comment, which the library reads past to the header extension.
+std::string AsciiExtensionOfVersion8After(int comment_lines) {
+    std::string_view extension = kAsciiExtensionOfVersion8;
+    const std::size_t first_line_end = extension.find('\n') + 1;
+    std::string file{extension.substr(0, first_line_end)};
+    for (int line = 0; line < comment_lines; ++line) {
+        file += "; Comments of the exporting artist, line " + std::to_string(line) + "\n";
+    }
+    return file.append(extension.substr(first_line_end));
+}
 
 std::string LittleEndian(std::uint32_t value) {
     std::string bytes;
@@ -261,6 +273,10 @@ TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs
          unknown + "; " + path("no_extension.fbx") + " is FBX of version 8.0.0, " + unread},
         {"extension.fbx", "extension.fbx", kAsciiExtensionOfVersion8, "step 1 (open)",
          "read as FBX; it is FBX of version 8.0.0, " + unread},
+        {"late_extension.fbx", "late_extension.fbx", AsciiExtensionOfVersion8After(120), "step 1 (open)",
+         "read as FBX; it is FBX of version 8.0.0, " + unread},
+        {"later_extension.fbx", "later_extension.fbx", AsciiExtensionOfVersion8After(1000), "step 1 (open)",
+         "read as FBX; it is FBX of version 8.0.0, " + unread},
         {"binary_8.fbx", "binary_8.fbx", BinaryFbx(8000, std::nullopt), "step 1 (open)",
          "read as FBX; it is FBX of version 8.0.0, " + unread},
         {"extension_8.fbx", "extension_8.fbx", BinaryFbx(7400, 8100), "step 1 (open)",
@@ -277,6 +293,10 @@ TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs
          "step 1 (open)", "read as FBX; it is FBX of version 8.0.0, " + unread},
         {"long_line_8.fbx", "long_line_8.fbx", "; FBX 8.0.0 project" + std::string(60, ' ') + "file\n",
          "step 1 (open)", "read as FBX; it is text that doesn't read as FBX ascii"},
+        // A version in a form that the library reads otherwise is not told, though the file is FBX.
+        {"quoted_8.fbx", "quoted_8.fbx",
+         "; FBX 7.4.0 project file\nFBXHeaderExtension:  {\n    FBXVersion: \"8000\"\n}\n", "step 1 (open)",
+         "read as FBX; it begins as FBX ascii, but the library doesn't read it"},
         {"huge_8.fbx", "huge_8.fbx", "; FBX 9223372036854775807.0.0 project file\n", "step 1 (open)",
          "read as FBX; it is FBX of version 2147483.6.47, " + unread},
         {"binary.fbx", "binary", text, "step 1 (open)",

@@ -8,10 +8,12 @@
 #include <new>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "platform/memory.h"
+#include "toolkit/core/keyed_hash.h"
 
 namespace zntkit {
 
@@ -70,8 +72,12 @@ using HookVector = std::vector<T, HookAllocator<T>>;
 using HookString = std::basic_string<char, std::char_traits<char>, HookAllocator<char>>;
 using HookU16String = std::basic_string<char16_t, std::char_traits<char16_t>, HookAllocator<char16_t>>;
 
-// For the tables of a load that grow with its objects: a hash map's buckets are one block.
-template <class Key, class Value, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
+// The tables of a load, which grow with its objects (a hash table's buckets are one block) and are keyed by
+// what a file holds, hashed with the process's key. A table of a load is one of these.
+template <class Key, class Value, class Hash = KeyedHash<Key>, class Equal = std::equal_to<Key>>
 using HookMap = std::unordered_map<Key, Value, Hash, Equal, HookAllocator<std::pair<const Key, Value>>>;
+
+template <class Key, class Hash = KeyedHash<Key>, class Equal = std::equal_to<Key>>
+using HookSet = std::unordered_set<Key, Hash, Equal, HookAllocator<Key>>;
 
 }  // namespace zntkit

@@ -254,7 +254,7 @@ KString KString::GetToken(int index, TextView delimiters) const {
 }
 
 std::size_t TextHash::operator()(TextView text) const noexcept {
-    return std::hash<std::string_view>()(UpToNul(text));
+    return KeyedTextHash()(UpToNul(text));
 }
 
 KString* KStringCreateIfNull(KString* string) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "toolkit/core/keyed_hash.h"
+
 namespace zntkit {
 
 class KString;
@@ -142,11 +144,14 @@ private:
 inline TextView::TextView(const KString& text) : std::string_view(text.View()), null_(!text.IsValid()) {}
 
 // Lets an unordered container keyed by KString or std::string be searched with any kind of text; pair it
-// with std::equal_to<>.
+// with std::equal_to<>. The hash is keyed, up to the first NUL, as a KString compares.
 struct TextHash {
     using is_transparent = void;
     std::size_t operator()(TextView text) const noexcept;
 };
+
+template <>
+struct KeyedHash<KString> : TextHash {};
 
 // For optional strings that are held by pointer and exist only while they have text.
 KString* KStringCreateIfNull(KString* string);
