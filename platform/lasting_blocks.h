@@ -5,9 +5,10 @@
 
 namespace zntkit::platform {
 
-// While one lives, the blocks made are the process's for good, as those of a table that is built once and
-// read ever after, and leave the count of blocks in use as it stood. Exact while one thread allocates, as in
-// a test.
+// While one lives, the blocks that its thread makes are the process's for good, as those of a table that is
+// built once and read ever after, and leave the count of blocks in use as it stood; those of other threads
+// count meanwhile as ever. One may live within another of its thread. Where more threads keep blocks at once
+// than the count has places for, the blocks of the last stay counted, which a test then sees.
 class LastingBlocks {
 public:
     LastingBlocks() noexcept;
@@ -16,7 +17,7 @@ public:
     ~LastingBlocks();
 
 private:
-    std::size_t before_;
+    int place_;
 };
 
 }  // namespace zntkit::platform

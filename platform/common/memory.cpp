@@ -135,6 +135,11 @@ constexpr std::size_t kLeastKept = 2 * kMebibyte;
 // Of pieces kept: a few dozen is far more than the arrays of one load, and a search of them costs little.
 constexpr std::size_t kMostKept = 32;
 
+// A thread's id can't be held in a constant; its hash can, and no thread's is zero.
+std::size_t ThisThread() noexcept {
+    return std::hash<std::thread::id>{}(std::this_thread::get_id());
+}
+
 // The system's lock of the tables, of which there is one, and which thread holds it. It guards little work at
 // a time, and never a call to the system.
 class Lock {
@@ -150,11 +155,6 @@ public:
     bool IsHeldHere() const noexcept { return owner_.load(std::memory_order_relaxed) == ThisThread(); }
 
 private:
-    // A thread's id can't be held in a constant; its hash can.
-    static std::size_t ThisThread() noexcept {
-        return std::hash<std::thread::id>{}(std::this_thread::get_id());
-    }
-
     std::atomic<std::size_t> owner_ = 0;
 };
 
@@ -684,8 +684,77 @@ constinit BlockCount blocks_in_use;
 // Of those, the blocks that last as long as the process.
 constinit std::atomic<std::ptrdiff_t> lasting_blocks = 0;
 
+// The threads that keep the blocks that they make for good, each with the change that its blocks made to the
+// count meanwhile, which the blocks of other threads leave alone. A few places are plenty: a thread keeps
+// blocks only while it builds a table of the process.
+class LastingSpans {
+public:
+    static constexpr int kNone = -1;
+
+    // The place of this thread's span, which it may already have; none where every place is taken.
+    int Open() noexcept {
+        const std::size_t thread = ThisThread();
+        for (int place = 0; place < kPlaces; ++place) {
+            if (spans_[place].thread.load(std::memory_order_relaxed) == thread) {
+                ++spans_[place].depth;
+                return place;
+            }
+        }
+        for (int place = 0; place < kPlaces; ++place) {
+            std::size_t free = 0;
+            if (spans_[place].thread.compare_exchange_strong(free, thread, std::memory_order_relaxed)) {
+                spans_[place].depth = 1;
+                open_.fetch_add(1, std::memory_order_relaxed);
+                return place;
+            }
+        }
+        return kNone;
+    }
+
+    // Once the outermost span of the thread closes, its blocks leave the count for good.
+    void Close(int place) noexcept {
+        if (place == kNone) return;
+        Span& span = spans_[place];
+        if (--span.depth > 0) return;
+        lasting_blocks.fetch_add(span.change.exchange(0, std::memory_order_relaxed),
+                                 std::memory_order_relaxed);
+        open_.fetch_sub(1, std::memory_order_relaxed);
+        span.thread.store(0, std::memory_order_relaxed);
+    }
+
+    // A thread sees its own span open, in the order of its own calls, and no other thread's is its own.
+    void Note(std::ptrdiff_t change) noexcept {
+        if (open_.load(std::memory_order_relaxed) == 0) return;
+        const std::size_t thread = ThisThread();
+        for (Span& span : spans_) {
+            if (span.thread.load(std::memory_order_relaxed) == thread) {
+                span.change.fetch_add(change, std::memory_order_relaxed);
+                return;
+            }
+        }
+    }
+
+private:
+    static constexpr int kPlaces = 8;
+
+    struct alignas(64) Span {
+        std::atomic<std::size_t> thread = 0;
+        std::atomic<std::ptrdiff_t> change = 0;
+        int depth = 0;  // only its thread's
+    };
+    std::atomic<int> open_ = 0;
+    Span spans_[kPlaces] = {};
+};
+
+constinit LastingSpans lasting_spans;
+
+void CountChange(std::ptrdiff_t change) noexcept {
+    blocks_in_use.Change(change);
+    lasting_spans.Note(change);
+}
+
 void* Counted(void* block) noexcept {
-    if (block) blocks_in_use.Change(1);
+    if (block) CountChange(1);
     return block;
 }
 
@@ -777,7 +846,7 @@ void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept 
 
 void FreeBlock(void* block) noexcept {
     if (!block) return;
-    blocks_in_use.Change(-1);
+    CountChange(-1);
     if (!mappings.Free(block)) std::free(block);
 }
 
@@ -801,11 +870,10 @@ std::size_t CountBlocksInUse() noexcept {
     return blocks_in_use.Sum() - static_cast<std::size_t>(lasting_blocks.load(std::memory_order_relaxed));
 }
 
-LastingBlocks::LastingBlocks() noexcept : before_{CountBlocksInUse()} {}
+LastingBlocks::LastingBlocks() noexcept : place_{lasting_spans.Open()} {}
 
 LastingBlocks::~LastingBlocks() {
-    const std::size_t after = CountBlocksInUse();
-    if (after > before_) lasting_blocks.fetch_add(static_cast<std::ptrdiff_t>(after - before_));
+    lasting_spans.Close(place_);
 }
 
 bool MapsBlocksApart() noexcept {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/common/page_mapping.h"
+#include "platform/lasting_blocks.h"
 #include "tests/support/mapped_block_ranges.h"
 #include "tests/support/new_run.h"
 
@@ -105,6 +106,36 @@ TEST(Memory, BlocksInUseAreCountedFromAllocationToFree) {
     EXPECT_EQ(ResizeBlock(block, kept, 0), nullptr);
     zeroed.reset();
     FreeBlock(nullptr);
+    EXPECT_EQ(CountBlocksInUse(), before);
+}
+
+// Where the blocks kept for the life of the process stay, for the leak checker.
+void* lasting[2] = {};
+
+// The blocks that a thread makes while it keeps blocks for good are left out of the count, and only those: a
+// block that another thread makes meanwhile is in use as any other, and one that it frees is freed.
+TEST(Memory, BlocksKeptForGoodAreOnlyThoseOfTheThreadThatKeepsThem) {
+    const std::size_t before = CountBlocksInUse();
+    void* made_elsewhere[2] = {};
+    void* freed_elsewhere = AllocateBlock(16);
+    {
+        const LastingBlocks kept;
+        lasting[0] = AllocateBlock(16);
+        std::thread{[&] {
+            made_elsewhere[0] = AllocateBlock(100 * kKibibyte);
+            made_elsewhere[1] = AllocateBlock(16);
+        }}.join();
+        {
+            const LastingBlocks within;
+            lasting[1] = AllocateBlock(4 * kKibibyte);
+        }
+        std::thread{[&] { FreeBlock(freed_elsewhere); }}.join();
+        FreeBlock(AllocateBlock(40));
+    }
+    EXPECT_EQ(CountBlocksInUse(), before + 2);
+    for (void* block : made_elsewhere) {
+        FreeBlock(block);
+    }
     EXPECT_EQ(CountBlocksInUse(), before);
 }
 
