@@ -100,3 +100,12 @@ expect_no_heap_tuning() {
     names=$(grep -E '^(malloc_trim|mallopt|malloc_usable_size)(@|$)' | xargs || true)
     [[ -z $names ]] || { echo "Tunes or questions the host's heap: $names" >&2; return 1; }
 }
+
+# expect_own_heap_operators: reads a library's exported and imported names from standard input. Its operator new and
+# delete are its own, which serve its own code and the C++ library's inside it: it neither takes the host's nor
+# replaces them.
+expect_own_heap_operators() {
+    local names
+    names=$(grep -E '^_Z(nw|na|dl|da)' | xargs || true)
+    [[ -z $names ]] || { echo "Takes or replaces the host's operators of the heap: $names" >&2; return 1; }
+}

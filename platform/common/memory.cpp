@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/common/page_mapping.h"
+#include "platform/lasting_blocks.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZNT_BLOCKS_POISONED 1
@@ -134,6 +135,11 @@ constexpr std::size_t kLeastKept = 2 * kMebibyte;
 // Of pieces kept: a few dozen is far more than the arrays of one load, and a search of them costs little.
 constexpr std::size_t kMostKept = 32;
 
+// A thread's id can't be held in a constant; its hash can, and no thread's is zero.
+std::size_t ThisThread() noexcept {
+    return std::hash<std::thread::id>{}(std::this_thread::get_id());
+}
+
 // The system's lock of the tables, of which there is one, and which thread holds it. It guards little work at
 // a time, and never a call to the system.
 class Lock {
@@ -149,11 +155,6 @@ public:
     bool IsHeldHere() const noexcept { return owner_.load(std::memory_order_relaxed) == ThisThread(); }
 
 private:
-    // A thread's id can't be held in a constant; its hash can.
-    static std::size_t ThisThread() noexcept {
-        return std::hash<std::thread::id>{}(std::this_thread::get_id());
-    }
-
     std::atomic<std::size_t> owner_ = 0;
 };
 
@@ -647,6 +648,116 @@ private:
 
 constinit Mappings mappings;
 
+// The blocks in use. Every allocation and free passes here, on every thread, so the count is kept in stripes
+// of their own cache lines, a thread's by where its stack lies, which tells threads apart without a call; a
+// block may be freed on another stripe than it was counted on, and only the sum means anything.
+class BlockCount {
+public:
+    void Change(std::ptrdiff_t change) noexcept {
+        const int local = 0;
+        constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15u;
+        const std::uint64_t region = reinterpret_cast<std::uintptr_t>(&local) >> kStackRegionBits;
+        stripes_[(region * kGoldenRatio) >> (64 - kStripeBits)].count.fetch_add(change,
+                                                                                std::memory_order_relaxed);
+    }
+
+    std::size_t Sum() const noexcept {
+        std::ptrdiff_t sum = 0;
+        for (const Stripe& stripe : stripes_) {
+            sum += stripe.count.load(std::memory_order_relaxed);
+        }
+        return static_cast<std::size_t>(sum);
+    }
+
+private:
+    // Threads' stacks lie at least this far apart.
+    static constexpr int kStackRegionBits = 16;
+    static constexpr int kStripeBits = 4;
+
+    struct alignas(64) Stripe {
+        std::atomic<std::ptrdiff_t> count = 0;
+    };
+    Stripe stripes_[1 << kStripeBits] = {};
+};
+
+constinit BlockCount blocks_in_use;
+// Of those, the blocks that last as long as the process.
+constinit std::atomic<std::ptrdiff_t> lasting_blocks = 0;
+
+// The threads that keep the blocks that they make for good, each with the change that its blocks made to the
+// count meanwhile, which the blocks of other threads leave alone. A few places are plenty: a thread keeps
+// blocks only while it builds a table of the process.
+class LastingSpans {
+public:
+    static constexpr int kNone = -1;
+
+    // The place of this thread's span, which it may already have; none where every place is taken.
+    int Open() noexcept {
+        const std::size_t thread = ThisThread();
+        for (int place = 0; place < kPlaces; ++place) {
+            if (spans_[place].thread.load(std::memory_order_relaxed) == thread) {
+                ++spans_[place].depth;
+                return place;
+            }
+        }
+        for (int place = 0; place < kPlaces; ++place) {
+            std::size_t free = 0;
+            if (spans_[place].thread.compare_exchange_strong(free, thread, std::memory_order_relaxed)) {
+                spans_[place].depth = 1;
+                open_.fetch_add(1, std::memory_order_relaxed);
+                return place;
+            }
+        }
+        return kNone;
+    }
+
+    // Once the outermost span of the thread closes, its blocks leave the count for good.
+    void Close(int place) noexcept {
+        if (place == kNone) return;
+        Span& span = spans_[place];
+        if (--span.depth > 0) return;
+        lasting_blocks.fetch_add(span.change.exchange(0, std::memory_order_relaxed),
+                                 std::memory_order_relaxed);
+        open_.fetch_sub(1, std::memory_order_relaxed);
+        span.thread.store(0, std::memory_order_relaxed);
+    }
+
+    // A thread sees its own span open, in the order of its own calls, and no other thread's is its own.
+    void Note(std::ptrdiff_t change) noexcept {
+        if (open_.load(std::memory_order_relaxed) == 0) return;
+        const std::size_t thread = ThisThread();
+        for (Span& span : spans_) {
+            if (span.thread.load(std::memory_order_relaxed) == thread) {
+                span.change.fetch_add(change, std::memory_order_relaxed);
+                return;
+            }
+        }
+    }
+
+private:
+    static constexpr int kPlaces = 8;
+
+    struct alignas(64) Span {
+        std::atomic<std::size_t> thread = 0;
+        std::atomic<std::ptrdiff_t> change = 0;
+        int depth = 0;  // only its thread's
+    };
+    std::atomic<int> open_ = 0;
+    Span spans_[kPlaces] = {};
+};
+
+constinit LastingSpans lasting_spans;
+
+void CountChange(std::ptrdiff_t change) noexcept {
+    blocks_in_use.Change(change);
+    lasting_spans.Note(change);
+}
+
+void* Counted(void* block) noexcept {
+    if (block) CountChange(1);
+    return block;
+}
+
 // Null when the system maps nothing apart or has no room, and the C library is asked instead. `fresh` tells
 // whether the block is zero.
 void* MapBlock(std::size_t size, bool& fresh) {
@@ -693,9 +804,9 @@ void* ResizeMappedBlock(const Place& place, std::size_t old_size, std::size_t si
 
 void* AllocateBlock(std::size_t size) noexcept {
     if (size >= kSmallestPooled) {
-        if (void* const block = MapBlock(size)) return block;
+        if (void* const block = MapBlock(size)) return Counted(block);
     }
-    return std::malloc(size);
+    return Counted(std::malloc(size));
 }
 
 void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept {
@@ -704,10 +815,10 @@ void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept {
     if (size >= kSmallestPooled) {
         // Pages kept for reuse, and every pooled block, may have been used before.
         if (bool fresh = false; void* const block = MapBlock(size, fresh)) {
-            return fresh ? block : std::memset(block, 0, size);
+            return Counted(fresh ? block : std::memset(block, 0, size));
         }
     }
-    return std::calloc(count, item_size);
+    return Counted(std::calloc(count, item_size));
 }
 
 void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept {
@@ -734,6 +845,8 @@ void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept 
 }
 
 void FreeBlock(void* block) noexcept {
+    if (!block) return;
+    CountChange(-1);
     if (!mappings.Free(block)) std::free(block);
 }
 
@@ -751,6 +864,16 @@ bool IsMappedBlock(const void* block) noexcept {
 
 std::size_t ListMappedRooms(MappedRoom* rooms, std::size_t capacity) noexcept {
     return mappings.List(rooms, capacity);
+}
+
+std::size_t CountBlocksInUse() noexcept {
+    return blocks_in_use.Sum() - static_cast<std::size_t>(lasting_blocks.load(std::memory_order_relaxed));
+}
+
+LastingBlocks::LastingBlocks() noexcept : place_{lasting_spans.Open()} {}
+
+LastingBlocks::~LastingBlocks() {
+    lasting_spans.Close(place_);
 }
 
 bool MapsBlocksApart() noexcept {

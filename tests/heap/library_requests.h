@@ -1,9 +1,9 @@
-// Watches the requests that the loaded library's own code makes of the host's heap through operator new,
-// where the standard containers' requests go, directly or through the C++ library's code: this program
-// defines every form of it and exports them, so that the library's calls come here before they reach the C++
-// library's (or the sanitizer's), and from there the C allocator. Requests from other modules are passed on
-// uncounted, and libxml2 asks the C allocator directly, which is left as it is: a sanitizer's own malloc
-// can't be stood in front of from a program.
+// Watches the requests that the loaded library's own code makes of the host's heap: this program defines and
+// exports the C allocator's functions, which it passes on to the C library's (or the sanitizer's), and every
+// form of operator new, so that the library's calls of either come here first. The library's own operators
+// serve it, so a call of this program's is one that the module let through to its host. Requests from other
+// modules are passed on uncounted, libxml2's, libtiff's and zlib's among them, which keep the C library's
+// heap.
 #pragma once
 
 #include <cstddef>

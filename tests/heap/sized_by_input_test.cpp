@@ -15,6 +15,7 @@
 #include "tests/support/loaded_model.h"
 #include "tests/support/mapped_block_ranges.h"
 #include "tests/support/point_cache_builder.h"
+#include "tests/support/studio_builder.h"
 #include "tests/support/temp_folder.h"
 
 namespace zntkit::test {
@@ -138,11 +139,11 @@ std::string TextureByPolygonFbx() {
     return Fbx6(fbx6::Scene(std::move(objects), std::move(connections)));
 }
 
-std::string ManyMaterialsFbx() {
+std::string ManyMaterialsFbx(int count = kMaterials) {
     std::vector<int> materials;
     Block objects;
     Block connections{fbx6::Connect("Model::Patchwork")};
-    for (int material = 0; material < kMaterials; ++material) {
+    for (int material = 0; material < count; ++material) {
         materials.push_back(material);
         const std::string name = "Material::Patch" + std::to_string(material);
         objects.push_back({"Material", name, "", Block{{"Version", 102}, {"ShadingModel", "lambert"}}});
@@ -153,7 +154,7 @@ std::string ManyMaterialsFbx() {
                       {{"Materials", fbx6::Ints(materials)}}),
         fbx6::Layer(0, {{"LayerElementMaterial", 0}}),
     };
-    objects.insert(objects.begin(), fbx6::Model("Patchwork", "Mesh", Triangles(kMaterials, layers)));
+    objects.insert(objects.begin(), fbx6::Model("Patchwork", "Mesh", Triangles(count, layers)));
     return Fbx6(fbx6::Scene(std::move(objects), std::move(connections)));
 }
 
@@ -465,6 +466,187 @@ std::string ObjectOfALongTypeFbx() {
                     {.encoding = FbxEncoding::kAscii, .version = 6100});
 }
 
+// Of everything else that a file counts, a model for each with so many of it.
+constexpr int kCount = 10'000;
+
+std::string Numbered(const std::string& prefix, int number) {
+    return prefix + std::to_string(number);
+}
+
+std::string CamerasFbx(int count) {
+    using namespace fbx6;
+    Block objects;
+    Block connections;
+    for (int camera = 0; camera < count; ++camera) {
+        const std::string name = Numbered("Viewer", camera);
+        objects.push_back(
+            Model(name, "Camera", {{"Position", Doubles({0, 0, 10})}, {"LookAt", Doubles({0, 0, 0})}}));
+        connections.push_back(Connect("Model::" + name));
+    }
+    return Fbx6(Scene(std::move(objects), std::move(connections)));
+}
+
+Block Takes(int count) {
+    Block takes{{"Current", "Take0"}};
+    for (int take = 0; take < count; ++take) {
+        takes.push_back(fbx6::Take(Numbered("Take", take).c_str(), 1,
+                                   {{"Model", "Model::Box", Block{fbx6::Slide({{0, 0}, {1, 1}})}}}));
+    }
+    return takes;
+}
+
+std::string TakesFbx(int count) {
+    return Fbx6(
+        fbx6::Scene({fbx6::Model("Box", "Null")}, {fbx6::Connect("Model::Box")}, {{"Takes", Takes(count)}}));
+}
+
+std::string TakesFbx5(int count) {
+    return BuildFbx({fbx5::Null("Box"), {"Takes", Takes(count)}},
+                    {.encoding = FbxEncoding::kBinary, .version = fbx5::kLegacyVersion});
+}
+
+// Each type is declared, and has an object, of a class that the reader makes for it.
+std::string ObjectTypesFbx(int count) {
+    Block types;
+    Block objects{fbx6::Model("Box", "Null")};
+    for (int type = 0; type < count; ++type) {
+        const std::string name = Numbered("Kind", type);
+        types.push_back({"ObjectType", name, Block{{"Count", 1}}});
+        objects.push_back({name, name + "::Thing", "", Block{{"Version", 1}}});
+    }
+    return Fbx6({{"Definitions", std::move(types)},
+                 {"Objects", std::move(objects)},
+                 {"Connections", Block{fbx6::Connect("Model::Box")}}});
+}
+
+std::string TimeMarkersFbx(int count) {
+    Block settings{{"FrameRate", "24"}};
+    for (int marker = 0; marker < count; ++marker) {
+        settings.push_back({"TimeMarker", Numbered("Marker::Cue", marker),
+                            Block{{"Time", Seconds(marker / 24.0)}, {"Loop", 0}}});
+    }
+    settings.push_back({"ReferenceTimeIndex", 1});
+    Block file = fbx6::Scene({fbx6::Model("Box", "Null")}, {fbx6::Connect("Model::Box")});
+    file.push_back({"Version5", Block{{"Settings", std::move(settings)}}});
+    return Fbx6(file);
+}
+
+std::string EnumOfManyItemsFbx(int count) {
+    std::string items;
+    for (int item = 0; item < count; ++item) {
+        items += Numbered(item == 0 ? "" : "~i", item);
+    }
+    const Block properties{fbx6::Property("Choice", "enum", "U", 0, items)};
+    return Fbx6(fbx6::Scene({fbx6::Model("Box", "Null", {fbx6::Properties(properties)})},
+                            {fbx6::Connect("Model::Box")}));
+}
+
+std::string LayeredTextureFbx(int count) {
+    std::vector<int> modes;
+    for (int layer = 0; layer < count; ++layer) {
+        modes.push_back(layer % 8);
+    }
+    return Fbx6(
+        fbx6::Scene({fbx6::Model("Box", "Null"),
+                     {"LayeredTexture", "Texture::Stack", "", Block{{"BlendModes", fbx6::Ints(modes)}}}},
+                    {fbx6::Connect("Model::Box"), fbx6::Connect("Texture::Stack", "Model::Box")}));
+}
+
+// Each animation moves a node of its own.
+std::string AnimationsCollada(int count) {
+    std::string animations;
+    std::string nodes;
+    for (int node = 0; node < count; ++node) {
+        const std::string id = Numbered("n", node);
+        const std::string sampler = Numbered("s", node);
+        const std::string times = Numbered("t", node);
+        const std::string values = Numbered("v", node);
+        animations += dae::Element(
+            "animation",
+            dae::Source(times, "0 1", 2) + dae::Source(values, "0 1", 2) +
+                dae::Element("sampler", dae::Input("INPUT", times) + dae::Input("OUTPUT", values),
+                             "id='" + sampler + "'") +
+                "<channel source='#" + sampler + "' target='" + id + "/t.X'/>");
+        nodes += dae::Node(id, "<translate sid='t'>0 0 1</translate>");
+    }
+    return dae::Document(dae::Element("library_animations", animations) + dae::Scene(nodes));
+}
+
+// A triangle for each material, each with a map.
+std::vector<ModelFile> MaterialsWithMapsObj(int count) {
+    std::string library;
+    std::string model = "mtllib paints.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n";
+    for (int material = 0; material < count; ++material) {
+        const std::string name = Numbered("Paint", material);
+        library += "newmtl " + name + "\nKd 0.5 0.5 0.5\nmap_Kd " + name + ".png\n";
+        model += "usemtl " + name + "\nf 1/1 2/2 3/3\n";
+    }
+    return {{"painted.obj", model}, {"paints.mtl", library}};
+}
+
+// A face for each material, each with a map, in a group of its own.
+std::string MaterialsWithMaps3ds(int count) {
+    using namespace studio;
+    std::string materials;
+    Mesh mesh{"Patchwork", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}};
+    for (int material = 0; material < count; ++material) {
+        const std::string name = Numbered("Paint", material);
+        materials += Material(name, Map(MAT_TEXMAP, name + ".png"));
+        mesh.faces.push_back({0, 1, 2});
+        mesh.groups.push_back({name, {static_cast<Word>(material)}});
+    }
+    return SceneFile(materials + mesh.Bytes());
+}
+
+// Each texture has a clip of its name.
+std::string TexturesAndClipsFbx5(int count) {
+    Block mesh{{"MaterialAssignation", "AllSame"}, {"TextureMode", "ByModel"}};
+    Block clips;
+    for (int texture = 0; texture < count; ++texture) {
+        const std::string name = Numbered("Map", texture);
+        mesh.push_back(fbx5::LegacyTexture(name));
+        clips.push_back(fbx5::Clip(name, {{"Filename", "maps/" + name + ".tga"}}));
+    }
+    return BuildFbx({fbx5::Mesh("Pane", std::move(mesh)), fbx5::Media(std::move(clips))},
+                    {.encoding = FbxEncoding::kBinary, .version = 2000, .header = std::nullopt});
+}
+
+// A triangle that a channel cache moves, whose description lists the given channels and texts beside them;
+// the first channel is the triangle's.
+std::vector<ModelFile> ChannelCachedTriangle(int channels, int extras) {
+    using namespace fbx6;
+    const std::vector<double> points{0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::vector<double> raised{0, 0, 1, 1, 0, 1, 0, 1, 1};
+    const Block objects{
+        Model("Tri", "Mesh", {{"Vertices", Doubles(points)}, {"PolygonVertexIndex", Ints({0, 1, ~2})}}),
+        {"Deformer", "Deformer::Wind", "VertexCacheDeformer",
+         Block{Properties({Property("ChannelName", "KString", "", "c0")})}},
+        {"Cache", "Cache::Wind", "",
+         Block{Properties({Property("CacheFileName", "KString", "", "tri.xml")})}},
+    };
+    const Block connections{Connect("Model::Tri"), Connect("Deformer::Wind", "Model::Tri"),
+                            Connect("Cache::Wind", "Deformer::Wind")};
+    std::vector<ModelFile> files{
+        {"tri.fbx",
+         Fbx6(Scene(objects, connections, {{"Takes", Block{{"Current", "Gust"}, Take("Gust", 1, {})}}}))}};
+    ChannelCache cache;
+    for (int channel = 0; channel < channels; ++channel) {
+        cache.channels.push_back(
+            {Numbered("c", channel), {{0, points}, {kCacheTicksPerSecond, raised}}, "FloatVectorArray"});
+    }
+    for (auto& [name, content] : cache.Files("tri")) {
+        files.push_back({name, std::move(content)});
+    }
+    std::string texts;
+    for (int extra = 0; extra < extras; ++extra) {
+        texts += "<extra>" + Numbered("x", extra) + "</extra>";
+    }
+    for (ModelFile& file : files) {
+        if (file.name == "tri.xml") file.content.insert(file.content.find("<cacheType"), texts);
+    }
+    return files;
+}
+
 struct Case {
     const char* name;
     std::vector<ModelFile> files;  // the first is loaded
@@ -564,9 +746,9 @@ std::vector<Case> Cases() {
 
 // And once the loader goes, so does what it kept of the library's own pages, the samples of a vertex cache
 // too, which every loader shares.
-TEST(Heap, StorageThatAFileSizesAsksTheHostsHeapForNoLargeBlock) {
+void ExpectNoLargeRequest(const std::vector<Case>& cases) {
     const znthost::Plugin& library = BuiltLibrary();
-    for (const Case& model_case : Cases()) {
+    for (const Case& model_case : cases) {
         const TempFolder folder;
         for (const ModelFile& file : model_case.files) {
             folder.Write(file.name, file.content);
@@ -587,6 +769,43 @@ TEST(Heap, StorageThatAFileSizesAsksTheHostsHeapForNoLargeBlock) {
         EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_case.name;
         EXPECT_THAT(RangesOfMappedBlocks(), testing::IsEmpty()) << model_case.name;
     }
+}
+
+TEST(Heap, StorageThatAFileSizesAsksTheHostsHeapForNoLargeBlock) {
+    ExpectNoLargeRequest(Cases());
+}
+
+// Every block of the library's own code comes from its allocator, whatever container holds it, so a count
+// of anything that a file sets needs no storage of its own to be found.
+TEST(Heap, EveryCountThatAFileSetsAsksTheHostsHeapForNoLargeBlock) {
+    ExpectNoLargeRequest({
+        {"an FBX 6 file of 10,000 cameras", {{"cameras.fbx", CamerasFbx(kCount)}}, false, {}},
+        {"an FBX 6 file of 10,000 takes", {{"takes.fbx", TakesFbx(kCount)}}, false, {}},
+        {"an FBX 5 file of 10,000 takes", {{"takes.fbx", TakesFbx5(kCount)}}, false, {}},
+        {"an FBX 6 file of 10,000 object types", {{"types.fbx", ObjectTypesFbx(kCount)}}, false, {}},
+        {"an FBX 6 file of 10,000 time markers", {{"markers.fbx", TimeMarkersFbx(kCount)}}, false, {}},
+        {"an FBX 6 mesh of 10,000 materials", {{"patchwork.fbx", ManyMaterialsFbx(kCount)}}, false, {}},
+        {"an FBX 6 enum of 10,000 items", {{"enum.fbx", EnumOfManyItemsFbx(kCount)}}, false, {}},
+        {"an FBX 6 layered texture of 10,000 blend modes",
+         {{"layers.fbx", LayeredTextureFbx(kCount)}},
+         false,
+         {}},
+        {"a Collada file of 10,000 animations", {{"animations.dae", AnimationsCollada(kCount)}}, false, {}},
+        {"an OBJ mesh of 10,000 materials with maps", MaterialsWithMapsObj(kCount), false, {}},
+        {"a 3DS mesh of 10,000 face groups of materials with maps",
+         {{"patchwork.3ds", MaterialsWithMaps3ds(kCount)}},
+         false,
+         {}},
+        {"an FBX 5 mesh of 10,000 textures and clips",
+         {{"pane.fbx", TexturesAndClipsFbx5(kCount)}},
+         false,
+         {}},
+        {"a channel cache of 20,000 channels", ChannelCachedTriangle(2 * kCount, 0), false, {500}},
+        {"a channel cache with 100,000 texts beside its channels",
+         ChannelCachedTriangle(1, 10 * kCount),
+         false,
+         {500}},
+    });
 }
 
 }  // namespace

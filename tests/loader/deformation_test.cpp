@@ -2,6 +2,7 @@
 
 #include "loader/conversion/node_matrices.h"
 #include "loader/deformation/blending.h"
+#include "loader/deformation/vertex_cache.h"
 #include "loader/scene_preparation.h"
 #include "tests/loader/conversion_fixture.h"
 #include "tests/support/node_fixture.h"
@@ -45,6 +46,8 @@ protected:
         return Cloth().vertices ? Cloth().vertices[3] : Cloth().groups->triangles[1].vertices[2];
     }
 
+    // As each loader holds it, so that the buffer of samples goes with the test.
+    const VertexCacheSamples samples;
     test::TempFolder folder;
     KFbxMesh* mesh = MakeMesh({{0, 9, 1}, {0, 1, 2, 3}});
     KFbxVertexCacheDeformer* deformer = KFbxVertexCacheDeformer::CreateInScene(scene, "");

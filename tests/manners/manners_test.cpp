@@ -10,6 +10,8 @@
 #include <thread>
 
 #ifdef __SANITIZE_ADDRESS__
+#include <dlfcn.h>
+
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #define ZNT_HEAP_IS_COUNTED 1
 #endif
@@ -22,6 +24,24 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/new_run.h"
 #include "tests/support/unexported_function.h"
 #include "toolkit/core/scope_exit.h"
+
+#ifdef ZNT_HEAP_IS_COUNTED
+// The address sanitizer stands in front of the C library's registration of what runs at exit, and registers
+// a function of its own behind each one, for the whole process. The C library takes back only the entries at
+// the end of its list, so the entries of the library's statics, freed as it unloads, stayed behind the
+// sanitizer's for good: 64 bytes for each static on every load, which no process without the sanitizer keeps.
+// So this host hands every registration to the C library itself; the sanitizer's checks of the order of
+// initialization, which its function ends, are off.
+extern "C" [[gnu::visibility("default")]] int __cxa_atexit(void (*function)(void*), void* argument,
+                                                           void* library) {
+    using Register = int(void (*)(void*), void*, void*);
+    // The first registrations come while the sanitizer starts, before a library could be opened by name.
+    static Register* const next =
+        reinterpret_cast<Register*>(dlvsym(RTLD_NEXT, "__cxa_atexit", "GLIBC_2.2.5"));
+    if (!next) __builtin_trap();
+    return next(function, argument, library);
+}
+#endif
 
 namespace zntkit::test {
 namespace {
@@ -128,8 +148,7 @@ TEST_F(Manners, ThreadThatUsedTheLibraryMayOutliveIt) {
 
 // libxml2 handed an encoding that it doesn't know to a converter of the system's Unicode library, whose cache
 // lived in that library's globals and went with the plug-in: about 3 KB on every cycle, also for a name that
-// it found behind a quote that never closed. The system's loader keeps a few hundred bytes of its own. Only a
-// build that counts the heap can see it.
+// it found behind a quote that never closed. Only a build that counts the heap can see it.
 #ifdef ZNT_HEAP_IS_COUNTED
 TEST_F(Manners, UnloadingAfterAnUnknownEncodingLeavesNoMemoryBehind) {
     const std::string documents[] = {
@@ -148,7 +167,7 @@ TEST_F(Manners, UnloadingAfterAnUnknownEncodingLeavesNoMemoryBehind) {
         const std::size_t before = __sanitizer_get_current_allocated_bytes();
         for (int i = 0; i < kCycles; ++i)
             cycle();
-        EXPECT_LT(__sanitizer_get_current_allocated_bytes(), before + kCycles * 1024) << document;
+        EXPECT_LE(__sanitizer_get_current_allocated_bytes(), before) << document;
     }
 }
 #endif

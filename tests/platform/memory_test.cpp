@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,7 +16,9 @@
 #include <vector>
 
 #include "platform/common/page_mapping.h"
+#include "platform/lasting_blocks.h"
 #include "tests/support/mapped_block_ranges.h"
+#include "tests/support/new_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZNT_ADDRESSES_CHECKED 1
@@ -80,6 +83,88 @@ TEST(Memory, BlockKeepsItsBytesThroughEveryChangeOfSize) {
         ASSERT_EQ(CountWrongBytes(block.get(), std::min(kept, size)), 0u);
         Fill(block.get(), std::min(kept, size), size);
         kept = size;
+    }
+}
+
+// A block counts from the allocation that made it to the free or resize to nothing that ends it, however it
+// moves between the C library's blocks and the library's pages meanwhile.
+TEST(Memory, BlocksInUseAreCountedFromAllocationToFree) {
+    const std::size_t before = CountBlocksInUse();
+    BlockPtr zeroed{static_cast<std::uint8_t*>(AllocateZeroedBlock(3, kMebibyte))};
+    void* block = AllocateBlock(16);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(CountBlocksInUse(), before + 2);
+    std::size_t kept = 16;
+    for (const std::size_t size : {100 * kKibibyte, 3 * kMebibyte, 9 * kMebibyte, 100 * kKibibyte,
+                                   200 * kKibibyte, std::size_t{40}, std::size_t{4000}}) {
+        SCOPED_TRACE(size);
+        block = ResizeBlock(block, kept, size);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(CountBlocksInUse(), before + 2);
+        kept = size;
+    }
+    EXPECT_EQ(ResizeBlock(block, kept, 0), nullptr);
+    zeroed.reset();
+    FreeBlock(nullptr);
+    EXPECT_EQ(CountBlocksInUse(), before);
+}
+
+// Where the blocks kept for the life of the process stay, for the leak checker.
+void* lasting[2] = {};
+
+// The blocks that a thread makes while it keeps blocks for good are left out of the count, and only those: a
+// block that another thread makes meanwhile is in use as any other, and one that it frees is freed.
+TEST(Memory, BlocksKeptForGoodAreOnlyThoseOfTheThreadThatKeepsThem) {
+    const std::size_t before = CountBlocksInUse();
+    void* made_elsewhere[2] = {};
+    void* freed_elsewhere = AllocateBlock(16);
+    {
+        const LastingBlocks kept;
+        lasting[0] = AllocateBlock(16);
+        std::thread{[&] {
+            made_elsewhere[0] = AllocateBlock(100 * kKibibyte);
+            made_elsewhere[1] = AllocateBlock(16);
+        }}.join();
+        {
+            const LastingBlocks within;
+            lasting[1] = AllocateBlock(4 * kKibibyte);
+        }
+        std::thread{[&] { FreeBlock(freed_elsewhere); }}.join();
+        FreeBlock(AllocateBlock(40));
+    }
+    EXPECT_EQ(CountBlocksInUse(), before + 2);
+    for (void* block : made_elsewhere) {
+        FreeBlock(block);
+    }
+    EXPECT_EQ(CountBlocksInUse(), before);
+}
+
+// Where a test is run anew to leave a block of so many bytes in use.
+constexpr std::string_view kLeftInUseVariable = "ZNT_BLOCK_LEFT_IN_USE";
+// Where the leak checker sees it, so that only the check after each test can fail that run.
+void* left_in_use = nullptr;
+
+// Whatever its size, the C library's or in the library's own pages, a block that a test leaves in use fails
+// that test, on every system: each is left in a run of this test anew, and one freed passes.
+TEST(Memory, TestThatLeavesABlockInUseFails) {
+    if (const std::optional<std::string> size = test::EnvironmentVariable(kLeftInUseVariable)) {
+        const std::size_t bytes = std::stoul(*size);
+        left_in_use = AllocateBlock(bytes == 0 ? 16 : bytes);
+        ASSERT_NE(left_in_use, nullptr);
+        if (bytes == 0) FreeBlock(left_in_use);
+        return;
+    }
+    const struct {
+        std::size_t bytes;  // 0 for a block freed
+        int exit_code;
+    } cases[] = {
+        {16, 1}, {4 * kKibibyte, 1}, {70 * kKibibyte, 1}, {3 * kMebibyte, 1}, {0, 0},
+    };
+    for (const auto& left : cases) {
+        EXPECT_EQ(
+            test::RunThisTestAnew(kLeftInUseVariable, std::to_string(left.bytes), test::RunOutput::kHidden),
+            left.exit_code)
+            << left.bytes << " bytes";
     }
 }
 
@@ -280,8 +365,9 @@ TEST(Memory, PagesKeptShrinkWithTheBlocksInUse) {
 }
 
 #ifndef _WIN32
-// Others advise huge pages too, as the address sanitizer does for its shadow when asked to, on mappings that
-// needn't start on one: only the library's are told, each from its start.
+// Others advise huge pages too: the address sanitizer for its shadow when asked to, on mappings that needn't
+// start on one, and the thread sanitizer for its shadow, which does, but is mapped without reserve. Only the
+// library's are told, each from its start.
 TEST(Memory, MappingsOfTheLibrarysKindAreTheOnesThatStartOnAHugePage) {
     ASSERT_TRUE(MapsBlocksApart());
     const auto listed = [](const void* start) {
@@ -292,18 +378,31 @@ TEST(Memory, MappingsOfTheLibrarysKindAreTheOnesThatStartOnAHugePage) {
                            [&](const std::string& range) { return range.starts_with(range_start.str()); });
     };
     constexpr std::size_t kHugePage = 2 * kMebibyte;
-    constexpr std::size_t kLength = 3 * kHugePage;
-    auto* const mapped = static_cast<std::uint8_t*>(
-        mmap(nullptr, kLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(mapped, MAP_FAILED);
-    const std::size_t to_boundary =
-        (kHugePage - reinterpret_cast<std::uintptr_t>(mapped) % kHugePage) % kHugePage;
-    std::uint8_t* const advised = mapped + to_boundary + static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    ASSERT_EQ(madvise(advised, kHugePage, MADV_HUGEPAGE), 0);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const struct {
+        const char* what;
+        std::size_t offset;  // from a huge page's start
+        int flags;
+    } others[] = {
+        {"advised a page past a huge page's start", page, 0},
+        {"advised from a huge page's start, mapped without reserve", 0, MAP_NORESERVE},
+    };
     const BlockPtr block{static_cast<std::uint8_t*>(AllocateBlock(3 * kMebibyte))};
     EXPECT_TRUE(listed(block.get()));
-    EXPECT_FALSE(listed(advised));
-    munmap(mapped, kLength);
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.what);
+        constexpr std::size_t kLength = 3 * kHugePage;
+        auto* const mapped = static_cast<std::uint8_t*>(
+            mmap(nullptr, kLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | other.flags, -1, 0));
+        ASSERT_NE(mapped, MAP_FAILED);
+        const std::size_t to_boundary =
+            (kHugePage - reinterpret_cast<std::uintptr_t>(mapped) % kHugePage) % kHugePage;
+        std::uint8_t* const advised = mapped + to_boundary + other.offset;
+        // Advice splits the mapping where it starts.
+        EXPECT_EQ(madvise(advised, kHugePage, MADV_HUGEPAGE), 0);
+        EXPECT_FALSE(listed(advised));
+        munmap(mapped, kLength);
+    }
 }
 #endif
 

@@ -39,8 +39,9 @@ std::vector<std::string> RangesOfMappedBlocks() {
 
 #else
 
-// Others may advise huge pages too, as the address sanitizer does for its shadow when asked to, but the
-// library's mappings all start on one.
+// Others may advise huge pages too, as the sanitizers do for their shadows when asked to, but the library's
+// mappings all start on one, and are never mapped without reserve, as those shadows are, which may start on
+// one too.
 std::vector<std::string> RangesOfMappedBlocks() {
     constexpr std::uint64_t kHugePage = std::uint64_t{2} << 20;
     std::ifstream mappings{"/proc/self/smaps"};
@@ -48,7 +49,8 @@ std::vector<std::string> RangesOfMappedBlocks() {
     std::string range;
     for (std::string line; std::getline(mappings, line);) {
         if (line.starts_with("VmFlags:")) {
-            if ((line + ' ').find(" hg ") != std::string::npos &&
+            const std::string flags = line + ' ';
+            if (flags.find(" hg ") != std::string::npos && flags.find(" nr ") == std::string::npos &&
                 std::stoull(range, nullptr, 16) % kHugePage == 0) {
                 advised.push_back(range);
             }

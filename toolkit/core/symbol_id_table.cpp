@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/lasting_blocks.h"
 #include "toolkit/core/tree_map.h"
 
 namespace zntkit {
@@ -11,6 +12,8 @@ int KSymbolIdTable::GetId(TextView first, TextView second) {
     static KRedBlackTree<std::pair<KString, KString>, int> ids;
 
     const std::lock_guard lock(mutex);
+    // Every pair keeps its id for the life of the process.
+    const platform::LastingBlocks lasting;
     return ids.Insert({second, first}, ids.GetCount() + 1).first->second;
 }
 

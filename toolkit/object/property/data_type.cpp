@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/lasting_blocks.h"
 #include "toolkit/core/exhaustion.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/object/property/property_page.h"
@@ -169,6 +170,7 @@ constexpr FileTypeName kFileTypeNames[] = {
 // Built once and only read afterwards, so every thread can use them without a lock, manager or no manager.
 KFbxPropertyPage* GetBuiltInPage(DataType type) {
     static const auto pages = [] {
+        const platform::LastingBlocks lasting;
         const ExhaustionWatch watch;
         std::array<KFbxPropertyPage::Owned, kBuiltInTypeCount> made;
         for (std::size_t row = 0; row < kBuiltInTypeCount; ++row)
