@@ -4,16 +4,34 @@
 #include <windows.h>
 #endif
 
+#include <array>
+#include <set>
 #include <string>
 
 #include "platform/file_name_key.h"
 #include "platform/file_system.h"
 #include "platform/model_file.h"
+#include "platform/system.h"
 #include "platform/unicode.h"
 #include "tests/support/temp_folder.h"
 
 namespace zntkit::platform {
 namespace {
+
+// The hash key of a process comes from here, and falls back on weaker sources where this fails. A size that
+// no word of the source divides shows that the last bytes are filled too.
+TEST(System, FillRandomFillsEveryByteFromTheSystemsSource) {
+    std::set<std::array<unsigned char, 37>> draws;
+    unsigned char last_bytes = 0;
+    for (int draw = 0; draw < 8; ++draw) {
+        std::array<unsigned char, 37> bytes{};
+        ASSERT_TRUE(FillRandom(bytes.data(), bytes.size()));
+        last_bytes |= bytes.back();
+        draws.insert(bytes);
+    }
+    EXPECT_EQ(draws.size(), 8u);
+    EXPECT_NE(last_bytes, 0);
+}
 
 TEST(Unicode, ConvertsEveryLengthOfSequenceBothWays) {
     EXPECT_EQ(ToUtf16("aé€😀"), u"aé€😀");

@@ -20,10 +20,12 @@
 #include "toolkit/geometry/shading/texture.h"
 #include "toolkit/readers/collada/libraries.h"
 #include "toolkit/readers/fbx/common/object_map.h"
+#include "toolkit/readers/fbx/common/references.h"
 #include "toolkit/readers/fbx/common/takes.h"
 #include "toolkit/readers/fbx/v5/merging.h"
 #include "toolkit/readers/obj/corner_table.h"
 #include "toolkit/readers/obj/material_library.h"
+#include "toolkit/scene/node/node.h"
 
 namespace zntkit::test {
 namespace {
@@ -228,6 +230,34 @@ TEST_F(AimedFile, OBJMaterials) {
     folder.Write("aimed.mtl", library);
     ASSERT_TRUE(Import("aimed.obj", model));
     EXPECT_THAT(MaterialNames(*FindNode("default")), ElementsAreArray(materials));
+}
+
+// References to one object of one document, where the file has made many documents of that name: each finds
+// the last one's object, after looking at every reference and every object once rather than at each pair.
+TEST_F(AimedFile, ReferencesToOneObjectOfManyNamesakeDocumentsTakeWorkOfTheirNumber) {
+    constexpr int kCount = 300;
+    fbx::KTypeReadReferences references;
+    for (int i = 0; i < kCount; ++i) {
+        fbx::KTypeReadReferences::Entry entry;
+        entry.external = true;
+        entry.name = KString("lamp") + i;
+        entry.object_name = "Model::Lamp";
+        entry.document_path = "Parts";
+        references.AddReference(entry);
+    }
+    std::vector<const KFbxDocument*> documents;
+    KFbxNode* lamp = nullptr;
+    for (int i = 0; i < kCount; ++i) {
+        KFbxDocument* const document = Make<KFbxDocument>("Parts");
+        lamp = Make<KFbxNode>("Lamp");
+        document->ConnectSrcObject(lamp);
+        documents.push_back(document);
+    }
+    references.OfferDocuments(documents);
+    EXPECT_TRUE(references.AreExternalsResolved());
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(references.FindReference((KString("lamp") + i).View())->object.Get(), lamp) << i;
+    EXPECT_LE(references.GetLookCount(), 4 * kCount);
 }
 
 // As a Collada document's ids become names: all but ASCII letters and digits turns into '_'.

@@ -1,3 +1,9 @@
+#include <map>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "tests/toolkit/readers/obj/obj_fixture.h"
 #include "toolkit/geometry/shading/surface_material.h"
 #include "toolkit/geometry/shading/texture.h"
@@ -8,6 +14,7 @@ namespace {
 
 using testing::Each;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 
 constexpr KFbxVector4 kY{0, 1, 0};
 constexpr KFbxVector4 kZ{0, 0, 1};
@@ -44,6 +51,66 @@ TEST_F(ObjTest, ManyCornersAtOnePositionAreFoundAgainInEachGroup) {
     EXPECT_EQ(Mesh("b").GetControlPointsCount(), kUVCount + 5);
     for (int i = 0; i < kUVCount; ++i)
         ASSERT_EQ(Mesh("a").GetTextureUV()->GetAt(Mesh("a").GetTextureUVIndex(kUVCount + i, 0)).x, i + 1);
+}
+
+// Random faces over few positions, so that most corners share one with others of other UVs and normals, in
+// groups that come back: each corner must be the control point of its first appearance in its group, with
+// that corner's own position, UV and normal, compared with a numbering made without the reader's table.
+TEST_F(ObjTest, CornersOfRandomFacesAreNumberedByFirstAppearanceInTheirGroup) {
+    constexpr int kPositions = 40, kUVs = 30, kNormals = 20, kFaces = 4000;
+    constexpr const char* kGroups[] = {"a", "b", "c"};
+    std::string text;
+    for (int i = 0; i < kPositions; ++i)
+        text += "v " + std::to_string(i) + " 0 0\n";
+    for (int i = 0; i < kUVs; ++i)
+        text += "vt " + std::to_string(i) + " 0\n";
+    for (int i = 0; i < kNormals; ++i)
+        text += "vn " + std::to_string(i) + " 1 0\n";
+
+    using Key = std::tuple<int, int, int>;
+    struct Expected {
+        std::map<Key, int> numbers;
+        std::vector<Key> corners;  // by number
+        std::vector<int> polygon_vertices;
+    };
+    constexpr int kNoUV = -1;
+    std::map<std::string, Expected> groups;
+    std::mt19937 random(11);
+    std::string group;
+    for (int face = 0; face < kFaces; ++face) {
+        if (face % 50 == 0) {
+            group = kGroups[random() % std::size(kGroups)];
+            text += "g " + group + "\n";
+        }
+        Expected& expected = groups[group];
+        text += "f";
+        const int count = 3 + static_cast<int>(random() % 4);
+        for (int corner = 0; corner < count; ++corner) {
+            const int position = static_cast<int>(random() % kPositions);
+            const int uv = random() % 4 == 0 ? kNoUV : static_cast<int>(random() % kUVs);
+            const int normal = static_cast<int>(random() % kNormals);
+            text += " " + std::to_string(position + 1) + "/" + (uv == kNoUV ? "" : std::to_string(uv + 1)) +
+                    "/" + std::to_string(normal + 1);
+            const Key key{position, uv, normal};
+            const auto [entry, is_new] =
+                expected.numbers.try_emplace(key, static_cast<int>(expected.corners.size()));
+            if (is_new) expected.corners.push_back(key);
+            expected.polygon_vertices.push_back(entry->second);
+        }
+        text += "\n";
+    }
+    ASSERT_TRUE(Read(text));
+    for (const auto& [name, expected] : groups) {
+        KFbxMesh& mesh = Mesh(name);
+        ASSERT_THAT(Items(mesh.GetPolygonVertices()), ElementsAreArray(expected.polygon_vertices)) << name;
+        ASSERT_EQ(mesh.GetControlPointsCount(), std::ssize(expected.corners)) << name;
+        for (int point = 0; point < mesh.GetControlPointsCount(); ++point) {
+            const auto [position, uv, normal] = expected.corners[point];
+            EXPECT_EQ(mesh.ControlPoints()[point].x, position);
+            EXPECT_EQ(mesh.GetNormals()->GetAt(point).x, normal);
+            EXPECT_EQ(mesh.GetTextureUV()->GetAt(point).x, uv == kNoUV ? 0 : uv);
+        }
+    }
 }
 
 // Two triangles at a right angle along the x axis, facing +z and +y.

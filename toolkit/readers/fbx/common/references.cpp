@@ -1,6 +1,8 @@
 #include "toolkit/readers/fbx/common/references.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "toolkit/io/import/import_events.h"
 #include "toolkit/readers/fbx/common/read_context.h"
@@ -116,7 +118,6 @@ bool MayReferTo(const KFbxManager& manager, const KFbxDocument& reading, const K
 void KTypeReadReferences::AddReference(const Entry& entry) {
     Entry& stored = entries_.emplace_back(entry);
     by_name_.emplace(stored.name.View(), &stored);
-    by_object_name_.emplace(stored.object_name.View(), &stored);
 }
 
 const KTypeReadReferences::Entry* KTypeReadReferences::FindReference(std::string_view name) const {
@@ -124,18 +125,32 @@ const KTypeReadReferences::Entry* KTypeReadReferences::FindReference(std::string
     return found != by_name_.end() ? found->second : nullptr;
 }
 
-void KTypeReadReferences::OfferDocument(const KFbxDocument& document) {
-    for (const KFbxDocument* holder : WithSubDocuments(document)) {
-        const KString path = KFbxObjectGetDocumentPath(*holder);
-        for (KFbxObject* object : holder->Sources()) {
-            const auto [first, last] =
-                by_object_name_.equal_range(object->GetNameWithNameSpacePrefix().View());
-            for (auto match = first; match != last; ++match) {
-                Entry& entry = *match->second;
-                if (entry.document_path != path) continue;
-                entry.object = object;
-                entry.external = true;
+// Each object is looked for once among the entries' places, and each entry once among the objects found, so
+// that many entries that name one object, or many documents at one path, cost no more than their number.
+void KTypeReadReferences::OfferDocuments(std::span<const KFbxDocument* const> documents) {
+    using Place = std::pair<std::string_view, std::string_view>;  // a document's path, an object's name
+    const auto place_of = [](const Entry& entry) {
+        return Place(entry.document_path.View(), entry.object_name.View());
+    };
+    HookMap<Place, KFbxObject*> last_at;
+    for (const Entry& entry : entries_)
+        last_at.try_emplace(place_of(entry), nullptr);
+    for (const KFbxDocument* document : documents) {
+        for (const KFbxDocument* holder : WithSubDocuments(*document)) {
+            const KString path = KFbxObjectGetDocumentPath(*holder);
+            for (KFbxObject* object : holder->Sources()) {
+                ++looks_;
+                const KString name = object->GetNameWithNameSpacePrefix();
+                if (const auto found = last_at.find(Place(path.View(), name.View())); found != last_at.end())
+                    found->second = object;
             }
+        }
+    }
+    for (Entry& entry : entries_) {
+        ++looks_;
+        if (KFbxObject* object = last_at.at(place_of(entry))) {
+            entry.object = object;
+            entry.external = true;
         }
     }
 }
@@ -150,11 +165,12 @@ void ReadReferences(ReadContext& context) {
         AnnounceDocuments(context, ReadEntries(context));
     if (context.references.IsEmpty()) return;
 
+    std::vector<const KFbxDocument*> others;
     for (int i = 0; i < context.manager.GetDocumentCount(); ++i) {
         const KFbxDocument* other = context.manager.GetDocument(i);
-        if (other && MayReferTo(context.manager, *context.document, *other))
-            context.references.OfferDocument(*other);
+        if (other && MayReferTo(context.manager, *context.document, *other)) others.push_back(other);
     }
+    context.references.OfferDocuments(others);
     if (!context.references.AreExternalsResolved()) context.reader.Fail(KFbxReader::Error::kUnidentified);
 }
 

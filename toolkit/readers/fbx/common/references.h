@@ -1,9 +1,10 @@
 // "References": the names under which objects of this file, or of other documents, can be instanced.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
-#include <unordered_map>
+#include <span>
 
 #include "toolkit/core/memory.h"
 #include "toolkit/readers/fbx/common/object_map.h"
@@ -26,18 +27,20 @@ public:
     void AddReference(const Entry& entry);
     // The first entry of that name, or null.
     const Entry* FindReference(std::string_view name) const;
-    // Resolves the entries that name an object of the document or of those inside it, and makes them
-    // external.
-    void OfferDocument(const KFbxDocument& document);
+    // Resolves the entries that name an object of one of the documents or of those inside them, and makes
+    // them external. Of the objects of one name in documents of one path, the last one counts.
+    void OfferDocuments(std::span<const KFbxDocument* const> documents);
     bool AreExternalsResolved() const;
     bool IsEmpty() const { return entries_.empty(); }
+
+    // The objects and entries that offering documents has looked at so far: each once, however many of
+    // them share a name.
+    std::int64_t GetLookCount() const { return looks_; }
 
 private:
     std::deque<Entry> entries_;
     HookMap<std::string_view, const Entry*> by_name_;
-    std::unordered_multimap<std::string_view, Entry*, KeyedHash<std::string_view>, std::equal_to<>,
-                            HookAllocator<std::pair<const std::string_view, Entry*>>>
-        by_object_name_;
+    std::int64_t looks_ = 0;
 };
 
 // Fills the context's table, tells the document's handlers of the other documents that the file needs, and
