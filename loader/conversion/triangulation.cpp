@@ -208,6 +208,10 @@ private:
     // The work of looking closely at a corner that the filters marked only for their wider bound, which only
     // a file that puts many corners a hair off an ear's sides makes common.
     static constexpr std::int64_t kLooseMarkWork = 8;
+    // The work of passing over a marked corner at the place of one of the ear's own, which the filters can't
+    // tell and which takes about twice as long again as marking it. Only a file that brings many corners that
+    // bend back to one place, as a polygon touching itself there again and again, makes it common.
+    static constexpr std::int64_t kOwnPlaceMarkWork = 2;
 
     void Start(std::span<const Point2> points) {
         points_ = points;
@@ -327,9 +331,11 @@ private:
             return Verdict::kSpent;
         exact_turns_ = 0;
         loose_marks_ = 0;
+        own_place_marks_ = 0;
         int obstacle = FindObstacle(corner);
         if (obstacle == kNone) obstacle = FindCopyInTheWay(corner);
-        if (!work.Charge(kExactTurnWork * exact_turns_ + kLooseMarkWork * loose_marks_))
+        if (!work.Charge(kExactTurnWork * exact_turns_ + kLooseMarkWork * loose_marks_ +
+                         kOwnPlaceMarkWork * own_place_marks_))
             return Verdict::kSpent;
         if (obstacle == kNone) return Verdict::kEar;
         Block(corner, obstacle);
@@ -362,8 +368,10 @@ private:
                 const Point2 p{reflex_x_[place], reflex_y_[place]};
                 // Places first: a corner at one of the triangle's own is always marked, and its turns, being
                 // exactly zero, would each take an exact sum.
-                if (!marks[place - start] || IsSame(p, a) || IsSame(p, b) || IsSame(p, c)) continue;
-                if (IsSurelyOutside(a, b, c, p)) {
+                if (!marks[place - start]) continue;
+                if (IsSame(p, a) || IsSame(p, b) || IsSame(p, c)) {
+                    ++own_place_marks_;
+                } else if (IsSurelyOutside(a, b, c, p)) {
                     ++loose_marks_;
                 } else if (IsWithin(a, b, c, p)) {
                     return reflex_[place];
@@ -575,6 +583,7 @@ private:
     // Of the corner being examined.
     std::int64_t exact_turns_ = 0;
     std::int64_t loose_marks_ = 0;
+    std::int64_t own_place_marks_ = 0;
 };
 
 }  // namespace

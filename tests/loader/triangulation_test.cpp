@@ -475,6 +475,31 @@ TEST_F(Triangulation, WorkChargedForTurnsThatOnlyExactSumsTellFollowsTheirCost) 
     EXPECT_LE(work({0, 0}), rounded) << "at one place";
 }
 
+// Thin triangles above and below a line, each passed from the place where it starts and back, as above, all
+// starting at one place: so every corner that bends back lies at the place of a corner of each ear, where the
+// filters can't tell it, and is passed over after a look at its place, which takes about twice as long as
+// marking it. Each ear passes over all the corners that bend back, for 4,000 triangles about 4 million, which
+// take as long as some 12 million corners marked: more than an eighth of the least work, which the cutting
+// then spends before what is left fans out.
+TEST_F(Triangulation, WorkChargedForCornersAtTheEarsOwnPlacesFollowsTheirCost) {
+    constexpr int kTriangles = 4'000;
+    Listing listing{"thin triangles from one place", {}, {}, {}};
+    for (int triangle = 0; triangle < kTriangles; ++triangle) {
+        const double y = triangle;
+        const std::vector<Point> corners = triangle % 2 == 1
+                                               ? std::vector<Point>{{0, 0}, {1e6, -y - 1}, {1e6, -y}}
+                                               : std::vector<Point>{{0, 0}, {1e6, y}, {1e6, y + 1}};
+        for (const Point p : corners) {
+            listing.points.emplace_back(p.x, p.y, 0);
+            listing.listed.push_back(static_cast<int>(listing.listed.size()));
+            listing.corners.push_back(p);
+        }
+    }
+    Allowance clipping{limits::kMinClippingWork / 8};
+    const MeshTriangulation cut{*MakeMesh({&listing, 1}), clipping};
+    EXPECT_TRUE(clipping.IsExceeded());
+}
+
 // Linking the corners at each place costs no more for a notched circle whose places were crafted to fill one
 // run of the table that once linked them than for its twin.
 TEST(PlaceRings, LinkingCraftedPlacesCostsNoMoreThanTheirTwin) {
