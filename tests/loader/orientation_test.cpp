@@ -350,5 +350,124 @@ TEST(Orientation, LineFilterTellsOnlyPointsToTheRightAndAllFarEnough) {
     }
 }
 
+// Triples built so that the filter's roundings err as far as they go one way while the point lies on the line
+// or just to its left: a and p each a hair above or below a power of two, of the binades from 2^50 to 2^60,
+// or a on one edge of the square of the largest coordinate and p at the opposite corner; and b on their line
+// where its x is small, moved to the line's left by the least step, so that every coordinate is whole and
+// each turn is exact in 128-bit integers and at least zero. The first rows were found by moving the low bits
+// of such triples towards a larger error: the filter's rounded turn puts them up to 1.97 times 2^-53 S to the
+// right, where S is the size in its bound, so that a bound a little under a quarter of its own tells some,
+// and an eighth of it tells dozens of the others. The last rows lie on the line among coordinates whose
+// products each lose up to half the smallest double, which a bound of only the smallest double would tell.
+// Scaled by powers of two down to where the products and then the coordinates lose bits, and up to 2^500, the
+// filter still tells only points that their exact sums put to the right.
+TEST(Orientation, LineFilterTellsNoPointLeftWhereItsRoundingsErrFarthest) {
+    using Triple = std::array<Point2, 3>;
+    std::vector<Triple> triples{
+        {{{0x1.017c80a7529ddp+53, 0x1.00001ce7bbcd8p+53},
+          {-0x1.6cp+6, -0x1.a5cef3ea8298p+45},
+          {-0x1.00027fbc16113p+59, -0x1.0032455e2887bp+59}}},
+        {{{-0x1.00be6ea931666p+53, 0x1.09a19235d3c8ep+52},
+          {0x1.c054d8p+21, -0x1.faf7cc3095106p+51},
+          {0x1.002b219476488p+60, -0x1.03f74db4ad3f6p+60}}},
+        {{{-0x1.001ab33bb8bd4p+53, 0x1.ffffe6d97df29p+53},
+          {-0x1.81879e84p+30, 0x1.f1415d15df2e9p+52},
+          {0x1.0077e4756594ap+58, -0x1.fff41894715f8p+57}}},
+        {{{0x1.00002a56e0218p+54, 0x1.0013f4dd256c2p+52},
+          {0x1.efp+9, 0x1.4a5d0c09ad57ap+54},
+          {0x1.fffeb55bdfb02p+58, -0x1.00044e6542981p+59}}},
+        {{{0x1.01a7b731091bfp+53, 0x1.09cdbf095a079p+52},
+          {0x1.f639ep+19, -0x1.01af6686f77b4p+52},
+          {0x1.fff7efaea74fep+57, 0x1.00054be29b4dcp+58}}},
+        {{{-0x1.02da6e2f4a581p+55, -0x1.02fa89919979cp+52},
+          {0x1.78aa86e22d8p+43, -0x1.2cd87ee801b7dp+55},
+          {-0x1.fff4311f4ce3p+59, 0x1.fffeadb8e13c4p+59}}},
+        {{{-0x1.00be6ea931666p+53, 0x1.09a19235c8397p+52},
+          {0x1.c054d8p+21, -0x1.faf7cc30ab42cp+51},
+          {0x1.002b21947677ep+60, -0x1.03f74db4ad3f6p+60}}},
+        {{{-0x1.0005db935a53fp+54, 0x1.a4e32c7e4d0d8p+53},
+          {0x1.059p+13, -0x1.abe2754cc8c04p+51},
+          {0x1.0000be14fc45ep+57, -0x1.0e9828cf2227ep+57}}},
+        // On the line, whose products each lose up to half the smallest double.
+        {{{0x1.6dp-530, 0x1.37p-530}, {0x1.7cp-532, -0x1.3fp-530}, {0x1.06p-531, -0x1.d6p-531}}},
+        {{{0x1.76p-531, 0x1.58p-532}, {0x1.5cp-530, 0x1.08p-531}, {0x1.5ap-531, 0x1.48p-532}}},
+        {{{-0x1.fe8p-530, 0x1.f1p-529}, {0x1.de4p-529, -0x1.84p-531}, {-0x1.5b8p-530, 0x1.afp-529}}},
+    };
+    std::mt19937_64 random{1097};
+    const auto unit = [&] { return std::ldexp(static_cast<double>(random() >> 11), -53); };
+    const auto whole = [](double value) { return static_cast<SignedWide>(value); };
+    const auto near_power = [&](int exponent) {
+        const double power = std::ldexp(1.0, exponent);
+        const double hair = std::round(std::ldexp(unit(), exponent - static_cast<int>(random() % 20)));
+        const double value = random() % 2 ? power + hair : power - hair;
+        return random() % 2 ? value : -value;
+    };
+    for (int pair = 0; pair < 4000; ++pair) {
+        Point2 a;
+        Point2 p;
+        if (pair % 2 == 0) {
+            const auto any = [&] { return near_power(50 + static_cast<int>(random() % 11)); };
+            a = {any(), any()};
+            p = {any(), any()};
+        } else {
+            constexpr double kLargest = 0x1p61;
+            a = {std::round(-kLargest * (1 - 0.02 * unit())), std::round(kLargest * (0.015 + 0.02 * unit()))};
+            p = {std::round(kLargest * (1 - 0.02 * unit())), std::round(-kLargest * (1 - 0.02 * unit()))};
+            const auto flip = random() % 8;
+            for (Point2* q : {&a, &p}) {
+                if (flip & 1) q->x = -q->x;
+                if (flip & 2) q->y = -q->y;
+                if (flip & 4) std::swap(q->x, q->y);
+            }
+        }
+        const SignedWide dx = whole(p.x) - whole(a.x);
+        const SignedWide dy = whole(p.y) - whole(a.y);
+        if (dx == 0 || dy == 0) continue;
+        for (int side = 0; side < 16; ++side) {
+            Point2 b;
+            b.x = std::round(std::ldexp(2 * unit() - 1, static_cast<int>(random() % 53)));
+            b.y = std::round(static_cast<double>(a.y + (b.x - static_cast<long double>(a.x)) * dy / dx));
+            // A step of b.x, a whole number below 2^53, moves the turn by dy.
+            const SignedWide off = (whole(b.x) - whole(a.x)) * dy - (whole(b.y) - whole(a.y)) * dx;
+            const SignedWide step = dy < 0 ? -dy : dy;
+            const SignedWide steps = off >= 0 ? -(off / step) : (-off + step - 1) / step;
+            b.x += static_cast<double>(dy > 0 ? steps : -steps);
+            if (std::fabs(b.x) < 0x1p53 && std::fabs(b.y) <= 0x1p62) triples.push_back({a, b, p});
+        }
+    }
+    int misjudged = 0;
+    std::string first;
+    for (const Triple& triple : triples) {
+        const auto [a, b, p] = triple;
+        // Whole numbers up to 2^62 have their turn in 128-bit integers, which is quicker to check.
+        const bool is_whole = std::all_of(triple.begin(), triple.end(), [](Point2 q) {
+            return std::trunc(q.x) == q.x && std::trunc(q.y) == q.y && std::fabs(q.x) <= 0x1p62 &&
+                   std::fabs(q.y) <= 0x1p62;
+        });
+        const SignedWide turn = is_whole ? (whole(b.x) - whole(a.x)) * (whole(p.y) - whole(a.y)) -
+                                               (whole(b.y) - whole(a.y)) * (whole(p.x) - whole(a.x))
+                                         : ExactTurnSign(a, b, p);
+        ASSERT_GE(turn, 0);
+        const double largest = std::max(
+            {std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y), std::fabs(p.x), std::fabs(p.y)});
+        bool right = LineFilter{a, b, largest}.IsSurelyRight(p) == 0;
+        for (const int scale :
+             {-1140 + static_cast<int>(random() % 580), 380 + static_cast<int>(random() % 59)}) {
+            const auto scaled = [&](Point2 q) {
+                return Point2{std::ldexp(q.x, scale), std::ldexp(q.y, scale)};
+            };
+            if (LineFilter{scaled(a), scaled(b), std::ldexp(largest, scale)}.IsSurelyRight(scaled(p)))
+                right = right && ExactTurnSign(scaled(a), scaled(b), scaled(p)) < 0;
+        }
+        if (!right && misjudged++ == 0) {
+            std::ostringstream text;
+            text << std::hexfloat << '(' << a.x << ' ' << a.y << ") (" << b.x << ' ' << b.y << ") (" << p.x
+                 << ' ' << p.y << ')';
+            first = text.str();
+        }
+    }
+    EXPECT_EQ(misjudged, 0) << "of " << triples.size() << ", first " << first;
+}
+
 }  // namespace
 }  // namespace zntkit::loader
