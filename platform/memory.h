@@ -86,5 +86,9 @@ bool MapsBlocksApart() noexcept;
 // Whether this thread holds the lock that guards the library's pages; for tests, which watch that no call to
 // the system is made under it.
 bool IsBlockLockHeldHere() noexcept;
+// The steps that the tables of the library's pages have taken so far, each a slot or a record looked at or
+// moved as mappings are found, added and removed and as the tables move to larger room; for tests, which
+// check that the work for a block stays the same however many are in use.
+std::uint64_t CountTableSteps() noexcept;
 
 }  // namespace zntkit::platform

@@ -3,6 +3,9 @@
 // never sees them. libxml2's own requests are the C library's and aren't counted.
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "bench/models/writers.h"
 #include "tests/heap/library_requests.h"
 #include "tests/support/loaded_model.h"
@@ -43,6 +46,34 @@ TEST(Heap, LoadOfEachFormatAsksTheHostsHeapForNoLargeBlock) {
             }
             EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_name;
         }
+    }
+}
+
+// A host keeps the frames that the loader allocated for it as long as it likes, and as many as it likes: the
+// record arrays of every one lie in the library's own pages while they are kept, side by side with the
+// loader's own frame.
+TEST(Heap, FramesThatAHostKeepsAskTheHostsHeapForNoLargeBlock) {
+    constexpr std::uint32_t kFramesKept = 12;
+    const TempFolder folder;
+    const znthost::Plugin& library = BuiltLibrary();
+    for (const int nodes : {1000, 10'000}) {
+        const std::string path = folder.Write("nodes.dae", zntbench::WriteCollada({nodes, 1, 1}));
+        const std::string model_name = std::to_string(nodes) + " nodes";
+        LibraryRequests requests{znthost::Plugin::GetPath(), kLargeBlock};
+        {
+            const LoadedModel model{path, {}, library};
+            std::vector<S3DFrame*> frames;
+            for (std::uint32_t kept = 0; kept < kFramesKept; ++kept) {
+                S3DFrame* frame = nullptr;
+                EXPECT_TRUE(model->GetFrame(&frame, 100 * kept, /*copy=*/true, /*allocate=*/true))
+                    << model_name;
+                if (frame) frames.push_back(frame);
+            }
+            for (S3DFrame* const frame : frames) {
+                model->FreeFrame(frame);
+            }
+        }
+        EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_name;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -197,6 +198,45 @@ TEST(Memory, PooledBlocksNeverOverlap) {
         EXPECT_EQ(std::count(blocks[i].get(), blocks[i].get() + sizes[i], expected), sizes[i])
             << "block " << i;
     }
+}
+
+// The steps that the allocator's tables take for each of so many pooled blocks held at once, from their
+// allocation to their free in a random order, and how many of them lie outside the library's own pages.
+struct HeldBlocks {
+    double steps_per_block = 0;
+    std::size_t outside = 0;
+};
+
+HeldBlocks HoldPooledBlocks(std::size_t count) {
+    std::vector<void*> blocks(count);
+    const std::uint64_t before = CountTableSteps();
+    for (void*& block : blocks) {
+        block = AllocateBlock(64 * kKibibyte);
+    }
+    const std::uint64_t allocated = CountTableSteps();
+    const auto outside = static_cast<std::size_t>(
+        std::count_if(blocks.begin(), blocks.end(), [](void* block) { return !IsMappedBlock(block); }));
+    std::shuffle(blocks.begin(), blocks.end(), std::mt19937{static_cast<std::uint32_t>(count)});
+    const std::uint64_t checked = CountTableSteps();
+    for (void* const block : blocks) {
+        FreeBlock(block);
+    }
+    const std::uint64_t steps = allocated - before + CountTableSteps() - checked;
+    return {static_cast<double>(steps) / static_cast<double>(count), outside};
+}
+
+// However long a host keeps its blocks, and however many, they lie in the library's own pages: 200,000
+// blocks of 64 KiB fill 6,250 slabs, six times what the tables first hold, and the tables take about as many
+// steps for each as for each of a tenth as many, their moves to larger room included. A search that grew
+// with the count would take ten times as many.
+TEST(Memory, AnyNumberOfBlocksLiesInTheLibrarysPagesForTheSameWorkEach) {
+    ASSERT_TRUE(MapsBlocksApart());
+    const HeldBlocks few = HoldPooledBlocks(20'000);
+    const HeldBlocks many = HoldPooledBlocks(200'000);
+    EXPECT_EQ(few.outside, 0u);
+    EXPECT_EQ(many.outside, 0u);
+    EXPECT_LT(many.steps_per_block, 1.5 * few.steps_per_block)
+        << few.steps_per_block << " steps for each of 20,000 blocks";
 }
 
 // Threads share the pool and the table of mappings, which moves blocks as they grow.
