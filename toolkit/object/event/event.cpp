@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/locks.h"
+
 namespace zntkit {
 
 std::uint32_t KFbxEventTypeRegistry::GetTypeId(const char* event_name) {
@@ -20,7 +22,7 @@ std::uint32_t KFbxEventTypeRegistry::GetTypeId(const char* event_name) {
 namespace kfbxevents {
 
 struct KFbxEmitter::HandlerList {
-    std::recursive_mutex mutex;
+    platform::RecursiveMutex mutex;
     std::vector<std::unique_ptr<KFbxEventHandler>> items;
 };
 
