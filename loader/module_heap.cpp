@@ -6,7 +6,8 @@
 // compiler's support library's among them, comes to the functions named __wrap_ here, and the name __real_
 // reaches the C library. So every block of the library comes from its allocator, and one of 64 KiB or more
 // from the pages that it maps itself, whatever container or library asked, from the first request as the C++
-// library starts to the last as the module unloads.
+// library starts to the last as the module unloads. Test programs link this too, so that every block that a
+// test leaves in use is counted.
 //
 // A failure is thrown, or answered as null by the forms that don't throw, as the standard says, and not noted
 // as exhaustion: a caller that catches it, as the C++ library's temporary buffers do, has lost nothing.

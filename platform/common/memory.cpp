@@ -699,9 +699,11 @@ public:
                 return place;
             }
         }
+        // A place taken here was let go by another thread's last close, whose count of its depth went first.
         for (int place = 0; place < kPlaces; ++place) {
             std::size_t free = 0;
-            if (spans_[place].thread.compare_exchange_strong(free, thread, std::memory_order_relaxed)) {
+            if (spans_[place].thread.compare_exchange_strong(free, thread, std::memory_order_acquire,
+                                                             std::memory_order_relaxed)) {
                 spans_[place].depth = 1;
                 open_.fetch_add(1, std::memory_order_relaxed);
                 return place;
@@ -718,7 +720,7 @@ public:
         lasting_blocks.fetch_add(span.change.exchange(0, std::memory_order_relaxed),
                                  std::memory_order_relaxed);
         open_.fetch_sub(1, std::memory_order_relaxed);
-        span.thread.store(0, std::memory_order_relaxed);
+        span.thread.store(0, std::memory_order_release);
     }
 
     // A thread sees its own span open, in the order of its own calls, and no other thread's is its own.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/lasting_blocks.h"
 #include "platform/locks.h"
 
 namespace zntkit {
@@ -14,6 +15,8 @@ std::uint32_t KFbxEventTypeRegistry::GetTypeId(const char* event_name) {
     static std::mutex mutex;
     static std::map<std::string, std::uint32_t> ids;
 
+    // The ids of the names are the process's for good.
+    const platform::LastingBlocks lasting;
     const std::lock_guard lock(mutex);
     const std::uint32_t next_id = kFirstId + static_cast<std::uint32_t>(ids.size());
     return ids.try_emplace(event_name ? event_name : "", next_id).first->second;
