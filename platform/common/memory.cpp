@@ -5,13 +5,12 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
+#include "platform/common/block_count.h"
+#include "platform/common/c_library_heap.h"
 #include "platform/common/page_mapping.h"
 #include "platform/lasting_blocks.h"
 
@@ -141,9 +140,9 @@ constexpr std::size_t kLeastKept = 2 * kMebibyte;
 // Of pieces kept: a few dozen is far more than the arrays of one load, and a search of them costs little.
 constexpr std::size_t kMostKept = 32;
 
-// A thread's id can't be held in a constant; its hash can, and no thread's is zero.
+// No thread's number is zero, so a zero held in a constant stands for no thread.
 std::size_t ThisThread() noexcept {
-    return std::hash<std::thread::id>{}(std::this_thread::get_id());
+    return pages::CurrentThread();
 }
 
 // The system's lock of the tables, of which there is one, and which thread holds it. It guards little work at
@@ -843,9 +842,11 @@ public:
                 return place;
             }
         }
+        // A place taken here was let go by another thread's last close, whose count of its depth went first.
         for (int place = 0; place < kPlaces; ++place) {
             std::size_t free = 0;
-            if (spans_[place].thread.compare_exchange_strong(free, thread, std::memory_order_relaxed)) {
+            if (spans_[place].thread.compare_exchange_strong(free, thread, std::memory_order_acquire,
+                                                             std::memory_order_relaxed)) {
                 spans_[place].depth = 1;
                 open_.fetch_add(1, std::memory_order_relaxed);
                 return place;
@@ -862,7 +863,7 @@ public:
         lasting_blocks.fetch_add(span.change.exchange(0, std::memory_order_relaxed),
                                  std::memory_order_relaxed);
         open_.fetch_sub(1, std::memory_order_relaxed);
-        span.thread.store(0, std::memory_order_relaxed);
+        span.thread.store(0, std::memory_order_release);
     }
 
     // A thread sees its own span open, in the order of its own calls, and no other thread's is its own.
@@ -945,11 +946,15 @@ void* ResizeMappedBlock(const Place& place, std::size_t old_size, std::size_t si
 
 }  // namespace
 
+void CountBlocks(std::ptrdiff_t change) noexcept {
+    CountChange(change);
+}
+
 void* AllocateBlock(std::size_t size) noexcept {
     if (size >= kSmallestPooled) {
         if (void* const block = MapBlock(size)) return Counted(block);
     }
-    return Counted(std::malloc(size));
+    return Counted(c_library::Allocate(size));
 }
 
 void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept {
@@ -961,7 +966,7 @@ void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept {
             return Counted(fresh ? block : std::memset(block, 0, size));
         }
     }
-    return Counted(std::calloc(count, item_size));
+    return Counted(c_library::AllocateZeroed(count, item_size));
 }
 
 void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept {
@@ -978,19 +983,19 @@ void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept 
         MarkResized(block, used, size);
         return block;
     }
-    if (size < kSmallestPooled) return std::realloc(block, size);
+    if (size < kSmallestPooled) return c_library::Resize(block, size);
 
     void* const mapped = MapBlock(size);
-    if (!mapped) return std::realloc(block, size);
+    if (!mapped) return c_library::Resize(block, size);
     std::memcpy(mapped, block, std::min(old_size, size));
-    std::free(block);
+    c_library::Free(block);
     return mapped;
 }
 
 void FreeBlock(void* block) noexcept {
     if (!block) return;
     CountChange(-1);
-    if (!mappings.Free(block)) std::free(block);
+    if (!mappings.Free(block)) c_library::Free(block);
 }
 
 PageKeeper::PageKeeper() noexcept {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "bench/models/writers.h"
+#include "platform/process.h"
 #include "tests/heap/library_requests.h"
 #include "tests/support/loaded_model.h"
+#include "tests/support/new_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace zntkit::test {
@@ -75,6 +77,22 @@ TEST(Heap, FramesThatAHostKeepsAskTheHostsHeapForNoLargeBlock) {
         }
         EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_name;
     }
+}
+
+// Where the test runs anew, in a process that hasn't loaded the library yet.
+constexpr std::string_view kFreshLoadVariable = "ZNT_LIBRARY_LOADED_AFRESH";
+
+// The C++ library inside the library takes a reserve for the exceptions thrown when no memory is left as it
+// starts, and gives it back as the library unloads.
+TEST(Heap, LibraryAsksTheHostsHeapForNoLargeBlockAsItStartsOrEnds) {
+    if (EnvironmentVariable(kFreshLoadVariable)) {
+        ASSERT_FALSE(platform::SharedLibrary::IsLoaded(znthost::Plugin::GetPath()));
+        LibraryRequests requests{znthost::Plugin::GetPath(), kLargeBlock};
+        ASSERT_TRUE(znthost::Plugin{});
+        EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty());
+        return;
+    }
+    EXPECT_EQ(RunThisTestAnew(kFreshLoadVariable, "1"), 0);
 }
 
 // Polygons that the loader cuts into triangles rather than fanning: its cuts grow with their number, and the

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/lasting_blocks.h"
+#include "platform/locks.h"
+
 namespace zntkit {
 
 std::uint32_t KFbxEventTypeRegistry::GetTypeId(const char* event_name) {
@@ -12,6 +15,8 @@ std::uint32_t KFbxEventTypeRegistry::GetTypeId(const char* event_name) {
     static std::mutex mutex;
     static std::map<std::string, std::uint32_t> ids;
 
+    // The ids of the names are the process's for good.
+    const platform::LastingBlocks lasting;
     const std::lock_guard lock(mutex);
     const std::uint32_t next_id = kFirstId + static_cast<std::uint32_t>(ids.size());
     return ids.try_emplace(event_name ? event_name : "", next_id).first->second;
@@ -20,7 +25,7 @@ std::uint32_t KFbxEventTypeRegistry::GetTypeId(const char* event_name) {
 namespace kfbxevents {
 
 struct KFbxEmitter::HandlerList {
-    std::recursive_mutex mutex;
+    platform::RecursiveMutex mutex;
     std::vector<std::unique_ptr<KFbxEventHandler>> items;
 };
 

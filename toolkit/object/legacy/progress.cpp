@@ -3,6 +3,8 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/lasting_blocks.h"
+
 namespace zntkit {
 namespace {
 
@@ -25,6 +27,8 @@ KProgress::~KProgress() {
 IProgress* KProgress::GetDefaultProgress() {
     KProgress* existing = default_slot.progress;
     if (existing) return existing;
+    // It lasts as long as the library, unless someone destroys it.
+    const platform::LastingBlocks lasting;
     auto created = std::make_unique<KProgress>();
     return default_slot.progress.compare_exchange_strong(existing, created.get()) ? created.release()
                                                                                   : existing;
