@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/file_details.h"
 #include "platform/file_name_key.h"
 #include "platform/file_system.h"
 #include "platform/model_file.h"
@@ -311,6 +312,8 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
         R"(\\.\C:\..\pipe\)" + pipe,
         "//./c:/x/../../pipe/" + pipe,
         R"(\\?/C:\..\pipe\)" + pipe,
+        R"(\\?\C:\..\pipe\)" + pipe,
+        R"(\\?\C:\windows\..\..\pipe\)" + pipe,
         R"(\\.\UNC\localhost\share\..\..\..\pipe\)" + pipe,
         std::string("NUL\0.png", 8),
         folder.Path("nul") + std::string("\0x", 2),
@@ -320,6 +323,8 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
         EXPECT_FALSE(GetStatus(path)) << path;
         EXPECT_FALSE(GetStatus(path, Links::kDoNotFollow)) << path;
         EXPECT_FALSE(GetIdentity(path)) << path;
+        EXPECT_FALSE(GetDetails(path).exists) << path;
+        EXPECT_FALSE(GetAccountName(path, Account::kOwner)) << path;
     }
     EXPECT_FALSE(OpenFile(folder.Path("com2.png"), "wbx"));
     EXPECT_FALSE(OpenFile(folder.Path("lpt\xC2\xB3"), "wbx"));
@@ -341,6 +346,10 @@ TEST(FileSystem, OpensFilesThatOnlyLookLikeDevices) {
         const std::string path = folder.Write(name, "x");
         EXPECT_TRUE(OpenFile(path, "rb")) << name;
         EXPECT_TRUE(GetIdentity(R"(\\?\)" + path)) << name;
+        for (const char* prefix : {"", R"(\\?\)", R"(\\.\)"}) {
+            EXPECT_EQ(GetDetails(prefix + path).size, 1u) << prefix << name;
+            EXPECT_TRUE(GetAccountName(prefix + path, Account::kOwner)) << prefix << name;
+        }
     }
     EXPECT_TRUE(IsFolder(R"(\\.\)" + folder.Path()));
 }
