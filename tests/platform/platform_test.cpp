@@ -2,12 +2,19 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <array>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 
+#include "platform/file_details.h"
 #include "platform/file_name_key.h"
 #include "platform/file_system.h"
 #include "platform/model_file.h"
@@ -143,6 +150,113 @@ TEST(FileSystem, OpensRegularFilesOnly) {
     EXPECT_FALSE(OpenFile(LeadingSeparatorIsRoot() ? "/dev/zero" : "NUL", "rb"));
 }
 
+#ifndef _WIN32
+// Counts the opens of one end of a FIFO from the other: a thread opens the other end again and again, and
+// each of its opens waits until someone opens the watched end.
+class FifoWatch {
+public:
+    // O_WRONLY counts opens for reading, O_RDONLY opens for writing.
+    FifoWatch(std::string path, int other_end) : path_{std::move(path)} {
+        EXPECT_EQ(mkfifo(path_.c_str(), 0600), 0);
+        watcher_ = std::thread{[this, other_end] {
+            for (;;) {
+                const int end = open(path_.c_str(), other_end | O_CLOEXEC);
+                if (end >= 0) close(end);
+                if (stopping_) return;
+                opens_ += end >= 0;
+            }
+        }};
+    }
+
+    ~FifoWatch() {
+        if (watcher_.joinable()) Stop();
+    }
+
+    // An open for both reading and writing waits for nobody, and releases the watcher at either end.
+    int Stop() {
+        stopping_ = true;
+        const int release = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        watcher_.join();
+        if (release >= 0) close(release);
+        return opens_;
+    }
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    std::thread watcher_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> opens_{0};
+};
+
+// Another user of the folder may put anything at a name at any moment: a FIFO, whose open waits or makes its
+// other end go on, a link to a device, whose open may act on it, or nothing. Whatever the name led to when it
+// was looked at, only a regular file is ever opened, in every mode.
+TEST(FileSystem, OpensNoFifoOrDevicePutAtTheNameWhileItOpens) {
+    const test::TempFolder folder;
+    const std::string name = folder.Path("model");
+    const std::string staged = folder.Path("staged");
+    const std::string plain = folder.Write("plain", "x");
+    FifoWatch readers{folder.Path("read fifo"), O_WRONLY};
+    FifoWatch writers{folder.Path("write fifo"), O_RDONLY};
+    std::atomic<bool> racing{true};
+    std::thread racer{[&] {
+        for (int turn = 0; racing; ++turn) {
+            switch (turn % 5) {
+                case 0: link(plain.c_str(), staged.c_str()); break;
+                case 1: link(readers.Path().c_str(), staged.c_str()); break;
+                case 2: link(writers.Path().c_str(), staged.c_str()); break;
+                case 3: symlink("/dev/null", staged.c_str()); break;
+                case 4: unlink(name.c_str()); continue;
+            }
+            rename(staged.c_str(), name.c_str());
+        }
+    }};
+
+    constexpr int kRounds = 4'000;
+    int opened = 0;
+    int not_regular = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const char* mode : {"rb", "r+b", "ab", "wb", "w+b", "wbx"}) {
+            const File file = OpenFile(name, mode);
+            struct stat status {};
+            opened += file != nullptr;
+            not_regular += file && (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode));
+        }
+    }
+    racing = false;
+    racer.join();
+    EXPECT_GT(opened, 0);
+    EXPECT_EQ(not_regular, 0);
+    EXPECT_EQ(readers.Stop(), 0) << "a FIFO was opened for reading";
+    EXPECT_EQ(writers.Stop(), 0) << "a FIFO was opened for writing";
+}
+
+// As fopen, a create through a link to nothing makes the file that the link points to, each link read from
+// its own folder, unless the file must be new or links are not to be followed; a loop of links ends.
+TEST(FileSystem, CreateMakesTheFileThatALinkToNothingPointsTo) {
+    const test::TempFolder folder;
+    ASSERT_TRUE(MakeFolder(folder.Path("a")) && MakeFolder(folder.Path("b")));
+    ASSERT_EQ(symlink("../b/first", folder.Path("a/link").c_str()), 0);
+    ASSERT_EQ(symlink("second", folder.Path("b/first").c_str()), 0);
+    ASSERT_EQ(symlink("loop", folder.Path("loop").c_str()), 0);
+
+    EXPECT_FALSE(OpenFile(folder.Path("a/link"), "wbx"));
+    EXPECT_FALSE(OpenFile(folder.Path("a/link"), "ab", Links::kDoNotFollow));
+    EXPECT_FALSE(OpenFile(folder.Path("a/link"), "r+b"));
+    EXPECT_FALSE(folder.Has("b/second"));
+    File file = OpenFile(folder.Path("a/link"), "ab");
+    ASSERT_TRUE(file);
+    ASSERT_GE(std::fputs("made", file.get()), 0);
+    ASSERT_TRUE(CloseChecked(std::move(file)));
+    EXPECT_EQ(folder.Read("b/second"), "made");
+
+    EXPECT_FALSE(OpenFile(folder.Path("loop"), "wb"));
+    EXPECT_EQ(errno, ELOOP);
+}
+#endif
+
 #ifdef _WIN32
 std::wstring Wide(const std::string& utf8) {
     std::wstring wide(utf8.size(), L'\0');
@@ -198,6 +312,8 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
         R"(\\.\C:\..\pipe\)" + pipe,
         "//./c:/x/../../pipe/" + pipe,
         R"(\\?/C:\..\pipe\)" + pipe,
+        R"(\\?\C:\..\pipe\)" + pipe,
+        R"(\\?\C:\windows\..\..\pipe\)" + pipe,
         R"(\\.\UNC\localhost\share\..\..\..\pipe\)" + pipe,
         std::string("NUL\0.png", 8),
         folder.Path("nul") + std::string("\0x", 2),
@@ -207,6 +323,8 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
         EXPECT_FALSE(GetStatus(path)) << path;
         EXPECT_FALSE(GetStatus(path, Links::kDoNotFollow)) << path;
         EXPECT_FALSE(GetIdentity(path)) << path;
+        EXPECT_FALSE(GetDetails(path).exists) << path;
+        EXPECT_FALSE(GetAccountName(path, Account::kOwner)) << path;
     }
     EXPECT_FALSE(OpenFile(folder.Path("com2.png"), "wbx"));
     EXPECT_FALSE(OpenFile(folder.Path("lpt\xC2\xB3"), "wbx"));
@@ -228,6 +346,10 @@ TEST(FileSystem, OpensFilesThatOnlyLookLikeDevices) {
         const std::string path = folder.Write(name, "x");
         EXPECT_TRUE(OpenFile(path, "rb")) << name;
         EXPECT_TRUE(GetIdentity(R"(\\?\)" + path)) << name;
+        for (const char* prefix : {"", R"(\\?\)", R"(\\.\)"}) {
+            EXPECT_EQ(GetDetails(prefix + path).size, 1u) << prefix << name;
+            EXPECT_TRUE(GetAccountName(prefix + path, Account::kOwner)) << prefix << name;
+        }
     }
     EXPECT_TRUE(IsFolder(R"(\\.\)" + folder.Path()));
 }
