@@ -145,11 +145,25 @@ std::string NativePath(std::string_view path) {
     return std::string{NativePathText(path)};
 }
 
+namespace {
+
+FileStatus StatusOf(const struct stat& status) {
+    return FileStatus{KindOf(status), static_cast<std::uint64_t>(status.st_size), status.st_mtime};
+}
+
+FileIdentity IdentityOf(const struct stat& status) {
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                        status.st_ctim.tv_sec * kNanosecondsPerSecond + status.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
 std::optional<FileStatus> GetStatus(std::string_view path, Links links) {
     struct stat status {};
     const int flags = links == Links::kFollow ? 0 : AT_SYMLINK_NOFOLLOW;
     if (fstatat(AT_FDCWD, NativePathText(path).c_str(), &status, flags) != 0) return std::nullopt;
-    return FileStatus{KindOf(status), static_cast<std::uint64_t>(status.st_size), status.st_mtime};
+    return StatusOf(status);
 }
 
 bool IsSameFile(std::string_view first, std::string_view second) {
@@ -162,9 +176,22 @@ bool IsSameFile(std::string_view first, std::string_view second) {
 std::optional<FileIdentity> GetIdentity(std::string_view path) {
     struct stat status {};
     if (stat(NativePathText(path).c_str(), &status) != 0) return std::nullopt;
-    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-                        status.st_ctim.tv_sec * kNanosecondsPerSecond + status.st_ctim.tv_nsec};
+    return IdentityOf(status);
+}
+
+std::optional<OpenFileStatus> GetOpenFileStatus(std::FILE* file) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0) return std::nullopt;
+    return OpenFileStatus{StatusOf(status), IdentityOf(status), static_cast<std::uint64_t>(status.st_nlink)};
+}
+
+// Here a close changes nothing of what the handle shows once all is flushed.
+std::optional<OpenFileStatus> CloseAndGetStatus(File file) {
+    if (!file) return std::nullopt;
+    std::fflush(file.get());
+    const std::optional<OpenFileStatus> status = GetOpenFileStatus(file.get());
+    if (!CloseChecked(std::move(file))) return std::nullopt;
+    return status;
 }
 
 bool SetModifiedTime(std::string_view path, std::int64_t seconds) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <thread>
@@ -424,6 +425,39 @@ TEST(FileSystem, TimeSetOnAnOpenFileGoesToThatFile) {
     EXPECT_EQ(GetStatus(folder.Path("moved"))->modified, 1'000'000);
     EXPECT_EQ(folder.Read("moved"), "data");
     EXPECT_EQ(GetStatus(user)->modified, 1'000'000'000);
+}
+
+// An open file is told by its handle, even where its name has since been given to another, with each name
+// that leads to it; once closed, it is told as its name then tells it, whatever the close still set.
+TEST(FileSystem, OpenFileIsToldByItsHandleWhateverItsNameLeadsTo) {
+    const test::TempFolder folder;
+    const std::string name = folder.Path("copy");
+    const std::string moved = folder.Path("moved");
+    File file = OpenFile(name, "wbx");
+    ASSERT_TRUE(file);
+    ASSERT_GE(std::fputs("data", file.get()), 0);
+    ASSERT_EQ(std::fflush(file.get()), 0);
+    ASSERT_TRUE(Rename(name, moved));
+    const std::string other = folder.Write("copy", "other bytes");
+    const std::optional<OpenFileStatus> open = GetOpenFileStatus(file.get());
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->status, GetStatus(moved));
+    EXPECT_EQ(open->identity, GetIdentity(moved));
+    EXPECT_NE(open->identity, GetIdentity(other));
+    EXPECT_EQ(open->names, 1u);
+    std::error_code unsupported;
+    std::filesystem::create_hard_link(moved, folder.Path("second"), unsupported);
+    if (!unsupported) {
+        EXPECT_EQ(GetOpenFileStatus(file.get())->names, 2u);
+    }
+
+    ASSERT_GE(std::fputs(" and more", file.get()), 0);
+    const std::optional<OpenFileStatus> closed = CloseAndGetStatus(std::move(file));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->status, GetStatus(moved));
+    EXPECT_EQ(closed->status.size, 13u);
+    EXPECT_EQ(closed->identity, GetIdentity(moved));
+    EXPECT_EQ(GetStatus(other)->size, 11u);
 }
 
 }  // namespace
