@@ -429,7 +429,8 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
     CloseHandle(server);
 }
 
-// Files whose names only begin as a device's, and the long forms of a drive's paths, open as any other.
+// Files whose names only begin as a device's, and the long forms of a drive's paths in every spelling that
+// the system takes, open as any other.
 TEST(FileSystem, OpensFilesThatOnlyLookLikeDevices) {
     const test::TempFolder folder;
     for (const char* name :
@@ -437,7 +438,7 @@ TEST(FileSystem, OpensFilesThatOnlyLookLikeDevices) {
         const std::string path = folder.Write(name, "x");
         EXPECT_TRUE(OpenFile(path, "rb")) << name;
         EXPECT_TRUE(GetIdentity(R"(\\?\)" + path)) << name;
-        for (const char* prefix : {"", R"(\\?\)", R"(\\.\)"}) {
+        for (const char* prefix : {"", R"(\\?\)", R"(\\.\)", "//?/", R"(\\?/)"}) {
             EXPECT_EQ(GetDetails(prefix + path).size, 1u) << prefix << name;
             EXPECT_TRUE(GetAccountName(prefix + path, Account::kOwner)) << prefix << name;
         }
