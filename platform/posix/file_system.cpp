@@ -86,13 +86,15 @@ Descriptor OpenAgainByName(const NativeText& name, const struct stat& looked_at,
     return file;
 }
 
-// Opens what a handle that only names a file leads to, once it is known to be a regular file. Through /proc
-// the system opens that very file, whatever its name leads to now.
+// Opens what a handle that only names a file leads to, once it is known to be a regular file. Through the
+// calling thread's own entry in /proc the system opens that very file, whatever its name leads to now. The
+// process's entry shows the descriptors of its first thread, which another thread needn't share and which
+// are gone once that thread has ended.
 Descriptor OpenLookedAt(const Descriptor& look, const NativeText& name, const OpenMode& mode, Links links) {
     struct stat status {};
     if (fstat(look.Get(), &status) != 0 || IsSpecial(status)) return Descriptor{-1};
-    char own_path[32];
-    std::snprintf(own_path, sizeof own_path, "/proc/self/fd/%d", look.Get());
+    char own_path[40];
+    std::snprintf(own_path, sizeof own_path, "/proc/thread-self/fd/%d", look.Get());
     const int flags = AccessFlags(mode) | (mode.truncate ? O_TRUNC : 0) | (mode.append ? O_APPEND : 0);
     Descriptor file{open(own_path, flags | O_CLOEXEC | O_NOCTTY)};
     if (!file && errno == ENOENT) return OpenAgainByName(name, status, mode, links);

@@ -81,6 +81,11 @@ bool IsTakenApart(std::string_view path) {
            (path[2] == '.' || path[2] == '?') && IsSeparator(path[3]) && !path.starts_with(R"(\\?\)");
 }
 
+// Where the system has taken a path apart, one into the namespace of devices begins so.
+bool IsIntoNamespace(std::wstring_view full) {
+    return full.starts_with(LR"(\\.\)") || full.starts_with(LR"(\\?\)");
+}
+
 // The system hands a path that begins so to the file system as it is.
 bool IsTakenAsItIs(std::wstring_view path) {
     return path.starts_with(LR"(\\?\)") || path.starts_with(LR"(\??\)");
@@ -147,10 +152,11 @@ std::optional<WideText> ToLongFilePath(std::string_view path) {
     if (!wide || IsTakenAsItIs(*wide)) return wide;
     // The long form is taken as it is, so it is made of the path as the system takes it apart, and what comes
     // of that is checked again: a share's path goes through "UNC", and one into the namespace of devices,
-    // which is no share, keeps its place there.
+    // which is no share, keeps its place there, in whichever of its two forms the system gives it, as
+    // "//?/C:/x" comes apart as "\\?\C:\x".
     const std::optional<WideText> full = FullPath(*wide);
     if (!full) return std::nullopt;
-    const WideText long_path = full->starts_with(LR"(\\.\)") ? LR"(\\?\)" + full->substr(4)
+    const WideText long_path = IsIntoNamespace(*full)        ? LR"(\\?\)" + full->substr(4)
                                : full->starts_with(LR"(\\)") ? LR"(\\?\UNC\)" + full->substr(2)
                                                              : LR"(\\?\)" + *full;
     if (IsDevicePath(FromWide(long_path))) return Refused();

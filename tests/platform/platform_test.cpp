@@ -4,7 +4,10 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -256,6 +259,94 @@ TEST(FileSystem, CreateMakesTheFileThatALinkToNothingPointsTo) {
     EXPECT_FALSE(OpenFile(folder.Path("loop"), "wb"));
     EXPECT_EQ(errno, ELOOP);
 }
+
+bool IsFileAt(std::FILE* file, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fileno(file), &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+}
+
+// A thread may keep descriptors of its own, while the process's first thread holds others under the same
+// numbers: the file opened is the one that the thread looked at, and none of the first thread's files is
+// handed out or emptied.
+TEST(FileSystem, OpensTheFileLookedAtInAThreadWithDescriptorsOfItsOwn) {
+    const test::TempFolder folder;
+    const std::string model = folder.Write("model", "model");
+    const std::string other = folder.Write("other", "other");
+    // The lowest free number, which the thread's look takes once the thread has let it go in its own table.
+    const int held = open(other.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    bool opened_model = false;
+    std::thread thread{[&] {
+        if (unshare(CLONE_FILES) != 0 || close(held) != 0) return;
+        const File file = OpenFile(model, "wb");
+        opened_model = file && IsFileAt(file.get(), model);
+    }};
+    thread.join();
+    close(held);
+    EXPECT_TRUE(opened_model);
+    EXPECT_EQ(folder.Read("other"), "other");
+    EXPECT_EQ(folder.Read("model"), "");
+}
+
+constexpr int kNoMountNamespace = 100;
+
+void WriteProcessFile(const char* path, const std::string& text) {
+    const int file = open(path, O_WRONLY | O_CLOEXEC);
+    if (file < 0) return;
+    static_cast<void>(write(file, text.data(), text.size()));
+    close(file);
+}
+
+// Puts a file system of no files over /proc, in a mount namespace of the calling process's own, as a user's
+// own where it may make none otherwise.
+bool HideProc() {
+    const std::string uid = std::to_string(geteuid());
+    const std::string gid = std::to_string(getegid());
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        WriteProcessFile("/proc/self/setgroups", "deny");
+        WriteProcessFile("/proc/self/uid_map", "0 " + uid + " 1");
+        WriteProcessFile("/proc/self/gid_map", "0 " + gid + " 1");
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
+bool Puts(File file, const char* text) {
+    return file && std::fputs(text, file.get()) >= 0 && CloseChecked(std::move(file));
+}
+
+// Run in a child process: which of the checks failed, as bits.
+int OpenWithoutProc(const std::string& model, const std::string& fifo) {
+    if (!HideProc()) return kNoMountNamespace;
+    int failed = 0;
+    if (!Puts(OpenFile(model, "r+b"), "M")) failed |= 1;
+    if (!Puts(OpenFile(model, "ab"), "+")) failed |= 2;
+    if (ReadWholeFile(model) != "Model+") failed |= 4;
+    if (!Puts(OpenFile(model, "wb"), "new") || ReadWholeFile(model) != "new") failed |= 8;
+    // Neither waits for the FIFO's other end.
+    if (OpenFile(fifo, "rb") || OpenFile(fifo, "wb")) failed |= 16;
+    return failed;
+}
+
+// Where the system has no /proc, the name is opened again, and kept only where it is the regular file that
+// was looked at.
+TEST(FileSystem, OpensRegularFilesOnlyWithoutProc) {
+    const test::TempFolder folder;
+    const std::string model = folder.Write("model", "model");
+    const std::string fifo = folder.Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t child = fork();
+    if (child == 0) _exit(OpenWithoutProc(model, fifo));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMountNamespace) GTEST_SKIP() << "no mount namespace of its own";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(folder.Read("model"), "new");
+}
 #endif
 
 #ifdef _WIN32
@@ -339,7 +430,8 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
     CloseHandle(server);
 }
 
-// Files whose names only begin as a device's, and the long forms of a drive's paths, open as any other.
+// Files whose names only begin as a device's, and the long forms of a drive's paths in every spelling that
+// the system takes, open as any other.
 TEST(FileSystem, OpensFilesThatOnlyLookLikeDevices) {
     const test::TempFolder folder;
     for (const char* name :
@@ -347,7 +439,7 @@ TEST(FileSystem, OpensFilesThatOnlyLookLikeDevices) {
         const std::string path = folder.Write(name, "x");
         EXPECT_TRUE(OpenFile(path, "rb")) << name;
         EXPECT_TRUE(GetIdentity(R"(\\?\)" + path)) << name;
-        for (const char* prefix : {"", R"(\\?\)", R"(\\.\)"}) {
+        for (const char* prefix : {"", R"(\\?\)", R"(\\.\)", "//?/", R"(\\?/)"}) {
             EXPECT_EQ(GetDetails(prefix + path).size, 1u) << prefix << name;
             EXPECT_TRUE(GetAccountName(prefix + path, Account::kOwner)) << prefix << name;
         }
