@@ -93,6 +93,16 @@ expect_exports() {
     [[ $names == "Allocate3DLoader Release3DLoader" ]] || { echo "Wrong exports: $names" >&2; return 1; }
 }
 
+# expect_no_cxx_library_imports: reads a library's imported names from standard input. It carries the C++ library inside
+# it, so it takes nothing of one from the process, which would be the host's or one that another library brought in: no
+# name of the C++ ABI and no mangled name. The C library's own names of that ABI, which run what is registered for the
+# end, are the C library's to give.
+expect_no_cxx_library_imports() {
+    local names
+    names=$(grep -E '^(_Z|__cxa_|__gxx_)' | grep -vE '^__cxa_[a-z_]+@GLIBC_' | xargs || true)
+    [[ -z $names ]] || { echo "Takes names of a C++ library from the process: $names" >&2; return 1; }
+}
+
 # expect_no_heap_tuning: reads a library's imported names from standard input. The C library's heap is the host's, and
 # what it knows of a block is its own: a host may replace its allocator with one that knows nothing of the kind.
 expect_no_heap_tuning() {

@@ -6,8 +6,10 @@
 #include <latch>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <dlfcn.h>
@@ -145,6 +147,62 @@ TEST_F(Manners, ThreadThatUsedTheLibraryMayOutliveIt) {
     EXPECT_FALSE(IsLibraryLoaded());
     unloaded.count_down();
 }
+
+// A host that still holds loaders at the end releases them after the library's statics were destroyed: as a
+// static of its own that it made before it opened the library, or on Windows from a module of its own that is
+// detached after the library. Such a host never closes the library.
+constexpr std::string_view kEndWithLoadersVariable = "ZNT_END_WITH_LOADERS";
+
+// A sample of each format, each in a loader that has its frame; none where one fails.
+std::vector<znthost::LoaderPtr> LoadEverySample() {
+    static const Plugin* const library = new Plugin;
+    if (!*library) return {};
+    std::vector<znthost::LoaderPtr> loaders;
+    for (const char* sample : {"sliding_crate.fbx", "sliding_crate_7.fbx", "spinning_tile.dae",
+                               "turning_boxes.3ds", "crate.obj"}) {
+        znthost::LoaderPtr loader = library->NewLoader();
+        const std::u16string path = platform::ToUtf16(std::string(ZNT_SAMPLES_FOLDER "/") + sample);
+        while (loader->GetState() != LoaderStateDone) {
+            loader->Load(path.c_str());
+        }
+        S3DFrame* frame = nullptr;
+        if (!loader->GetFrame(&frame, 500, false, false)) return {};
+        loader->ReleaseReference();
+        loaders.push_back(std::move(loader));
+    }
+    return loaders;
+}
+
+// Made as the program starts, so destroyed after whatever the library makes.
+std::vector<znthost::LoaderPtr> loaders_of_a_static;
+
+TEST(MannersAtTheEnd, LoadersThatAStaticOfTheHostReleasesEndTheProcessCleanly) {
+    if (EnvironmentVariable(kEndWithLoadersVariable)) {
+        loaders_of_a_static = LoadEverySample();
+        std::exit(loaders_of_a_static.empty() ? EXIT_FAILURE : EXIT_SUCCESS);
+    }
+    EXPECT_EQ(RunThisTestAnew(kEndWithLoadersVariable, "1"), 0);
+}
+
+#ifdef _WIN32
+TEST(MannersAtTheEnd, LoadersThatAModuleReleasesAsItIsDetachedEndTheProcessCleanly) {
+    if (EnvironmentVariable(kEndWithLoadersVariable)) {
+        // Loaded before the library, so that it is detached after it.
+        const auto* const module =
+            new platform::SharedLibrary(platform::ProgramFolder() + "znt_host_module.dll");
+        auto* const release_as_detached =
+            module->Find<void(I3DLoader*, decltype(&Release3DLoader))>("ReleaseAsDetached");
+        std::vector<znthost::LoaderPtr> loaders = LoadEverySample();
+        if (!release_as_detached || loaders.empty()) std::exit(EXIT_FAILURE);
+        for (znthost::LoaderPtr& loader : loaders) {
+            release_as_detached(loader.get(), loader.get_deleter());
+            loader.release();
+        }
+        std::exit(EXIT_SUCCESS);
+    }
+    EXPECT_EQ(RunThisTestAnew(kEndWithLoadersVariable, "1"), 0);
+}
+#endif
 
 // libxml2 handed an encoding that it doesn't know to a converter of the system's Unicode library, whose cache
 // lived in that library's globals and went with the plug-in: about 3 KB on every cycle, also for a name that

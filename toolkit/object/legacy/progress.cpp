@@ -3,6 +3,8 @@
 #include <atomic>
 #include <memory>
 
+#include "toolkit/core/lasting.h"
+
 namespace zntkit {
 namespace {
 
@@ -13,21 +15,21 @@ struct DefaultSlot {
     ~DefaultSlot() { delete progress.load(); }
 };
 
-constinit DefaultSlot default_slot;
+constinit Lasting<DefaultSlot> default_slot;
 
 }  // namespace
 
 KProgress::~KProgress() {
     KProgress* self = this;
-    default_slot.progress.compare_exchange_strong(self, nullptr);
+    default_slot->progress.compare_exchange_strong(self, nullptr);
 }
 
 IProgress* KProgress::GetDefaultProgress() {
-    KProgress* existing = default_slot.progress;
+    KProgress* existing = default_slot->progress;
     if (existing) return existing;
     auto created = std::make_unique<KProgress>();
-    return default_slot.progress.compare_exchange_strong(existing, created.get()) ? created.release()
-                                                                                  : existing;
+    return default_slot->progress.compare_exchange_strong(existing, created.get()) ? created.release()
+                                                                                   : existing;
 }
 
 void* KProgress::QueryInterface(KInterfaceId id) {
