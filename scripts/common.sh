@@ -6,6 +6,13 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build_packages=(cmake ninja-build g++ zlib1g-dev libxml2-dev libtiff-dev)
 test_packages=(libgtest-dev libgmock-dev locales pkg-config)
+# What scripts/format, scripts/bench, scripts/windows and scripts/fuzz need besides, named here for .ci/run to ask for
+# all at once.
+format_packages=(clang-format git)
+bench_packages=(libbenchmark-dev)
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev xz-utils wine
+    wine64)
+fuzz_packages=(clang libclang-rt-dev llvm)
 
 # Lets one checkout reuse what ccache kept from another.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1
@@ -27,15 +34,17 @@ may_use_sudo() {
     (: </dev/tty) 2>/dev/null && sudo -v 2>/dev/null
 }
 
-# Installs those of the named Debian packages that are missing. Elsewhere they are the user's to provide.
+# Installs those of the named Debian packages that are missing, each named once. Elsewhere they are the user's to
+# provide. The remedy updates the package lists first, which a fresh system or container may not have yet.
 need_packages() {
     command -v dpkg-query >/dev/null || return 0
     local package missing=()
     for package; do
+        [[ " ${missing[*]} " != *" $package "* ]] || continue
         [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
-    local remedy="Packages are missing. As root, run: apt-get install ${missing[*]}"
+    local remedy="Packages are missing. As root, run: apt-get update && apt-get install ${missing[*]}"
     if ! is_root && ! may_use_sudo; then
         echo "$remedy"
         exit 1
