@@ -81,11 +81,23 @@ configure() {
 } >&2
 
 # build PRESET [TARGET...]. Progress goes to standard error, which leaves standard output to the program run next.
+# Ninja's check of the globbed folders, which runs on every build, and its "no work to do" are left out. Through the
+# pipe Ninja gives each step a line, so on a terminal each step takes the place of the last, cut to its width, as
+# Ninja shows them there; what the steps print and what fails show as they are.
 build() {
-    local preset=$1
+    local preset=$1 terminal=0 columns=0
     shift
     [[ -f build/$preset/build.ninja ]] || configure "$preset"
-    cmake --build "build/$preset" ${1:+--target "$@"}
+    if [[ -t 2 ]]; then
+        terminal=1
+        columns=$(stty size <&2 2>/dev/null | cut -d' ' -f2) || true
+    fi
+    cmake --build "build/$preset" ${1:+--target "$@"} 2>&1 | awk -v terminal=$terminal -v columns="${columns:-0}" '
+        BEGIN { if (columns < 2) columns = 80 }
+        /^\[[0-9]+\/[0-9]+\] Re-checking globbed directories\.\.\.$/ || /^ninja: no work to do\.$/ { next }
+        terminal && /^\[[0-9]+\/[0-9]+\] / { printf "\r%s\033[K", substr($0, 1, columns - 1); step = 1; fflush(); next }
+        { if (step) printf "\n"; step = 0; print; fflush() }
+        END { if (step) printf "\n" }'
 } >&2
 
 # run_tests PRESET [CTEST OPTION...], from the build folder, since ctest announces its move into one that it is given.
