@@ -42,6 +42,9 @@ StatementReader::StatementReader(std::FILE* file, Continuation continuation, std
 }
 
 bool StatementReader::Refill() {
+    // The stream keeps its end once met, all but to reads of whole blocks, so that reading on where the file
+    // has grown since would come back short in the middle of a line, and cut it in two.
+    if (std::feof(file_)) return false;
     const std::size_t kept = unread_.size();
     if (kept > 0) std::memmove(window_.get(), unread_.data(), kept);
     unread_ = {window_.get(), kept};

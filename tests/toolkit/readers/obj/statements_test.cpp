@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "toolkit/io/file/streams/memory_file.h"
 #include "toolkit/readers/obj/parser.h"
 #include "toolkit/readers/obj/reader_obj.h"
+#include "toolkit/readers/obj/statement_reader.h"
 
 namespace zntkit {
 namespace {
@@ -129,6 +132,26 @@ TEST_F(ObjTest, ALinePastTheLimitEndsTheReadWithTheReason) {
         EXPECT_EQ(model.vertices.positions.size(), positions) << content.size();
         EXPECT_EQ(std::string_view{model.warnings}, parsed ? "" : reason) << content.size();
     }
+}
+
+// A file that goes on growing once its end was met is read as it was then: the stream keeps its end, so that
+// reads sized to what the file has since can't come back short in the middle and cut a line in two.
+TEST_F(ObjTest, AFileGrownAfterItsEndWasMetIsReadAsItWasThen) {
+    const std::string path = folder.Write("growing.obj", "v 1 2 3\ng ");
+    const platform::File file = platform::OpenFile(path, "rb");
+    ASSERT_TRUE(file);
+    obj::StatementReader statements(file.get(), obj::Continuation::kJoinLines);
+    ASSERT_TRUE(statements.Next());
+    {
+        const platform::File appended = platform::OpenFile(path, "ab");
+        const std::string tail(100'000, 'x');
+        ASSERT_TRUE(appended && std::fwrite(tail.data(), 1, tail.size(), appended.get()) == tail.size());
+    }
+    std::vector<std::string> keywords;
+    while (const std::optional<obj::Statement> statement = statements.Next())
+        keywords.emplace_back(statement->keyword);
+    EXPECT_THAT(keywords, ElementsAre("g"));
+    EXPECT_FALSE(statements.StoppedAtLongLine());
 }
 
 TEST_F(ObjTest, MissingNumbersAndUntypedSurfacesFailTheRead) {
