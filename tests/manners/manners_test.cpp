@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <latch>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/thread_value.h"
 #include "tests/support/every_format.h"
 #include "tests/support/loaded_model.h"
 #include "tests/support/mapped_block_ranges.h"
@@ -132,6 +134,27 @@ TEST_F(Manners, LibraryLeavesTheProcessAndComesBack) {
         ASSERT_TRUE(IsLibraryLoaded());
         EXPECT_EQ(PlayEveryFormat(library), expected);
     }
+}
+
+// A process has only so many slots for the values of its threads, about a thousand on Windows, and a host
+// that loaded and unloaded the library that many times had none left, and was ended.
+TEST_F(Manners, LibraryGivesBackTheSlotsOfThreadsThatItTookAsItLeaves) {
+    const auto count_free_slots = [] {
+        std::vector<std::unique_ptr<platform::ThreadValue>> taken;
+        for (;;) {
+            auto value = std::make_unique<platform::ThreadValue>();
+            if (!value->Set(1)) return taken.size();
+            taken.push_back(std::move(value));
+        }
+    };
+    // What the first round takes for good is the process's: libxml2, which this program holds too, keeps a
+    // key.
+    PlayEveryFormat(Plugin{});
+    const std::size_t free_slots = count_free_slots();
+    for (int round = 0; round < 3; ++round) {
+        PlayEveryFormat(Plugin{});
+    }
+    EXPECT_EQ(count_free_slots(), free_slots);
 }
 
 // Whatever the library left to be run at the end of a thread would be a call into unmapped code.
