@@ -116,11 +116,12 @@ expect_exports() {
 
 # expect_no_cxx_library_imports: reads a library's imported names from standard input. It carries the C++ library inside
 # it, so it takes nothing of one from the process, which would be the host's or one that another library brought in: no
-# name of the C++ ABI and no mangled name. The C library's own names of that ABI, which run what is registered for the
-# end, are the C library's to give.
+# name of the C++ ABI, no mangled name, none of the C++ library's few plain names and none of its versions. The C
+# library's own names of that ABI, which run what is registered for the end, are the C library's to give.
 expect_no_cxx_library_imports() {
     local names
-    names=$(grep -E '^(_Z|__cxa_|__gxx_)' | grep -vE '^__cxa_[a-z_]+@GLIBC_' | xargs || true)
+    names=$(grep -E '^(_Z|__cxa_|__gxx_|__dynamic_cast|__once_proxy|(__)?atomic_flag_)|@(GLIBCXX|CXXABI)_' |
+        grep -vE '^__cxa_[a-z_]+@GLIBC_' | xargs || true)
     [[ -z $names ]] || { echo "Takes names of a C++ library from the process: $names" >&2; return 1; }
 }
 
