@@ -100,6 +100,11 @@ bool IsPassedOver(const KString& name, int number) {
     return !is_plain(number) && is_plain(kFirstNumberOfNoDevice);
 }
 
+// Only another process that writes the output folder meanwhile takes a name from a reference, and one that
+// takes every name would have copy after copy written, each in full, for as long as it goes on: past a few
+// names lost, the reference fails.
+constexpr int kMostNamesLost = 8;
+
 std::optional<platform::FileStatus> EntryAt(const KString& path) {
     return platform::GetStatus(path, platform::Links::kDoNotFollow);
 }
@@ -319,7 +324,7 @@ KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::PlaceCopy(const KString& want
     const OpenSource opened(source);
     if (const std::optional<Choice> earlier = FindEarlierCopy(namesakes, source, opened))
         return Hold(source, earlier->name, Placement::kEarlierCopy, earlier->seen, opened.Seen());
-    for (;;) {
+    for (int lost = 1;; ++lost) {
         const Choice choice = FreeName(namesakes, wanted, opened);
         if (choice.placement == Placement::kEarlierCopy)
             return Hold(source, choice.name, choice.placement, choice.seen, opened.Seen());
@@ -334,6 +339,7 @@ KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::PlaceCopy(const KString& want
             // What was put there since the name was chosen is looked at as any other file met there.
             case Written::kNameTaken: break;
         }
+        if (lost == kMostNamesLost) return {choice.name, Placement::kFailed};
     }
 }
 

@@ -33,8 +33,9 @@ namespace zntkit {
 // it shows it and held only while its name still leads to it once closed, and a file found to hold the
 // source's bytes is handed out only while its name leads to the very file that was compared. Whenever a copy
 // is handed out again, the file at its name is looked at again, so that a copy removed, edited or replaced
-// since it was found gives way to a fresh one. Names are compared as the file system compares them. A failed
-// copy is logged, and its URL stays as it was.
+// since it was found gives way to a fresh one. A reference whose new copies lose their names to files put
+// there meanwhile, more than a few times over, fails. Names are compared as the file system compares them. A
+// failed copy is logged, and its URL stays as it was.
 class KFbxProcessorXRefCopy : public KFbxProcessor {
     ZNT_OBJECT(KFbxProcessorXRefCopy)
 

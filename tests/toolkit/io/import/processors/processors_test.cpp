@@ -980,6 +980,41 @@ TEST_F(ProcessorTest, FileSwappedOrEditedWhileItIsReadIsNeverTakenForTheCopyOrTh
     }
 }
 
+// A racer that takes each new copy away from its name before the copier looks at it again, as another process
+// that shares the output folder may, costs a reference a few names and then fails it, rather than having copy
+// after copy written for as long as the racer goes on while the host waits.
+TEST_F(ProcessorTest, ReferenceWhoseNewCopiesAreTakenAwayFailsAfterAFewNames) {
+    constexpr int kRacersTakes = 64;  // far more than a reference may lose
+    const std::string source = folder.Write("in/tex.png", std::string(4 << 20, 'a'));
+    const std::string out = folder.Path("out");
+    platform::MakeFolder(folder.Path("racer"));
+    int written = 0;
+    copier->SetNewCopyHandler([&](const KString&) { ++written; });
+    urls.Set(source);
+    ASSERT_TRUE(copier->BeginProcess());
+    {
+        int taken = 0;
+        const Racer racer([] { return true; },
+                          [&] {
+                              for (const platform::FolderEntry& entry :
+                                   platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
+                                  const std::string aside = folder.Path("racer/" + std::to_string(taken));
+                                  if (platform::Rename(out + "/" + entry.name, aside)) {
+                                      platform::RemoveFile(aside);
+                                      ++taken;
+                                  }
+                              }
+                              return taken < kRacersTakes;
+                          });
+        copier->ProcessObject(*table);
+    }
+    EXPECT_LT(written, kRacersTakes / 4);
+    const KString value = urls.Get();
+    if (value != KString(source)) {
+        EXPECT_EQ(folder.Read("out/" + std::string(value.View())), folder.Read("in/tex.png"));
+    }
+}
+
 // An empty source's copy is a copy as any other, and a link to a user's empty file or a second name of it,
 // put where the copy lay, is never taken for the copy, in the run or in a later one: the host would read
 // whatever the user writes there next.
