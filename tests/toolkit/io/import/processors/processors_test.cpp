@@ -1015,6 +1015,64 @@ TEST_F(ProcessorTest, ReferenceWhoseNewCopiesAreTakenAwayFailsAfterAFewNames) {
     }
 }
 
+// A folder of the output replaced by a link to a user's folder, before the run or once a copy's name is
+// chosen, and the output folder itself once the run has begun, lead elsewhere: no file there is taken for a
+// copy, though it holds the source's bytes, and no copy is written there, so the reference fails and the
+// user's folder stays as it was. The host would read whatever the user writes there next.
+TEST_F(ProcessorTest, FolderOfTheOutputReplacedByALinkServesNoCopy) {
+    struct Case {
+        const char* what;
+        const char* folder;
+        bool once_named;  // replaced once the copy's name is chosen, rather than before the run
+    };
+    const Case cases[] = {
+        {"a folder of the output, before the run", "out/maps", false},
+        {"a folder of the output, once the name is chosen", "out/maps", true},
+        {"the output folder, once the name is chosen", "out", true},
+    };
+    struct Log : KFbxMessageListener {
+        void Receive(const KFbxMessage&) override { ++failures; }
+        int failures = 0;
+    };
+    for (const bool force : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (force ? ", forced" : ""));
+            const test::TempFolder scratch;
+            library->GetDocumentInfo()->DocumentUrl.Set(scratch.Path("in/a.fbx"));
+            scratch.Write("in/maps/tex.png", "aaaa");
+            for (const char* name : {"tex.png", "tex1.png", "maps/tex.png", "maps/tex1.png"})
+                scratch.Write(std::string("user/") + name, "aaaa");
+            const std::string link = scratch.Path(c.folder);
+            const std::string target = scratch.Path(c.folder == std::string("out") ? "user" : "user/maps");
+            std::error_code unsupported;
+            const auto replace = [&] {
+                platform::Rename(link, scratch.Path("aside"));
+                std::filesystem::create_directory_symlink(target, link, unsupported);
+            };
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(force);
+            bool asked = false;
+            copier->SetNewCopyHandler([&](const KString&) {
+                if (c.once_named && !std::exchange(asked, true)) replace();
+            });
+            Log log;
+            manager->GetMessageEmitter()->AddListener(&log);
+            const std::map<std::string, std::string> users = EntriesBelow(scratch.Path("user"));
+            ASSERT_TRUE(copier->BeginProcess());
+            if (!c.once_named) replace();
+            urls.Set("maps/tex.png");
+            copier->ProcessObject(*table);
+            manager->GetMessageEmitter()->RemoveListener(&log);
+            copier->SetNewCopyHandler(nullptr);
+            if (unsupported) continue;  // the system makes no such links here
+
+            EXPECT_EQ(urls.Get(), "maps/tex.png");
+            EXPECT_EQ(log.failures, 1);
+            EXPECT_EQ(EntriesBelow(scratch.Path("user")), users);
+        }
+    }
+}
+
 // An empty source's copy is a copy as any other, and a link to a user's empty file or a second name of it,
 // put where the copy lay, is never taken for the copy, in the run or in a later one: the host would read
 // whatever the user writes there next.
