@@ -552,5 +552,28 @@ TEST(FileSystem, OpenFileIsToldByItsHandleWhateverItsNameLeadsTo) {
     EXPECT_EQ(GetStatus(other)->size, 11u);
 }
 
+// A file, and a file open, are found where they lie, reached through no link: at the place that a path to
+// them through no link gives; an open file that has lost its last name, at none.
+TEST(FileSystem, FileIsFoundWhereItLiesThroughNoLink) {
+    const test::TempFolder folder;
+    ASSERT_TRUE(MakeFolder(folder.Path("real")));
+    const std::optional<std::string> real = GetFinalPath(folder.Path("real"));
+    ASSERT_TRUE(real);
+    const std::string place = *real + PathSeparator() + "copy";
+    std::error_code unsupported;
+    std::filesystem::create_directory_symlink(folder.Path("real"), folder.Path("linked"), unsupported);
+    const std::string path = folder.Path(unsupported ? "real/copy" : "linked/copy");
+    File file = OpenFile(path, "wbx");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(GetFinalPath(path), place);
+    EXPECT_EQ(GetOpenFilePath(file.get()), place);
+    if (!unsupported) {
+        EXPECT_EQ(GetFinalPath(folder.Path("linked")), real);
+    }
+    if (!LeadingSeparatorIsRoot()) return;  // a file open here keeps its name until it is closed
+    ASSERT_TRUE(RemoveFile(path));
+    EXPECT_EQ(GetOpenFilePath(file.get()), "");
+}
+
 }  // namespace
 }  // namespace zntkit::platform
