@@ -290,6 +290,29 @@ TEST(FileSystem, OpensTheFileLookedAtInAThreadWithDescriptorsOfItsOwn) {
     EXPECT_EQ(folder.Read("model"), "");
 }
 
+// A thread that keeps descriptors of its own finds its own open file where it lies, and not the one that the
+// process's first thread holds under the same number.
+TEST(FileSystem, OpenFileIsFoundInAThreadWithDescriptorsOfItsOwn) {
+    const test::TempFolder folder;
+    const std::string other = folder.Write("other", "other");
+    const std::string model = folder.Write("model", "model");
+    const int held = open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    bool own_number = false;
+    std::optional<std::string> found;
+    std::thread thread{[&] {
+        if (unshare(CLONE_FILES) != 0 || close(held) != 0) return;
+        const File file{fdopen(open(model.c_str(), O_RDONLY | O_CLOEXEC), "rb")};
+        if (!file) return;
+        own_number = fileno(file.get()) == held;
+        found = GetOpenFilePath(file.get());
+    }};
+    thread.join();
+    close(held);
+    if (!own_number) GTEST_SKIP() << "no descriptors of a thread's own";
+    EXPECT_EQ(found, GetFinalPath(model));
+}
+
 constexpr int kNoMountNamespace = 100;
 
 void WriteProcessFile(const char* path, const std::string& text) {
