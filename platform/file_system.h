@@ -56,6 +56,12 @@ struct OpenFileStatus {
 };
 std::optional<OpenFileStatus> GetOpenFileStatus(std::FILE* file);
 
+// Where the system finds the folder or file that a path leads to, or an open file, now: its path from a root
+// through no link, as the system spells it, and an empty one for an open file that has lost its last name.
+// Nothing where the system can't tell.
+std::optional<std::string> GetFinalPath(std::string_view path);
+std::optional<std::string> GetOpenFilePath(std::FILE* file);
+
 // Sets the access time too.
 bool SetModifiedTime(std::string_view path, std::int64_t seconds);
 // The same for an open file, whatever its name leads to now, once what was written to it is flushed.

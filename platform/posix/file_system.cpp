@@ -196,6 +196,27 @@ std::optional<OpenFileStatus> CloseAndGetStatus(File file) {
     return status;
 }
 
+std::optional<std::string> GetFinalPath(std::string_view path) {
+    char resolved[PATH_MAX];
+    if (!realpath(NativePathText(path).c_str(), resolved)) return std::nullopt;
+    return std::string(resolved);
+}
+
+// The system's own link to an open file names its path, and what its last path was for one that has none. It
+// is the calling thread's, as the process's shows the descriptors of its first thread, which another thread
+// needn't share.
+std::optional<std::string> GetOpenFilePath(std::FILE* file) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) != 0) return std::nullopt;
+    if (status.st_nlink == 0) return std::string();
+    char own_path[40];
+    std::snprintf(own_path, sizeof own_path, "/proc/thread-self/fd/%d", fileno(file));
+    char target[PATH_MAX];
+    const ssize_t length = readlink(own_path, target, sizeof target);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) return std::nullopt;
+    return std::string(target, static_cast<std::size_t>(length));
+}
+
 bool SetModifiedTime(std::string_view path, std::int64_t seconds) {
     const timespec times[] = {{seconds, 0}, {seconds, 0}};
     return utimensat(AT_FDCWD, NativePathText(path).c_str(), times, 0) == 0;

@@ -138,7 +138,28 @@ bool IsOneFile(const FileIdentity& first, const FileIdentity& second) {
     return first.volume == second.volume && first.index == second.index;
 }
 
+std::optional<std::string> FinalPathOf(HANDLE handle) {
+    WideText path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return std::nullopt;
+        if (length < path.size()) return FromWide(std::wstring_view(path.data(), length));
+        path.resize(length);
+    }
+}
+
 }  // namespace
+
+std::optional<std::string> GetFinalPath(std::string_view path) {
+    const Handle handle = OpenHandle(path, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!handle) return std::nullopt;
+    return FinalPathOf(handle.get());
+}
+
+std::optional<std::string> GetOpenFilePath(std::FILE* file) {
+    return FinalPathOf(HandleOf(file));
+}
 
 std::optional<FileIdentity> GetIdentity(std::string_view path) {
     const Handle handle = OpenHandle(path, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);

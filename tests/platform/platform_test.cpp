@@ -290,6 +290,29 @@ TEST(FileSystem, OpensTheFileLookedAtInAThreadWithDescriptorsOfItsOwn) {
     EXPECT_EQ(folder.Read("model"), "");
 }
 
+// A thread that keeps descriptors of its own finds its own open file where it lies, and not the one that the
+// process's first thread holds under the same number.
+TEST(FileSystem, OpenFileIsFoundInAThreadWithDescriptorsOfItsOwn) {
+    const test::TempFolder folder;
+    const std::string other = folder.Write("other", "other");
+    const std::string model = folder.Write("model", "model");
+    const int held = open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    bool own_number = false;
+    std::optional<std::string> found;
+    std::thread thread{[&] {
+        if (unshare(CLONE_FILES) != 0 || close(held) != 0) return;
+        const File file{fdopen(open(model.c_str(), O_RDONLY | O_CLOEXEC), "rb")};
+        if (!file) return;
+        own_number = fileno(file.get()) == held;
+        found = GetOpenFilePath(file.get());
+    }};
+    thread.join();
+    close(held);
+    if (!own_number) GTEST_SKIP() << "no descriptors of a thread's own";
+    EXPECT_EQ(found, GetFinalPath(model));
+}
+
 constexpr int kNoMountNamespace = 100;
 
 void WriteProcessFile(const char* path, const std::string& text) {
@@ -550,6 +573,29 @@ TEST(FileSystem, OpenFileIsToldByItsHandleWhateverItsNameLeadsTo) {
     EXPECT_EQ(closed->status.size, 13u);
     EXPECT_EQ(closed->identity, GetIdentity(moved));
     EXPECT_EQ(GetStatus(other)->size, 11u);
+}
+
+// A file, and a file open, are found where they lie, reached through no link: at the place that a path to
+// them through no link gives; an open file that has lost its last name, at none.
+TEST(FileSystem, FileIsFoundWhereItLiesThroughNoLink) {
+    const test::TempFolder folder;
+    ASSERT_TRUE(MakeFolder(folder.Path("real")));
+    const std::optional<std::string> real = GetFinalPath(folder.Path("real"));
+    ASSERT_TRUE(real);
+    const std::string place = *real + PathSeparator() + "copy";
+    std::error_code unsupported;
+    std::filesystem::create_directory_symlink(folder.Path("real"), folder.Path("linked"), unsupported);
+    const std::string path = folder.Path(unsupported ? "real/copy" : "linked/copy");
+    File file = OpenFile(path, "wbx");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(GetFinalPath(path), place);
+    EXPECT_EQ(GetOpenFilePath(file.get()), place);
+    if (!unsupported) {
+        EXPECT_EQ(GetFinalPath(folder.Path("linked")), real);
+    }
+    if (!LeadingSeparatorIsRoot()) return;  // a file open here keeps its name until it is closed
+    ASSERT_TRUE(RemoveFile(path));
+    EXPECT_EQ(GetOpenFilePath(file.get()), "");
 }
 
 }  // namespace

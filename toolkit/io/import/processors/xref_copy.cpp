@@ -100,6 +100,11 @@ bool IsPassedOver(const KString& name, int number) {
     return !is_plain(number) && is_plain(kFirstNumberOfNoDevice);
 }
 
+// Only another process that writes the output folder meanwhile takes a name from a reference, and one that
+// takes every name would have copy after copy written, each in full, for as long as it goes on: past a few
+// names lost, the reference fails.
+constexpr int kMostNamesLost = 8;
+
 std::optional<platform::FileStatus> EntryAt(const KString& path) {
     return platform::GetStatus(path, platform::Links::kDoNotFollow);
 }
@@ -220,7 +225,10 @@ bool KFbxProcessorXRefCopy::BeginProcess() {
     held_.clear();
     namesakes_.clear();
     listed_.clear();
-    return KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
+    output_place_.reset();
+    const bool opened = KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
+    OutputPlace();
+    return opened;
 }
 
 bool KFbxProcessorXRefCopy::ProcessObject(KFbxObject& object) {
@@ -319,7 +327,7 @@ KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::PlaceCopy(const KString& want
     const OpenSource opened(source);
     if (const std::optional<Choice> earlier = FindEarlierCopy(namesakes, source, opened))
         return Hold(source, earlier->name, Placement::kEarlierCopy, earlier->seen, opened.Seen());
-    for (;;) {
+    for (int lost = 1;; ++lost) {
         const Choice choice = FreeName(namesakes, wanted, opened);
         if (choice.placement == Placement::kEarlierCopy)
             return Hold(source, choice.name, choice.placement, choice.seen, opened.Seen());
@@ -334,6 +342,7 @@ KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::PlaceCopy(const KString& want
             // What was put there since the name was chosen is looked at as any other file met there.
             case Written::kNameTaken: break;
         }
+        if (lost == kMostNamesLost) return {choice.name, Placement::kFailed};
     }
 }
 
@@ -359,7 +368,7 @@ KFbxProcessorXRefCopy::Sight KFbxProcessorXRefCopy::SightOf(const platform::Open
 // A file of several names may be a user's own, whose later changes the copy would show, whatever it holds
 // now. The verdict holds for the file that was read, so it stands only while the path leads to that file.
 std::optional<KFbxProcessorXRefCopy::Sight> KFbxProcessorXRefCopy::HoldsSourceBytes(
-    const KString& path, const OpenSource& source) {
+    const KString& path, const OpenSource& source) const {
     const platform::File file = platform::OpenFile(path, "rb", platform::Links::kDoNotFollow);
     const auto is_sole_name = [&](const std::optional<platform::OpenFileStatus>& status) {
         return status && status->status.kind == platform::FileKind::kRegular && status->names == 1;
@@ -371,9 +380,48 @@ std::optional<KFbxProcessorXRefCopy::Sight> KFbxProcessorXRefCopy::HoldsSourceBy
     if (!source_file || !HoldSameBytes(file.get(), source_file, before->status.size)) return std::nullopt;
     const Sight seen = SightOf(*before);
     const std::optional<platform::OpenFileStatus> after = platform::GetOpenFileStatus(file.get());
-    if (!is_sole_name(after) || SightOf(*after) != seen || !source.Unchanged() || SightOf(path) != seen)
+    if (!is_sole_name(after) || SightOf(*after) != seen || !source.Unchanged() || SightOf(path) != seen ||
+        !LiesAt(file.get(), path)) {
         return std::nullopt;
+    }
     return seen;
+}
+
+// The output folder's place is taken as the run begins, where the host's path leads then, or where it leads
+// once the host names another: a folder below it replaced by a link since, or the folder itself, leads
+// elsewhere. Where the system can't tell places, any file lies at its path.
+const std::optional<std::string>& KFbxProcessorXRefCopy::OutputPlace() const {
+    const KString folder = KFbxCleanPath(OutputDirectory.Get());
+    if (!output_place_ || output_place_->folder != folder)
+        output_place_ = OutputPlaceOf{folder, platform::GetFinalPath(folder)};
+    return output_place_->place;
+}
+
+bool KFbxProcessorXRefCopy::IsPlacedAt(const std::optional<std::string>& place, const KString& path) const {
+    const std::optional<std::string>& output = OutputPlace();
+    if (!output || !place) return true;
+    const std::string_view folder = output_place_->folder.View();
+    const std::string_view below = path.View();
+    if (!below.starts_with(folder)) return false;
+    return platform::FileNameKey(*place) ==
+           platform::FileNameKey(platform::NativePath(*output + std::string(below.substr(folder.size()))));
+}
+
+bool KFbxProcessorXRefCopy::LiesAt(std::FILE* file, const KString& path) const {
+    return IsPlacedAt(platform::GetOpenFilePath(file), path);
+}
+
+std::optional<KFbxProcessorXRefCopy::Sight> KFbxProcessorXRefCopy::SightThere(const KString& path) const {
+    const platform::File file = platform::OpenFile(path, "rb", platform::Links::kDoNotFollow);
+    const std::optional<platform::OpenFileStatus> status =
+        file ? platform::GetOpenFileStatus(file.get()) : std::nullopt;
+    if (!status || !LiesAt(file.get(), path)) return std::nullopt;
+    return SightOf(*status);
+}
+
+bool KFbxProcessorXRefCopy::IsFolderInPlace(const KString& path) const {
+    const KString folder(path.View().substr(0, path.View().find_last_of("/\\")));
+    return IsPlacedAt(platform::GetFinalPath(folder), folder);
 }
 
 // A copy whose file is gone is written there again, so that the run's earlier references lead to it still;
@@ -389,7 +437,9 @@ std::optional<KFbxProcessorXRefCopy::Copy> KFbxProcessorXRefCopy::KnownCopy(cons
     if (entry == sources.end()) return std::nullopt;
     const KString destination = Destination(entry->copy.name);
     const bool source_unchanged = entry->source_seen && SourceSightOf(source) == entry->source_seen;
-    if (source_unchanged && entry->seen && SightOf(destination) == entry->seen) return entry->copy;
+    const bool in_place = entry->copy.placement == Placement::kInPlace;
+    const std::optional<Sight> seen = in_place ? SightOf(destination) : SightThere(destination);
+    if (source_unchanged && entry->seen && seen == entry->seen) return entry->copy;
     const KString name = entry->copy.name;
     const std::optional<Sight> source_seen = entry->source_seen;
     sources.erase(entry);
@@ -587,7 +637,9 @@ KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::Hold(const KString& source, c
 // there a moment before: a link put there since would have the copy written over its target. For the same
 // reason the copy takes the source's time before it is closed, rather than through its name, and is noted as
 // its own handle shows it rather than as its name shows what a file renamed over it meanwhile is. Where the
-// source's handle no longer shows the source as it was, the copy may hold a mix of two states and fails.
+// source's handle no longer shows the source as it was, the copy may hold a mix of two states and fails. A
+// folder on the way that lies elsewhere than at its path below the output folder, as a link put in its place
+// does, gets no copy, which would be written among another's files, and no number fares better there.
 // Anything but a folder found there where the file couldn't be created takes the name.
 KFbxProcessorXRefCopy::Writing KFbxProcessorXRefCopy::WriteCopy(const KString& destination,
                                                                 const KString& source,
@@ -597,19 +649,19 @@ KFbxProcessorXRefCopy::Writing KFbxProcessorXRefCopy::WriteCopy(const KString& d
     if (new_copy_handler_) new_copy_handler_(destination);
     std::optional<platform::OpenFileStatus> written;
     std::FILE* const from = opened.Rewound();
-    const NewFileCopy result = KFbxCreateFolderRecursive(destination) && from
-                                   ? KFbxCopyToNewFile(destination, from, source_time, written)
-                                   : NewFileCopy::kNotCreated;
+    const bool placed = KFbxCreateFolderRecursive(destination) && IsFolderInPlace(destination);
+    const NewFileCopy result = placed && from ? KFbxCopyToNewFile(destination, from, source_time, written)
+                                              : NewFileCopy::kNotCreated;
     if (result == NewFileCopy::kCopied) {
         const Sight seen = SightOf(*written);
         const bool sound = opened.Unchanged();
-        const bool kept = sound && SightOf(destination) == seen;
+        const bool kept = sound && SightThere(destination) == seen;
         NoteWritten(destination, source, kept ? std::optional<Sight>(seen) : std::nullopt, opened.Seen());
         if (kept) return {Written::kCopied, seen};
         return {sound ? Written::kNameLost : Written::kFailed, std::nullopt};
     }
     NoteWritten(destination, source, std::nullopt, std::nullopt);
-    const bool taken = result == NewFileCopy::kNotCreated && HoldsFile(EntryAt(destination));
+    const bool taken = placed && result == NewFileCopy::kNotCreated && HoldsFile(EntryAt(destination));
     return {taken ? Written::kNameTaken : Written::kFailed, std::nullopt};
 }
 
@@ -627,7 +679,7 @@ std::optional<KFbxProcessorXRefCopy::Sight> KFbxProcessorXRefCopy::UnchangedCopy
         written->source_modified != source_status.modified || !LeadToOneFile(written->source, source)) {
         return std::nullopt;
     }
-    const std::optional<Sight> seen = SightOf(destination);
+    const std::optional<Sight> seen = SightThere(destination);
     if (!seen || !IsStillWritten(*written, *seen)) return std::nullopt;
     return seen;
 }

@@ -31,10 +31,13 @@ namespace zntkit {
 // meanwhile, each decision rests on the files that were opened: a source is read through one handle and
 // counts only while that handle shows it as it was when opened, a new copy is noted as the handle that wrote
 // it shows it and held only while its name still leads to it once closed, and a file found to hold the
-// source's bytes is handed out only while its name leads to the very file that was compared. Whenever a copy
-// is handed out again, the file at its name is looked at again, so that a copy removed, edited or replaced
-// since it was found gives way to a fresh one. Names are compared as the file system compares them. A failed
-// copy is logged, and its URL stays as it was.
+// source's bytes is handed out only while its name leads to the very file that was compared. No file is taken
+// for a copy, or written, where it lies elsewhere than at its path below the output folder as that path led
+// when the run began, as a link put in place of a folder on the way, or of the folder itself, has it.
+// Whenever a copy is handed out again, the file at its name is looked at again, so that a copy removed,
+// edited or replaced since it was found gives way to a fresh one. A reference whose new copies lose their
+// names to files put there meanwhile, more than a few times over, fails. Names are compared as the file
+// system compares them. A failed copy is logged, and its URL stays as it was.
 class KFbxProcessorXRefCopy : public KFbxProcessor {
     ZNT_OBJECT(KFbxProcessorXRefCopy)
 
@@ -156,7 +159,16 @@ private:
     static Sight SightOf(const platform::OpenFileStatus& file);
     // The file at the path, where it holds the bytes of the open source as the handles of both show them
     // from before to after the comparison, is the only name of a regular file and still the file at the path.
-    static std::optional<Sight> HoldsSourceBytes(const KString& path, const OpenSource& source);
+    std::optional<Sight> HoldsSourceBytes(const KString& path, const OpenSource& source) const;
+    // Where the system finds the output folder, as its path led when the run began: a file, or a folder, lies
+    // at its path only where it is found at the same place below it, through no link. Nothing where the
+    // system can't tell.
+    const std::optional<std::string>& OutputPlace() const;
+    bool IsPlacedAt(const std::optional<std::string>& place, const KString& path) const;
+    bool LiesAt(std::FILE* file, const KString& path) const;
+    bool IsFolderInPlace(const KString& path) const;
+    // The file at the path, as a handle to it shows it, where it lies at the path.
+    std::optional<Sight> SightThere(const KString& path) const;
     Namesakes& NamesakesOf(const KString& wanted);
     // The name, and the names that the output's folders listed under the keys of its components: those of the
     // files that a system that folds ASCII case would take for it.
@@ -224,6 +236,11 @@ private:
     std::map<std::string, std::vector<ListedName>> listed_;
     // Of every run, each copy that this processor wrote, by the key of its path.
     HookMap<std::string, std::vector<WrittenCopy>> written_;
+    struct OutputPlaceOf {
+        KString folder;  // as the run named it, cleaned
+        std::optional<std::string> place;
+    };
+    mutable std::optional<OutputPlaceOf> output_place_;
 };
 
 // Leaves out the assets that belong to system libraries.

@@ -980,6 +980,99 @@ TEST_F(ProcessorTest, FileSwappedOrEditedWhileItIsReadIsNeverTakenForTheCopyOrTh
     }
 }
 
+// A racer that takes each new copy away from its name before the copier looks at it again, as another process
+// that shares the output folder may, costs a reference a few names and then fails it, rather than having copy
+// after copy written for as long as the racer goes on while the host waits.
+TEST_F(ProcessorTest, ReferenceWhoseNewCopiesAreTakenAwayFailsAfterAFewNames) {
+    constexpr int kRacersTakes = 64;  // far more than a reference may lose
+    const std::string source = folder.Write("in/tex.png", std::string(4 << 20, 'a'));
+    const std::string out = folder.Path("out");
+    platform::MakeFolder(folder.Path("racer"));
+    int written = 0;
+    copier->SetNewCopyHandler([&](const KString&) { ++written; });
+    urls.Set(source);
+    ASSERT_TRUE(copier->BeginProcess());
+    {
+        int taken = 0;
+        const Racer racer([] { return true; },
+                          [&] {
+                              for (const platform::FolderEntry& entry :
+                                   platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
+                                  const std::string aside = folder.Path("racer/" + std::to_string(taken));
+                                  if (platform::Rename(out + "/" + entry.name, aside)) {
+                                      platform::RemoveFile(aside);
+                                      ++taken;
+                                  }
+                              }
+                              return taken < kRacersTakes;
+                          });
+        copier->ProcessObject(*table);
+    }
+    EXPECT_LT(written, kRacersTakes / 4);
+    const KString value = urls.Get();
+    if (value != KString(source)) {
+        EXPECT_EQ(folder.Read("out/" + std::string(value.View())), folder.Read("in/tex.png"));
+    }
+}
+
+// A folder of the output replaced by a link to a user's folder, before the run or once a copy's name is
+// chosen, and the output folder itself once the run has begun, lead elsewhere: no file there is taken for a
+// copy, though it holds the source's bytes, and no copy is written there, so the reference fails and the
+// user's folder stays as it was. The host would read whatever the user writes there next.
+TEST_F(ProcessorTest, FolderOfTheOutputReplacedByALinkServesNoCopy) {
+    struct Case {
+        const char* what;
+        const char* folder;
+        bool once_named;  // replaced once the copy's name is chosen, rather than before the run
+    };
+    const Case cases[] = {
+        {"a folder of the output, before the run", "out/maps", false},
+        {"a folder of the output, once the name is chosen", "out/maps", true},
+        {"the output folder, once the name is chosen", "out", true},
+    };
+    struct Log : KFbxMessageListener {
+        void Receive(const KFbxMessage&) override { ++failures; }
+        int failures = 0;
+    };
+    for (const bool force : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (force ? ", forced" : ""));
+            const test::TempFolder scratch;
+            library->GetDocumentInfo()->DocumentUrl.Set(scratch.Path("in/a.fbx"));
+            scratch.Write("in/maps/tex.png", "aaaa");
+            for (const char* name : {"tex.png", "tex1.png", "maps/tex.png", "maps/tex1.png"})
+                scratch.Write(std::string("user/") + name, "aaaa");
+            const std::string link = scratch.Path(c.folder);
+            const std::string target = scratch.Path(c.folder == std::string("out") ? "user" : "user/maps");
+            std::error_code unsupported;
+            const auto replace = [&] {
+                platform::Rename(link, scratch.Path("aside"));
+                std::filesystem::create_directory_symlink(target, link, unsupported);
+            };
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(force);
+            bool asked = false;
+            copier->SetNewCopyHandler([&](const KString&) {
+                if (c.once_named && !std::exchange(asked, true)) replace();
+            });
+            Log log;
+            manager->GetMessageEmitter()->AddListener(&log);
+            const std::map<std::string, std::string> users = EntriesBelow(scratch.Path("user"));
+            ASSERT_TRUE(copier->BeginProcess());
+            if (!c.once_named) replace();
+            urls.Set("maps/tex.png");
+            copier->ProcessObject(*table);
+            manager->GetMessageEmitter()->RemoveListener(&log);
+            copier->SetNewCopyHandler(nullptr);
+            if (unsupported) continue;  // the system makes no such links here
+
+            EXPECT_EQ(urls.Get(), "maps/tex.png");
+            EXPECT_EQ(log.failures, 1);
+            EXPECT_EQ(EntriesBelow(scratch.Path("user")), users);
+        }
+    }
+}
+
 // An empty source's copy is a copy as any other, and a link to a user's empty file or a second name of it,
 // put where the copy lay, is never taken for the copy, in the run or in a later one: the host would read
 // whatever the user writes there next.
