@@ -1009,9 +1009,12 @@ TEST_F(ProcessorTest, ReferenceWhoseNewCopiesAreTakenAwayFailsAfterAFewNames) {
         copier->ProcessObject(*table);
     }
     EXPECT_LT(written, kRacersTakes / 4);
+    // The racer may still take the copy that the reference was given before it stops; a copy that stays holds
+    // the source's bytes.
     const KString value = urls.Get();
-    if (value != KString(source)) {
-        EXPECT_EQ(folder.Read("out/" + std::string(value.View())), folder.Read("in/tex.png"));
+    const std::string copy = "out/" + std::string(value.View());
+    if (value != KString(source) && platform::IsRegularFile(folder.Path(copy))) {
+        EXPECT_EQ(folder.Read(copy), folder.Read("in/tex.png"));
     }
 }
 
