@@ -7,6 +7,7 @@
 #include "loader/scene_preparation.h"
 #include "loader/texture_paths.h"
 #include "loader/times.h"
+#include "platform/system.h"
 #include "platform/unicode.h"
 #include "toolkit/core/allowance.h"
 #include "toolkit/core/exhaustion.h"
@@ -207,8 +208,11 @@ std::uint64_t CFBXLoader::GetMemoryUsage() {
     return memory_usage_;
 }
 
+// As a release (exports.cpp), these give nothing back once the system has stopped the host's other threads.
+
 bool CFBXLoader::FreeFrame(S3DFrame* frame) {
     if (!frame) return false;
+    if (platform::OtherThreadsStopped()) return true;
     const ScopedLock lock{lock_};
     if (frame == current_frame_.get() || pool_.Owns(frame)) {
         ReleaseReference();
@@ -219,12 +223,14 @@ bool CFBXLoader::FreeFrame(S3DFrame* frame) {
 }
 
 void CFBXLoader::ReleaseReference() {
+    if (platform::OtherThreadsStopped()) return;
     const ScopedLock lock{lock_};
     if (references_ > 0) --references_;
     UpdateFramePool();
 }
 
 void CFBXLoader::FreeCurrentFrame() {
+    if (platform::OtherThreadsStopped()) return;
     const ScopedLock lock{lock_};
     if (references_ == 0) current_frame_.reset();
 }

@@ -11,6 +11,7 @@
 #include "loader/scene_source.h"
 #include "platform/memory.h"
 #include "toolkit/core/critical_section.h"
+#include "toolkit/core/lasting.h"
 #include "znt/loader.h"
 
 namespace zntkit::loader {
@@ -19,7 +20,8 @@ namespace zntkit::loader {
 // loans; the work is SceneSource's, FrameBuilder's and FramePool's.
 class CFBXLoader final : public I3DLoader {
 public:
-    // Throws what the runtime throws when it can't make the loader's lock.
+    // Throws what the runtime throws when it can't make the loader's lock, and std::bad_alloc once the
+    // library has ended.
     CFBXLoader();
 
     bool Load(const char16_t* path) override;
@@ -59,10 +61,11 @@ private:
     void PrepareNextPoolFrame();
     void UpdateFramePool();
 
-    // First, so that it goes last: what the loader frees as it goes is kept for the next loads while it
-    // lives.
+    // First, so that it goes last: the process-wide tables that the loader uses stay until it is gone.
+    LibraryUse library_use_;
+    // What the loader frees as it goes is kept for the next loads while it lives.
     platform::PageKeeper page_keeper_;
-    // Next, so that the samples that the loaders share are given back before the pages are.
+    // After it, so that the samples that the loaders share are given back before the pages are.
     VertexCacheSamples vertex_cache_samples_;
     // Taken before either of the process-wide locks. The atomics can be read while a long step holds it.
     KCriticalSection lock_;

@@ -19,6 +19,7 @@
 
 #include "platform/common/c_library_heap.h"
 #include "platform/memory.h"
+#include "toolkit/core/lasting.h"
 
 #ifdef __GLIBCXX__
 // The C++ library's own, which gives back what it holds for good; for tools that look for leaks.
@@ -70,9 +71,12 @@ void* Thrown(void* block) {
 #ifdef __GLIBCXX__
 // The C++ library keeps a reserve for the exceptions thrown when no memory is left, taken as the module loads
 // and never given back by itself, so a host that unloads the module lost it each time. It goes back once the
-// module's last static is destroyed, the first one made, when nothing throws any more.
+// module's last static is destroyed, the first one made, when nothing throws any more: unless a loader is
+// still to be released, at the end of a process.
 struct ExceptionReserveReturned {
-    ~ExceptionReserveReturned() { __gnu_cxx::__freeres(); }
+    ~ExceptionReserveReturned() {
+        if (zntkit::EndLibraryIfUnused()) __gnu_cxx::__freeres();
+    }
 };
 [[gnu::init_priority(101)]] ExceptionReserveReturned exception_reserve_returned;
 #endif

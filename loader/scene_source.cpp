@@ -7,6 +7,7 @@
 #include "platform/model_file.h"
 #include "toolkit/core/critical_section.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/io/import/importer.h"
 #include "toolkit/io/import/plugin_registry.h"
 #include "toolkit/scene/document/scene.h"
@@ -15,12 +16,12 @@
 namespace zntkit::loader {
 namespace {
 
-KCriticalSection KitLock;
+Lasting<KCriticalSection> KitLock;
 
 }  // namespace
 
 SceneSource::SceneSource() noexcept {
-    const ScopedLock lock{KitLock};
+    const ScopedLock lock{*KitLock};
     try {
         const ExhaustionWatch watch;
         RegisterToolkit();
@@ -33,13 +34,13 @@ SceneSource::SceneSource() noexcept {
 }
 
 SceneSource::~SceneSource() {
-    const ScopedLock lock{KitLock};
+    const ScopedLock lock{*KitLock};
     Discard();
     manager_.reset();
 }
 
 bool SceneSource::Open(const std::string& path) {
-    const ScopedLock lock{KitLock};
+    const ScopedLock lock{*KitLock};
     const platform::ModelFile model = platform::FindModelFile(path);
     Owned<KFbxImporter> importer{KFbxImporter::Create(manager_.get(), "")};
     importer->SetFileFormat(
@@ -52,7 +53,7 @@ bool SceneSource::Open(const std::string& path) {
 }
 
 void SceneSource::Import() {
-    const ScopedLock lock{KitLock};
+    const ScopedLock lock{*KitLock};
     if (!importer_->Import(scene_.get())) Discard();
     importer_.reset();
 }
@@ -60,14 +61,14 @@ void SceneSource::Import() {
 void SceneSource::Prepare() {
     if (!scene_) return;
     {
-        const ScopedLock lock{KitLock};
+        const ScopedLock lock{*KitLock};
         TriangulateSceneSurfaces(*scene_);
     }
     PrepareVertexCaches(*scene_);
 }
 
 void SceneSource::Discard() noexcept {
-    const ScopedLock lock{KitLock};
+    const ScopedLock lock{*KitLock};
     importer_.reset();
     scene_.reset();
 }

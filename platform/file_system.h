@@ -46,6 +46,22 @@ struct FileIdentity {
 // Follows links.
 std::optional<FileIdentity> GetIdentity(std::string_view path);
 
+// What an open file is, told by its handle, whatever its name leads to now: its status and identity as a
+// path to it gives them, and the number of names that lead to it, each hard link one. Unflushed writes don't
+// count.
+struct OpenFileStatus {
+    FileStatus status;
+    FileIdentity identity;
+    std::uint64_t names = 0;
+};
+std::optional<OpenFileStatus> GetOpenFileStatus(std::FILE* file);
+
+// Where the system finds the folder or file that a path leads to, or an open file, now: its path from a root
+// through no link, as the system spells it, and an empty one for an open file that has lost its last name.
+// Nothing where the system can't tell.
+std::optional<std::string> GetFinalPath(std::string_view path);
+std::optional<std::string> GetOpenFilePath(std::FILE* file);
+
 // Sets the access time too.
 bool SetModifiedTime(std::string_view path, std::int64_t seconds);
 // The same for an open file, whatever its name leads to now, once what was written to it is flushed.
@@ -74,6 +90,11 @@ bool Commit(std::FILE* file);
 
 // Closes now, telling whether everything written reached the file.
 bool CloseChecked(File file);
+
+// Closes as CloseChecked does, and answers what the file is once closed, told by a handle to that file rather
+// than by its name; nothing where the close failed. On Windows the close of a file that was written may still
+// set its times, so there the file is looked at once more after the close, by a handle opened from its own.
+std::optional<OpenFileStatus> CloseAndGetStatus(File file);
 
 // The whole content of a regular file.
 std::optional<std::string> ReadWholeFile(std::string_view path);

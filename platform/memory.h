@@ -92,6 +92,9 @@ struct MappedRoom {
 // there is room for are written, and the count of all is answered. For tests, which check that nothing the
 // library mapped stays once the last keeper has gone and every block is freed.
 std::size_t ListMappedRooms(MappedRoom* rooms, std::size_t capacity) noexcept;
+// How far the pages mapped for the blocks in use rose, at their highest since the last call, above what they
+// were then. For tests, which hold what a read takes at its peak to what it reads.
+std::size_t TakeMappedPeakRise() noexcept;
 // How many blocks of every size are in use, the C library's as well as those in the library's own pages: a
 // block counts from its allocation to its free. For tests, which check that a test leaves no block behind.
 std::size_t CountBlocksInUse() noexcept;

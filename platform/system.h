@@ -21,6 +21,11 @@ std::uint64_t ProcessorMask();
 std::uint32_t CurrentProcessId();
 std::uint32_t CurrentThreadId();
 
+// Whether the process is ending past the point where the system stopped its other threads wherever they were,
+// as Windows does before it detaches the libraries: a lock that one of them held stays taken for good, and
+// what it was changing stays half changed. Never on POSIX, where they run on while the process ends.
+bool OtherThreadsStopped() noexcept;
+
 // A handle to the calling thread that other threads can use and close; null on failure.
 void* OpenCurrentThread();
 bool CloseThread(void* handle);

@@ -6,6 +6,13 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 build_packages=(cmake ninja-build g++ zlib1g-dev libxml2-dev libtiff-dev)
 test_packages=(libgtest-dev libgmock-dev locales pkg-config)
+# What scripts/format, scripts/bench, scripts/windows and scripts/fuzz need besides, named here for .ci/run to ask for
+# all at once.
+format_packages=(clang-format git)
+bench_packages=(libbenchmark-dev)
+windows_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev xz-utils wine
+    wine64)
+fuzz_packages=(clang libclang-rt-dev llvm)
 
 # Lets one checkout reuse what ccache kept from another.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1
@@ -27,15 +34,17 @@ may_use_sudo() {
     (: </dev/tty) 2>/dev/null && sudo -v 2>/dev/null
 }
 
-# Installs those of the named Debian packages that are missing. Elsewhere they are the user's to provide.
+# Installs those of the named Debian packages that are missing, each named once. Elsewhere they are the user's to
+# provide. The remedy updates the package lists first, which a fresh system or container may not have yet.
 need_packages() {
     command -v dpkg-query >/dev/null || return 0
     local package missing=()
     for package; do
+        [[ " ${missing[*]} " != *" $package "* ]] || continue
         [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
-    local remedy="Packages are missing. As root, run: apt-get install ${missing[*]}"
+    local remedy="Packages are missing. As root, run: apt-get update && apt-get install ${missing[*]}"
     if ! is_root && ! may_use_sudo; then
         echo "$remedy"
         exit 1
@@ -72,11 +81,23 @@ configure() {
 } >&2
 
 # build PRESET [TARGET...]. Progress goes to standard error, which leaves standard output to the program run next.
+# Ninja's check of the globbed folders, which runs on every build, and its "no work to do" are left out. Through the
+# pipe Ninja gives each step a line, so on a terminal each step takes the place of the last, cut to its width, as
+# Ninja shows them there; what the steps print and what fails show as they are.
 build() {
-    local preset=$1
+    local preset=$1 terminal=0 columns=0
     shift
     [[ -f build/$preset/build.ninja ]] || configure "$preset"
-    cmake --build "build/$preset" ${1:+--target "$@"}
+    if [[ -t 2 ]]; then
+        terminal=1
+        columns=$(stty size <&2 2>/dev/null | cut -d' ' -f2) || true
+    fi
+    cmake --build "build/$preset" ${1:+--target "$@"} 2>&1 | awk -v terminal=$terminal -v columns="${columns:-0}" '
+        BEGIN { if (columns < 2) columns = 80 }
+        /^\[[0-9]+\/[0-9]+\] Re-checking globbed directories\.\.\.$/ || /^ninja: no work to do\.$/ { next }
+        terminal && /^\[[0-9]+\/[0-9]+\] / { printf "\r%s\033[K", substr($0, 1, columns - 1); step = 1; fflush(); next }
+        { if (step) printf "\n"; step = 0; print; fflush() }
+        END { if (step) printf "\n" }'
 } >&2
 
 # run_tests PRESET [CTEST OPTION...], from the build folder, since ctest announces its move into one that it is given.
@@ -91,6 +112,17 @@ expect_exports() {
     local names
     names=$(sort | xargs)
     [[ $names == "Allocate3DLoader Release3DLoader" ]] || { echo "Wrong exports: $names" >&2; return 1; }
+}
+
+# expect_no_cxx_library_imports: reads a library's imported names from standard input. It carries the C++ library inside
+# it, so it takes nothing of one from the process, which would be the host's or one that another library brought in: no
+# name of the C++ ABI, no mangled name, none of the C++ library's few plain names and none of its versions. The C
+# library's own names of that ABI, which run what is registered for the end, are the C library's to give.
+expect_no_cxx_library_imports() {
+    local names
+    names=$(grep -E '^(_Z|__cxa_|__gxx_|__dynamic_cast|__once_proxy|(__)?atomic_flag_)|@(GLIBCXX|CXXABI)_' |
+        grep -vE '^__cxa_[a-z_]+@GLIBC_' | xargs || true)
+    [[ -z $names ]] || { echo "Takes names of a C++ library from the process: $names" >&2; return 1; }
 }
 
 # expect_no_heap_tuning: reads a library's imported names from standard input. The C library's heap is the host's, and

@@ -1,9 +1,13 @@
 #include "fuzz/support/write_guard.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
+#include <string>
+#include <string_view>
 
 #include "fuzz/support/require.h"
 #include "platform/file_system.h"
@@ -17,8 +21,23 @@ bool IsWithin(std::string_view path, const std::string& folder) {
     return path == folder || path.starts_with(folder + '/');
 }
 
+// A file that was looked at first is opened again through its descriptor in /proc: what counts is the file
+// that the descriptor names.
+std::string Named(const char* path) {
+    const std::string_view text{path};
+    for (const std::string_view own : {"/proc/thread-self/fd/", "/proc/self/fd/"}) {
+        if (!text.starts_with(own)) continue;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(path, target, sizeof target);
+        if (length > 0 && static_cast<std::size_t>(length) < sizeof target) {
+            return {target, static_cast<std::size_t>(length)};
+        }
+    }
+    return std::string{text};
+}
+
 const char* Checked(const char* path) {
-    if (!active_guard || active_guard->Allows(path)) return path;
+    if (!active_guard || active_guard->Allows(Named(path))) return path;
     std::fprintf(stderr, "About to change %s\n", path);
     Require(false, "a load writes only the cache file and extracted media");
     return nullptr;

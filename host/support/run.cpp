@@ -86,11 +86,15 @@ Head ReadHead(std::FILE* file) {
     }
 }
 
+// The file described is named where it isn't the path given, as a path without an extension or with a data
+// folder reads another.
+std::string Subject(const std::string& path, const std::string& read_file) {
+    return "; " + (read_file == path ? std::string{"it"} : read_file);
+}
+
 // What the start of a file that FBX failed to open shows from outside: the readers refuse a file of a version
 // past those they read, a binary file without the signature, which is what a file of another format shows,
 // and a text that doesn't begin as an ascii file does. The library says no more than that the step failed.
-// The file described is named where it isn't the path given, as a path without an extension or with a data
-// folder reads another.
 std::string DescribeFailedOpen(const ModelFile& model, const std::string& path,
                                const std::string& read_file) {
     if (model.format != ModelFormat::kFbx) return {};
@@ -99,14 +103,17 @@ std::string DescribeFailedOpen(const ModelFile& model, const std::string& path,
     const Head head = ReadHead(file.get());
     const std::string_view bytes = head.bytes;
     constexpr std::size_t kTextTestSize = 256;
-    const std::string subject = "; " + (read_file == path ? std::string{"it"} : read_file);
+    const std::string subject = Subject(path, read_file);
     if (const auto version = head.version.unread)
         return subject + " is FBX of version " + FormatFbxVersion(*version) +
                ", which the library doesn't read";
     // Its fields, or a version told in a form that the library may read otherwise, are what it refused.
     if (HasFbxAsciiHeader(bytes)) return subject + " begins as FBX ascii, but the library doesn't read it";
     if (!IsBinary(bytes.substr(0, kTextTestSize))) return subject + " is text that doesn't read as FBX ascii";
-    if (HasFbxBinarySignature(bytes)) return {};
+    // A header extension that runs past what the host reads may hold any version, as an ascii file's may.
+    if (HasFbxBinarySignature(bytes))
+        return head.version.read_further ? subject + " begins as FBX binary, but the library doesn't read it"
+                                         : std::string{};
     return subject + " is binary, but doesn't begin with the FBX signature";
 }
 
@@ -127,7 +134,9 @@ bool IsMissing(const PathFacts& facts) {
 }
 
 // Of the file that the library opens for the path, named where it isn't the path itself. A data folder
-// without any of the project files is named itself, as the one named last is no more missing than the others.
+// without any of the project files is named itself, as the one named last is no more missing than the others,
+// and so is one that can't be searched: it was found, so that only the folder can keep its files from being
+// looked at.
 std::optional<std::string> FindPathProblem(const std::string& path, const ModelFile& model,
                                            const std::string& read_file) {
     const PathFacts facts = LearnAbout(read_file);
@@ -135,10 +144,13 @@ std::optional<std::string> FindPathProblem(const std::string& path, const ModelF
     if (!problem || !facts.name_is_utf8 || read_file == path) return problem;
     using zntkit::platform::kFbxProjectFileNames;
     static_assert(kFbxProjectFileNames.size() == 2, "named as neither one nor the other");
-    if (const std::string folder = zntkit::platform::FindDataFolder(model);
-        !folder.empty() && IsMissing(facts)) {
-        return folder.substr(0, folder.size() - 1) + " holds neither " +
-               std::string{kFbxProjectFileNames[0]} + " nor " + std::string{kFbxProjectFileNames[1]};
+    if (std::string folder = zntkit::platform::FindDataFolder(model); !folder.empty()) {
+        folder.pop_back();
+        if (IsMissing(facts)) {
+            return folder + " holds neither " + std::string{kFbxProjectFileNames[0]} + " nor " +
+                   std::string{kFbxProjectFileNames[1]};
+        }
+        if (!facts.status && facts.status_error == EACCES) return folder + ": " + *problem;
     }
     return read_file + ": " + *problem;
 }
@@ -223,10 +235,16 @@ private:
         return Fail("the frame query failed for " + command_.model);
     }
 
+    // Whether a reader can take an empty file is the library's to decide; where one didn't, that the file is
+    // empty is all there is to say of it.
     ExitStatus FailStep(std::string_view step) const {
         const bool open = step == StepName(LoaderStateNew);
-        return Fail(std::string{step} + " failed for " + command_.model + DescribeReader(model_) +
-                    (open ? DescribeFailedOpen(model_, command_.model, read_file_) : std::string{}));
+        const auto status = zntkit::platform::GetStatus(read_file_);
+        const bool empty = status && status->kind == FileKind::kRegular && status->size == 0;
+        const std::string reason = empty  ? Subject(command_.model, read_file_) + " is empty"
+                                   : open ? DescribeFailedOpen(model_, command_.model, read_file_)
+                                          : std::string{};
+        return Fail(std::string{step} + " failed for " + command_.model + DescribeReader(model_) + reason);
     }
 
     ExitStatus Fail(const std::string& reason) const {
@@ -251,7 +269,6 @@ std::optional<std::string> DescribePathProblem(const PathFacts& facts) {
     if (facts.status->kind == FileKind::kFolder) return "it is a folder";
     if (facts.status->kind != FileKind::kRegular) return "it is not a regular file";
     if (!facts.readable) return "it is not readable";
-    if (facts.status->size == 0) return "it is empty";
     return std::nullopt;
 }
 

@@ -91,9 +91,9 @@ protected:
 
 extern "C" {
 
-// Null when there is no memory for a loader.
+// Null when there is no memory for a loader, and possibly once the process has begun to end.
 ZNT_EXPORT I3DLoader* Allocate3DLoader();
 
-// False for null.
+// False for null. Late in the end of the process, what the loader holds may be left to the system.
 ZNT_EXPORT bool Release3DLoader(I3DLoader* loader);
 }

@@ -6,6 +6,7 @@
 #include "loader/conversion/node_matrices.h"
 #include "loader/conversion/text_points.h"
 #include "loader/deformation/vertex_cache.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/geometry/mesh/mesh.h"
 #include "toolkit/scene/document/scene.h"
 #include "toolkit/scene/node/node.h"
@@ -119,9 +120,9 @@ const KFbxAffineMatrix& SceneOutline::GetGeometricOffset(const Node& node) const
 }
 
 const MeshTriangulation& SceneOutline::GetTriangulation(const KFbxMesh& mesh) const {
-    static const MeshTriangulation kFans;
+    static const Lasting<MeshTriangulation> kFans;
     const auto found = triangulations_.find(&mesh);
-    return found == triangulations_.end() ? kFans : found->second;
+    return found == triangulations_.end() ? *kFans : found->second;
 }
 
 KFbxMesh* GetRecordedMesh(const KFbxNode& node) {

@@ -11,6 +11,7 @@
 #include "loader/times.h"
 #include "toolkit/core/critical_section.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/core/memory.h"
 #include "toolkit/geometry/deformers/cache.h"
 #include "toolkit/geometry/deformers/vertex_cache_deformer.h"
@@ -45,9 +46,9 @@ private:
 };
 
 // The buffer, and how many VertexCacheSamples live, under the lock.
-SampleBuffer shared_samples;
+constinit Lasting<SampleBuffer> shared_samples;
 int sample_users = 0;
-KCriticalSection SampleLock;
+Lasting<KCriticalSection> SampleLock;
 
 bool ReadSample(KFbxVertexCacheDeformer& deformer, KTime frame_time, KTime start, double* sample,
                 int point_count) {
@@ -68,8 +69,8 @@ bool ApplyVertexCache(KFbxMesh& mesh, KFbxVertexCacheDeformer& deformer, KTime t
     if (time.GetTicks() == cache_time) return false;
 
     const std::span<KFbxVector4> points = mesh.ControlPoints();
-    const ScopedLock lock{SampleLock};
-    double* sample = shared_samples.Reserve(3 * points.size());
+    const ScopedLock lock{*SampleLock};
+    double* sample = shared_samples->Reserve(3 * points.size());
     if (!sample) return false;
     const ExhaustionWatch watch;
     const bool read =
@@ -167,13 +168,13 @@ bool DeformMeshIndexed(const DrivenMesh& driven, KTime time, S3DMesh& record) {
 }  // namespace
 
 VertexCacheSamples::VertexCacheSamples() {
-    const ScopedLock lock{SampleLock};
+    const ScopedLock lock{*SampleLock};
     ++sample_users;
 }
 
 VertexCacheSamples::~VertexCacheSamples() {
-    const ScopedLock lock{SampleLock};
-    if (--sample_users == 0) shared_samples.Free();
+    const ScopedLock lock{*SampleLock};
+    if (--sample_users == 0) shared_samples->Free();
 }
 
 KFbxVertexCacheDeformer* FindPlayableDeformer(const KFbxGeometry& geometry) {

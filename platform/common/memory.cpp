@@ -311,10 +311,10 @@ public:
         --moving_;
         if (moved) {
             Add(Address(moved), new_length, -1);
-            in_use_ += new_length;
+            CountInUse(new_length);
         } else {
             Add(Address(place.base), place.length, -1);
-            in_use_ += place.length;
+            CountInUse(place.length);
         }
         return moved;
     }
@@ -335,6 +335,14 @@ public:
     }
 
     bool IsLockHeldHere() const noexcept { return lock_.IsHeldHere(); }
+
+    std::size_t TakePeakRise() noexcept {
+        const pages::ThreadErrorKept error;
+        const std::lock_guard lock{lock_};
+        const std::size_t rise = peak_ - peak_base_;
+        peak_ = peak_base_ = in_use_;
+        return rise;
+    }
 
     std::size_t List(MappedRoom* rooms, std::size_t capacity) noexcept {
         const pages::ThreadErrorKept error;
@@ -628,7 +636,7 @@ private:
             Add(region, kHugePage, slab);
             CountSlabRegion(region, /*added=*/true);
         });
-        in_use_ += mapping.length;
+        CountInUse(mapping.length);
         Link(slab, size_class);
         return TakeFromSlab(size_class);
     }
@@ -636,7 +644,7 @@ private:
     // For which there is room.
     void AddAlone(const Mapping& mapping) {
         Add(mapping.base, mapping.length, -1);
-        in_use_ += mapping.length;
+        CountInUse(mapping.length);
     }
 
     // The slab's pages once its last block is freed.
@@ -656,6 +664,11 @@ private:
         Link(place.slab, kClassCount);
         in_use_ -= pages.length;
         return pages;
+    }
+
+    void CountInUse(std::size_t length) {
+        in_use_ += length;
+        peak_ = std::max(peak_, in_use_);
     }
 
     std::size_t KeptBound() const { return keepers_ == 0 ? 0 : std::max(kLeastKept, in_use_); }
@@ -782,6 +795,9 @@ private:
     mutable std::uint64_t steps_ = 0;
 
     std::size_t in_use_ = 0;  // the length of every mapping in the table
+    // The most that in_use_ reached since the peak was last asked for, and what it was then.
+    std::size_t peak_ = 0;
+    std::size_t peak_base_ = 0;
     int keepers_ = 0;
     Mapping kept_[kMostKept] = {};
     std::size_t kept_count_ = 0;
@@ -1012,6 +1028,10 @@ bool IsMappedBlock(const void* block) noexcept {
 
 std::size_t ListMappedRooms(MappedRoom* rooms, std::size_t capacity) noexcept {
     return mappings.List(rooms, capacity);
+}
+
+std::size_t TakeMappedPeakRise() noexcept {
+    return mappings.TakePeakRise();
 }
 
 std::size_t CountBlocksInUse() noexcept {

@@ -41,6 +41,10 @@ std::uint32_t CurrentThreadId() {
     return static_cast<std::uint32_t>(gettid());
 }
 
+bool OtherThreadsStopped() noexcept {
+    return false;
+}
+
 void* OpenCurrentThread() {
     return new (std::nothrow) pthread_t(pthread_self());
 }

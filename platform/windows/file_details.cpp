@@ -16,23 +16,6 @@ struct LocalFreer {
 };
 using LocalMemory = std::unique_ptr<void, LocalFreer>;
 
-// The form of a path that may be longer than MAX_PATH; none for a device's path, refused as access denied.
-std::optional<WideText> LongPath(std::string_view path) {
-    const std::optional<WideText> file_path = ToWideFilePath(path);
-    if (!file_path) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return std::nullopt;
-    }
-    const WideText& wide = *file_path;
-    WideText full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
-    const DWORD length =
-        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0 || length >= full.size()) return std::nullopt;
-    full.resize(length);
-    if (full.starts_with(LR"(\\?\)")) return full;
-    return full.starts_with(LR"(\\)") ? LR"(\\?\UNC\)" + full.substr(2) : LR"(\\?\)" + full;
-}
-
 Handle Probe(const WideText& path, DWORD access) {
     const HANDLE handle = CreateFileW(
         path.c_str(), access | READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -58,7 +41,7 @@ std::string NameOf(PSID account) {
 }  // namespace
 
 FileDetails GetDetails(std::string_view path) {
-    const std::optional<WideText> long_path = LongPath(path);
+    const std::optional<WideText> long_path = ToLongFilePath(path);
     if (!long_path) return Failure();
     const Handle handle = Probe(*long_path, 0);
     if (!handle) return {};
@@ -75,7 +58,7 @@ FileDetails GetDetails(std::string_view path) {
 }
 
 std::optional<std::string> GetAccountName(std::string_view path, Account account) {
-    std::optional<WideText> long_path = LongPath(path);
+    std::optional<WideText> long_path = ToLongFilePath(path);
     if (!long_path) return std::nullopt;
     PSID owner = nullptr;
     PSID group = nullptr;

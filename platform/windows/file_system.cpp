@@ -113,17 +113,80 @@ bool IsSameFile(std::string_view first, std::string_view second) {
            a->nFileIndexHigh == b->nFileIndexHigh && a->nFileIndexLow == b->nFileIndexLow;
 }
 
+namespace {
+
+std::optional<OpenFileStatus> StatusOfHandle(HANDLE handle) {
+    const Information file = Describe(handle, Links::kFollow);
+    FILE_BASIC_INFO times{};
+    if (file.kind == FileKind::kOther ||
+        !Succeeded(GetFileInformationByHandleEx(handle, FileBasicInfo, &times, sizeof times))) {
+        return std::nullopt;
+    }
+    return OpenFileStatus{
+        FileStatus{file.kind, Join(file.nFileSizeHigh, file.nFileSizeLow),
+                   SecondsSince1970(file.ftLastWriteTime)},
+        FileIdentity{file.dwVolumeSerialNumber, Join(file.nFileIndexHigh, file.nFileIndexLow),
+                     times.ChangeTime.QuadPart},
+        file.nNumberOfLinks};
+}
+
+HANDLE HandleOf(std::FILE* file) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+}
+
+bool IsOneFile(const FileIdentity& first, const FileIdentity& second) {
+    return first.volume == second.volume && first.index == second.index;
+}
+
+std::optional<std::string> FinalPathOf(HANDLE handle) {
+    WideText path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return std::nullopt;
+        if (length < path.size()) return FromWide(std::wstring_view(path.data(), length));
+        path.resize(length);
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> GetFinalPath(std::string_view path) {
+    const Handle handle = OpenHandle(path, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!handle) return std::nullopt;
+    return FinalPathOf(handle.get());
+}
+
+std::optional<std::string> GetOpenFilePath(std::FILE* file) {
+    return FinalPathOf(HandleOf(file));
+}
+
 std::optional<FileIdentity> GetIdentity(std::string_view path) {
     const Handle handle = OpenHandle(path, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (!handle) return std::nullopt;
-    const Information file = Describe(handle.get(), Links::kFollow);
-    FILE_BASIC_INFO times{};
-    if (file.kind == FileKind::kOther ||
-        !Succeeded(GetFileInformationByHandleEx(handle.get(), FileBasicInfo, &times, sizeof times))) {
-        return std::nullopt;
-    }
-    return FileIdentity{file.dwVolumeSerialNumber, Join(file.nFileIndexHigh, file.nFileIndexLow),
-                        times.ChangeTime.QuadPart};
+    const std::optional<OpenFileStatus> file = StatusOfHandle(handle.get());
+    if (!file) return std::nullopt;
+    return file->identity;
+}
+
+std::optional<OpenFileStatus> GetOpenFileStatus(std::FILE* file) {
+    return StatusOfHandle(HandleOf(file));
+}
+
+// The close may still set the times of a file that was written through the stream, so the file is looked at
+// once more through a handle of its own, opened from the stream's rather than by a name. Where the system
+// can't open one, or one that leads to that very file, what the stream's handle showed before the close
+// stands.
+std::optional<OpenFileStatus> CloseAndGetStatus(File file) {
+    if (!file) return std::nullopt;
+    std::fflush(file.get());
+    const std::optional<OpenFileStatus> before = GetOpenFileStatus(file.get());
+    const HANDLE reopened = ReOpenFile(HandleOf(file.get()), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    const Handle kept{reopened != INVALID_HANDLE_VALUE ? reopened : nullptr};
+    if (!CloseChecked(std::move(file)) || !before) return std::nullopt;
+    const std::optional<OpenFileStatus> after = kept ? StatusOfHandle(kept.get()) : std::nullopt;
+    return after && IsOneFile(after->identity, before->identity) ? after : before;
 }
 
 bool SetModifiedTime(std::string_view path, std::int64_t seconds) {

@@ -8,6 +8,22 @@
 #include <cstring>
 
 namespace zntkit::platform {
+namespace {
+
+using ShutdownQuery = BOOLEAN(NTAPI*)();
+
+// The loader's own answer. Looked up rather than imported, since the library takes functions of the common
+// system DLLs only, and once as the library starts: a lookup later could wait for the loader's lock.
+ShutdownQuery FindShutdownQuery() {
+    const HMODULE system = GetModuleHandleW(L"ntdll.dll");
+    return system ? reinterpret_cast<ShutdownQuery>(
+                        reinterpret_cast<void*>(GetProcAddress(system, "RtlDllShutdownInProgress")))
+                  : nullptr;
+}
+
+const ShutdownQuery shutdown_in_progress = FindShutdownQuery();
+
+}  // namespace
 
 std::int64_t CounterFrequency() {
     LARGE_INTEGER frequency{};
@@ -32,6 +48,10 @@ std::uint32_t CurrentProcessId() {
 
 std::uint32_t CurrentThreadId() {
     return GetCurrentThreadId();
+}
+
+bool OtherThreadsStopped() noexcept {
+    return shutdown_in_progress && shutdown_in_progress();
 }
 
 void* OpenCurrentThread() {

@@ -81,13 +81,30 @@ bool IsTakenApart(std::string_view path) {
            (path[2] == '.' || path[2] == '?') && IsSeparator(path[3]) && !path.starts_with(R"(\\?\)");
 }
 
-// The path as the system takes it apart; none where it can't.
-std::optional<std::string> FullPath(const WideText& path) {
+// Where the system has taken a path apart, one into the namespace of devices begins so.
+bool IsIntoNamespace(std::wstring_view full) {
+    return full.starts_with(LR"(\\.\)") || full.starts_with(LR"(\\?\)");
+}
+
+// The system hands a path that begins so to the file system as it is.
+bool IsTakenAsItIs(std::wstring_view path) {
+    return path.starts_with(LR"(\\?\)") || path.starts_with(LR"(\??\)");
+}
+
+// The path as the system takes it apart; none, with the system's reason, where it can't.
+std::optional<WideText> FullPath(const WideText& path) {
     WideText full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
     const DWORD length =
         GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0 || length >= full.size()) return std::nullopt;
-    return FromWide({full.data(), length});
+    if (!Succeeded(length != 0 && length < full.size())) return std::nullopt;
+    full.resize(length);
+    return full;
+}
+
+std::optional<WideText> Refused() {
+    errno = EACCES;
+    SetLastError(ERROR_ACCESS_DENIED);
+    return std::nullopt;
 }
 
 int ErrnoOf(DWORD error) {
@@ -122,14 +139,28 @@ WideText ToWide(std::string_view utf8) {
 std::optional<WideText> ToWideFilePath(std::string_view path) {
     // The system takes a path only up to a NUL, so only that part is looked at, and handed over.
     path = path.substr(0, path.find('\0'));
-    if (!IsDevicePath(path)) {
-        WideText wide = ToWide(path);
-        if (!IsTakenApart(path)) return wide;
-        const std::optional<std::string> full = FullPath(wide);
-        if (full && !IsDevicePath(*full)) return wide;
-    }
-    errno = EACCES;
-    return std::nullopt;
+    if (IsDevicePath(path)) return Refused();
+    WideText wide = ToWide(path);
+    if (!IsTakenApart(path)) return wide;
+    const std::optional<WideText> full = FullPath(wide);
+    if (!full || IsDevicePath(FromWide(*full))) return Refused();
+    return wide;
+}
+
+std::optional<WideText> ToLongFilePath(std::string_view path) {
+    const std::optional<WideText> wide = ToWideFilePath(path);
+    if (!wide || IsTakenAsItIs(*wide)) return wide;
+    // The long form is taken as it is, so it is made of the path as the system takes it apart, and what comes
+    // of that is checked again: a share's path goes through "UNC", and one into the namespace of devices,
+    // which is no share, keeps its place there, in whichever of its two forms the system gives it, as
+    // "//?/C:/x" comes apart as "\\?\C:\x".
+    const std::optional<WideText> full = FullPath(*wide);
+    if (!full) return std::nullopt;
+    const WideText long_path = IsIntoNamespace(*full)        ? LR"(\\?\)" + full->substr(4)
+                               : full->starts_with(LR"(\\)") ? LR"(\\?\UNC\)" + full->substr(2)
+                                                             : LR"(\\?\)" + *full;
+    if (IsDevicePath(FromWide(long_path))) return Refused();
+    return long_path;
 }
 
 std::string FromWide(std::wstring_view wide) {

@@ -12,7 +12,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
+
+#ifdef __linux__
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "host/support/command_line.h"
 #include "host/support/plugin.h"
@@ -28,6 +35,49 @@ using testing::StartsWith;
 using zntkit::platform::LeadingSeparatorIsRoot;
 
 constexpr char kTriangle[] = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+
+// While one lives, what this thread asks of files is held to their permissions, root's asking too: on Linux
+// it gives up, for this thread alone, the capabilities that pass over them, and takes them back when it goes.
+class HeldToPermissions {
+public:
+    HeldToPermissions() {
+#ifdef __linux__
+        if (syscall(SYS_capget, &header_, kept_) != 0) return;
+        __user_cap_data_struct lowered[2] = {kept_[0], kept_[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH);
+        lowered_ = syscall(SYS_capset, &header_, lowered) == 0;
+#endif
+    }
+    HeldToPermissions(const HeldToPermissions&) = delete;
+    HeldToPermissions& operator=(const HeldToPermissions&) = delete;
+    ~HeldToPermissions() {
+#ifdef __linux__
+        if (lowered_) syscall(SYS_capset, &header_, kept_);
+#endif
+    }
+
+private:
+#ifdef __linux__
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct kept_[2] = {};
+    bool lowered_ = false;
+#endif
+};
+
+// Gives the owner every permission of the file again when it goes, so that the scratch folder can go.
+class PermissionsRestored {
+public:
+    explicit PermissionsRestored(std::string path) : path_{std::move(path)} {}
+    PermissionsRestored(const PermissionsRestored&) = delete;
+    PermissionsRestored& operator=(const PermissionsRestored&) = delete;
+    ~PermissionsRestored() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    }
+
+private:
+    std::string path_;
+};
 
 struct Output {
     ExitStatus status;
@@ -52,7 +102,6 @@ protected:
 // What a user can act on, said before the library sees the path.
 TEST_F(HostRun, SaysWhyThePathCantBeLoaded) {
     folder_.Write("folder.obj/inside", "");
-    const std::string empty = folder_.Write("empty.obj", "");
     struct Case {
         std::string path;
         std::string reason;
@@ -61,7 +110,6 @@ TEST_F(HostRun, SaysWhyThePathCantBeLoaded) {
         {folder_.Path("missing.obj"), "no such file"},
         {folder_.Path("no/such/folder.obj"), "no such file"},
         {folder_.Path("folder.obj"), "it is a folder"},
-        {empty, "it is empty"},
         {folder_.Path("\xFF.obj"), "its name is not UTF-8"},
         {folder_.Path("half\xC3.obj"), "its name is not UTF-8"},
     };
@@ -80,7 +128,8 @@ TEST_F(HostRun, SaysWhyThePathCantBeLoaded) {
 }
 
 // Files that no user here may read can't be made for every user the tests run as, root among them; so the
-// facts are given, and the order in which they count is what is checked.
+// facts are given, and the order in which they count is what is checked. Whether an empty file loads is the
+// library's to say.
 TEST(PathProblems, EachFactGivesTheReasonThatCountsFirst) {
     using zntkit::platform::FileKind;
     using zntkit::platform::FileStatus;
@@ -96,7 +145,7 @@ TEST(PathProblems, EachFactGivesTheReasonThatCountsFirst) {
         {{true, file, 0, true}, std::nullopt},
         {{true, file, 0, false}, "it is not readable"},
         {{true, empty, 0, false}, "it is not readable"},
-        {{true, empty, 0, true}, "it is empty"},
+        {{true, empty, 0, true}, std::nullopt},
         {{true, folder, 0, false}, "it is a folder"},
         {{true, device, 0, false}, "it is not a regular file"},
         {{true, std::nullopt, ENOENT, false}, "no such file"},
@@ -128,11 +177,12 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
     folder_.Write("reshelved.fbd/Project.txt/inside", fbx);
     folder_.Write("reshelved.fbd/Project.bin", fbx);
     const auto path = [&](std::string_view name) { return folder_.Path(name); };
-    const struct {
+    struct Case {
         std::string argument;
         std::string line;
         ExitStatus status;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {path("crate"), "", kSuccess},
         {path("crate.xyz"), "", kSuccess},
         {path("dir.obj/crate"), "", kSuccess},
@@ -154,12 +204,29 @@ TEST_F(HostRun, ChecksAndNamesTheFileThatTheLibraryOpens) {
         {path("reshelved.fbx"), "", kSuccess},
         {path("notes.txt"),
          "can't load " + path("notes.txt") + ": " + path("notes.txt.fbx") + ": no such file", kFailed},
-        {path("empty"), "can't load " + path("empty") + ": " + path("empty.fbx") + ": it is empty", kFailed},
+        {path("empty"),
+         "step 1 (open) failed for " + path("empty") +
+             ", read as FBX, the format of any unknown extension; " + path("empty.fbx") + " is empty",
+         kFailed},
         {path("folder"), "can't load " + path("folder") + ": " + path("folder.fbx") + ": it is a folder",
          kFailed},
         {path("crate.obj"), "can't load " + path("crate.obj") + ": no such file", kFailed},
         {path("\xFF"), "can't load " + path("\xFF") + ": its name is not UTF-8", kFailed},
     };
+    // A data folder that can't be searched keeps any project file from being looked at, and is named itself.
+    // Only the system's permissions make one, which root passes over where this thread can't give that up.
+    folder_.Write("shut.fbx", fbx);
+    folder_.Write("shut.fbd/Project.txt", fbx);
+    const PermissionsRestored restored{path("shut.fbd")};
+    std::filesystem::permissions(path("shut.fbd"), std::filesystem::perms::none);
+    const HeldToPermissions held;
+    errno = 0;
+    if (!zntkit::platform::GetStatus(path("shut.fbd/Project.txt")) && errno == EACCES) {
+        cases.push_back({path("shut.fbx"),
+                         "can't load " + path("shut.fbx") + ": " + path("shut.fbd") + ": " +
+                             std::generic_category().message(EACCES),
+                         kFailed});
+    }
     for (const auto& [argument, line, status] : cases) {
         const Output output = Run({argument});
         EXPECT_EQ(output.err, line.empty() ? "" : "znt-host: " + line + "\n") << argument;
@@ -219,14 +286,23 @@ struct IntField {
     std::int32_t value;
 };
 
-// A binary file of nothing but its header and, where fields are given for it, a header extension of them.
-std::string BinaryFbxOf(std::uint32_t header_version, const std::vector<IntField>& extension) {
+// A binary file of nothing but its header and, where fields are given for it, a header extension of them,
+// after a field of that many raw bytes where it has any.
+std::string BinaryFbxOf(std::uint32_t header_version, const std::vector<IntField>& extension,
+                        std::size_t padding = 0) {
     namespace fbx = zntkit::fbx;
     const std::string end_of_level(fbx::kRecordHeaderSize, '\0');
     std::string file = std::string{fbx::kBinarySignature} + '\0' + fbx::kBinaryHeaderFiller + '\0' +
                        LittleEndian(header_version);
     if (!extension.empty()) {
         std::string children;
+        if (padding != 0) {
+            const std::size_t start =
+                file.size() + fbx::kRecordHeaderSize + fbx::kHeaderExtensionField.size();
+            children = BinaryRecord(
+                start, "Padding", 1,
+                fbx::kRaw + LittleEndian(static_cast<std::uint32_t>(padding)) + std::string(padding, '-'));
+        }
         for (const auto& [name, number] : extension) {
             const std::size_t start =
                 file.size() + fbx::kRecordHeaderSize + fbx::kHeaderExtensionField.size() + children.size();
@@ -295,6 +371,11 @@ TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs
          "read as FBX; it is FBX of version 8.0.0, " + unread},
         {"extension_8.fbx", "extension_8.fbx", BinaryFbx(7400, 8100), "step 1 (open)",
          "read as FBX; it is FBX of version 8.1.0, " + unread},
+        {"late_extension_8.fbx", "late_extension_8.fbx",
+         BinaryFbxOf(7400, {{zntkit::fbx::kVersionField, 8000}}, kMostReadForVersion), "step 1 (open)",
+         "read as FBX; it begins as FBX binary, but the library doesn't read it"},
+        {"empty.fbx", "empty.fbx", "", "step 1 (open)", "read as FBX; it is empty"},
+        {"empty.3ds", "empty.3ds", "", "step 2 (import)", "read as 3D Studio; it is empty"},
         // The library refuses these for another reason than their version, or reads that as another.
         {"cut_short.fbx", "cut_short.fbx", extension_8.substr(0, extension_8.size() - 20), "step 1 (open)",
          "read as FBX"},
@@ -337,6 +418,7 @@ TEST_F(HostRun, NamesTheFailedStepTheFormatThatTheExtensionChoseAndWhatTheFileIs
 // Each loads, yet gives less than the command asked for.
 TEST_F(HostRun, SaysWhatASuccessLacks) {
     const std::string empty_scene = folder_.Write("comment.obj", "# nothing here\n");
+    const std::string empty_file = folder_.Write("empty.obj", "");
     const std::string triangle = folder_.Write("triangle.obj", kTriangle);
     const std::string blocked = folder_.Write("blocked.obj", kTriangle);
     // A folder where the cache file would go keeps it from being written.
@@ -347,6 +429,7 @@ TEST_F(HostRun, SaysWhatASuccessLacks) {
         ExitStatus status;
     } cases[] = {
         {{empty_scene}, "the frame of " + empty_scene + " holds no mesh, light or camera", kSuccess},
+        {{empty_file}, "the frame of " + empty_file + " holds no mesh, light or camera", kSuccess},
         {{triangle, "--write-cache"}, "", kSuccess},
         {{blocked, "--write-cache"},
          "--write-cache left no cache file " + folder_.Path("blocked.cache"),

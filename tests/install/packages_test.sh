@@ -15,10 +15,10 @@ stand_in() {
 
 # Only what the scripts need of the system, so that the machine's own sudo, if any, stays out of reach.
 mkdir -p "$scratch/system"
-for tool in dirname env script setsid; do
+for tool in basename dirname env script setsid; do
     ln -s "$(command -v "$tool")" "$scratch/system/$tool"
 done
-stand_in system dpkg-query '[[ " $MISSING " == *" ${@: -1} "* ]] || printf installed'
+stand_in system dpkg-query '[[ $MISSING == all || " $MISSING " == *" ${@: -1} "* ]] || printf installed'
 # apt-get says what it does whatever it is asked, as dpkg does through it.
 stand_in system apt-get 'echo "apt-get $1 progress"; exit "${APT_STATUS:-0}"'
 # sudo as a user meets it who may use it without a password, after giving one, or not at all. Refusing, it says
@@ -48,16 +48,17 @@ run_case() {
     tr -d '\r' <"$scratch/log" | cut -d' ' -f1-2
 }
 
-remedy="Packages are missing. As root, run: apt-get install pkg-b"
+remedy_start="Packages are missing. As root, run: apt-get update && apt-get install"
+remedy="$remedy_start pkg-b"
 installing="Installing pkg-b"
 progress="apt-get update progress|apt-get install progress"
 failures=0
 # root, sudo, terminal, missing, apt-get's status; then the expected lines, the status and the calls made.
 while IFS='|' read -r root sudo terminal missing apt expected; do
     actual=$(run_case "$root" "$sudo" "$terminal" "$missing" "$apt" | paste -sd'|')
-    expected=${expected//'$remedy'/$remedy}
-    expected=${expected//'$installing'/$installing}
-    expected=${expected//'$progress'/$progress}
+    expected=${expected//'$remedy'/"$remedy"}
+    expected=${expected//'$installing'/"$installing"}
+    expected=${expected//'$progress'/"$progress"}
     if [[ $actual != "$expected" ]]; then
         echo "packages_test: as root $root, sudo $sudo, terminal $terminal, apt-get $apt:" >&2
         echo "  expected $expected" >&2
@@ -76,4 +77,28 @@ true|none|no|pkg-b|0|$installing|exit 0|dpkg-query -W|dpkg-query -W|apt-get upda
 true|none|no|pkg-b|100|$installing|$progress|$remedy|exit 1|dpkg-query -W|dpkg-query -W|apt-get update|apt-get install
 false|refuses|no||0|exit 0|dpkg-query -W|dpkg-query -W
 EOF
+
+# named_by COMMAND: the packages that the command's remedy names, a line each, where every package is missing and none
+# can be installed, as root or not.
+named_by() {
+    local output
+    output=$(MISSING=all APT_STATUS=100 STAND_IN_LOG=/dev/null PATH="$scratch/system" "$BASH" "$1" </dev/null 2>&1) ||
+        true
+    sed -n "s/^$remedy_start //p" <<<"$output" | tr ' ' '\n'
+}
+
+# .ci/run names at the start every package that any script that it runs asks for, each once, rather than stopping at
+# the first script that lacks some.
+all=$(named_by "$project/.ci/run")
+for script in $(sed -n 's#^\(scripts/[a-z]*\).*#\1#p' "$project/.ci/run" | sort -u); do
+    lacking=$(comm -13 <(sort <<<"$all") <(named_by "$project/$script" | sort))
+    if [[ -n $lacking ]]; then
+        echo "packages_test: .ci/run doesn't name what $script asks for:" $lacking >&2
+        failures=$((failures + 1))
+    fi
+done
+if [[ -z $all || -n $(sort <<<"$all" | uniq -d) ]]; then
+    echo "packages_test: .ci/run names nothing, or names packages twice:" $all >&2
+    failures=$((failures + 1))
+fi
 ((failures == 0))

@@ -1,13 +1,18 @@
 // The library as a guest in another's process. Each test loads it anew, and nothing else here holds it.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <iterator>
 #include <latch>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #ifdef __SANITIZE_ADDRESS__
 #include <dlfcn.h>
@@ -18,6 +23,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/thread_value.h"
 #include "tests/support/every_format.h"
 #include "tests/support/loaded_model.h"
 #include "tests/support/mapped_block_ranges.h"
@@ -130,6 +136,27 @@ TEST_F(Manners, LibraryLeavesTheProcessAndComesBack) {
     }
 }
 
+// A process has only so many slots for the values of its threads, about a thousand on Windows, and a host
+// that loaded and unloaded the library that many times had none left, and was ended.
+TEST_F(Manners, LibraryGivesBackTheSlotsOfThreadsThatItTookAsItLeaves) {
+    const auto count_free_slots = [] {
+        std::vector<std::unique_ptr<platform::ThreadValue>> taken;
+        for (;;) {
+            auto value = std::make_unique<platform::ThreadValue>();
+            if (!value->Set(1)) return taken.size();
+            taken.push_back(std::move(value));
+        }
+    };
+    // What the first round takes for good is the process's: libxml2, which this program holds too, keeps a
+    // key.
+    PlayEveryFormat(Plugin{});
+    const std::size_t free_slots = count_free_slots();
+    for (int round = 0; round < 3; ++round) {
+        PlayEveryFormat(Plugin{});
+    }
+    EXPECT_EQ(count_free_slots(), free_slots);
+}
+
 // Whatever the library left to be run at the end of a thread would be a call into unmapped code.
 TEST_F(Manners, ThreadThatUsedTheLibraryMayOutliveIt) {
     std::optional<Plugin> library{std::in_place};
@@ -144,6 +171,158 @@ TEST_F(Manners, ThreadThatUsedTheLibraryMayOutliveIt) {
     library.reset();
     EXPECT_FALSE(IsLibraryLoaded());
     unloaded.count_down();
+}
+
+// A host that still holds loaders at the end releases them after the library's statics were destroyed: as a
+// static of its own that it made before it opened the library, or on Windows from a module of its own that is
+// detached after the library. Such a host never closes the library.
+constexpr std::string_view kEndWithLoadersVariable = "ZNT_END_WITH_LOADERS";
+
+const Plugin& LibraryNeverClosed() {
+    static const Plugin* const library = new Plugin;
+    return *library;
+}
+
+// A sample of each format, each in a loader that has its frame; none where one fails.
+std::vector<znthost::LoaderPtr> LoadEverySample() {
+    const Plugin& library = LibraryNeverClosed();
+    if (!library) return {};
+    std::vector<znthost::LoaderPtr> loaders;
+    for (const char* sample : {"sliding_crate.fbx", "sliding_crate_7.fbx", "spinning_tile.dae",
+                               "turning_boxes.3ds", "crate.obj"}) {
+        znthost::LoaderPtr loader = library.NewLoader();
+        const std::u16string path = platform::ToUtf16(std::string(ZNT_SAMPLES_FOLDER "/") + sample);
+        while (loader->GetState() != LoaderStateDone) {
+            loader->Load(path.c_str());
+        }
+        S3DFrame* frame = nullptr;
+        if (!loader->GetFrame(&frame, 500, false, false)) return {};
+        loader->ReleaseReference();
+        loaders.push_back(std::move(loader));
+    }
+    return loaders;
+}
+
+// A grid of quads whose import takes long enough that a thread is well inside it as the process ends.
+std::string LargeModel() {
+    constexpr int kSide = 300;
+    std::string model;
+    for (int row = 0; row <= kSide; ++row) {
+        for (int column = 0; column <= kSide; ++column) {
+            model += "v " + std::to_string(column) + ' ' + std::to_string(row) + " 0\n";
+        }
+    }
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            const int corner = row * (kSide + 1) + column + 1;
+            model += "f " + std::to_string(corner) + ' ' + std::to_string(corner + 1) + ' ' +
+                     std::to_string(corner + kSide + 2) + ' ' + std::to_string(corner + kSide + 1) + '\n';
+        }
+    }
+    return model;
+}
+
+// Loads the model over and over on a thread of its own, and comes back once that thread is inside an import,
+// which it makes under the kit's lock.
+void ImportOnAnotherThread(const std::string& path) {
+    static std::atomic<bool> importing = false;
+    std::thread{[wide = platform::ToUtf16(path)] {
+        while (const znthost::LoaderPtr loader = LibraryNeverClosed().NewLoader()) {
+            while (loader->GetState() != LoaderStateDone) {
+                if (loader->GetState() == LoaderStateOpened) importing = true;
+                loader->Load(wide.c_str());
+            }
+        }
+    }}.detach();
+    while (!importing) {
+        std::this_thread::yield();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// Made as the program starts, so destroyed after whatever the library makes.
+std::vector<znthost::LoaderPtr> loaders_of_a_static;
+
+TEST(MannersAtTheEnd, LoadersThatAStaticOfTheHostReleasesEndTheProcessCleanly) {
+    if (EnvironmentVariable(kEndWithLoadersVariable)) {
+        loaders_of_a_static = LoadEverySample();
+        std::exit(loaders_of_a_static.empty() ? EXIT_FAILURE : EXIT_SUCCESS);
+    }
+    EXPECT_EQ(RunThisTestAnew(kEndWithLoadersVariable, "1"), 0);
+}
+
+#ifdef _WIN32
+// The host's module, made to release loaders as it is detached: before the library where that is open
+// already, and after it otherwise. It is never closed.
+const platform::SharedLibrary& OpenHostModule() {
+    return *new platform::SharedLibrary(platform::ProgramFolder() + "znt_host_module.dll");
+}
+
+// Hands the loaders to the module, which makes the file `mark` once it has released them all; false where it
+// can't.
+bool ReleaseAsDetached(const platform::SharedLibrary& module, std::vector<znthost::LoaderPtr>& loaders,
+                       const std::string& mark) {
+    auto* const release_as_detached =
+        module.Find<void(I3DLoader*, decltype(&Release3DLoader))>("ReleaseAsDetached");
+    auto* const mark_once_released = module.Find<void(const wchar_t*)>("MarkOnceReleased");
+    if (!release_as_detached || !mark_once_released || loaders.empty()) return false;
+    for (znthost::LoaderPtr& loader : loaders) {
+        release_as_detached(loader.get(), loader.get_deleter());
+        loader.release();
+    }
+    const std::u16string wide_mark = platform::ToUtf16(mark);
+    mark_once_released(std::wstring(wide_mark.begin(), wide_mark.end()).c_str());
+    return true;
+}
+
+TEST(MannersAtTheEnd, LoadersThatAModuleReleasesAsItIsDetachedEndTheProcessCleanly) {
+    if (const std::optional<std::string> mark = EnvironmentVariable(kEndWithLoadersVariable)) {
+        // Loaded before the library, so that it is detached after it.
+        const platform::SharedLibrary& module = OpenHostModule();
+        std::vector<znthost::LoaderPtr> loaders = LoadEverySample();
+        std::exit(ReleaseAsDetached(module, loaders, *mark) ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+    const TempFolder folder;
+    EXPECT_EQ(RunThisTestAnew(kEndWithLoadersVariable, folder.Path("released")), 0);
+    EXPECT_TRUE(folder.Has("released"));
+}
+#endif
+
+// Windows stops every other thread before it detaches the modules, the one that held the kit's lock among
+// them, and releases wait for that lock.
+TEST(MannersAtTheEnd, LoadersReleasedAsAnotherThreadImportsEndTheProcess) {
+    // Each run tells whether what of the host releases them comes before the library, and the folder.
+    constexpr std::string_view kOrders[] = {
+        "host first:",
+#ifdef _WIN32
+        "library first:",
+#endif
+    };
+    if (const std::optional<std::string> run = EnvironmentVariable(kEndWithLoadersVariable)) {
+        const std::size_t order_end = run->find(':') + 1;
+        const std::string folder = run->substr(order_end);
+#ifdef _WIN32
+        const bool host_first = run->substr(0, order_end) == kOrders[0];
+        const platform::SharedLibrary* module = host_first ? &OpenHostModule() : nullptr;
+        std::vector<znthost::LoaderPtr> loaders = LoadEverySample();
+        if (!module) module = &OpenHostModule();
+        if (!ReleaseAsDetached(*module, loaders, folder + "/released")) std::exit(EXIT_FAILURE);
+#else
+        loaders_of_a_static = LoadEverySample();
+        if (loaders_of_a_static.empty()) std::exit(EXIT_FAILURE);
+#endif
+        ImportOnAnotherThread(folder + "/large.obj");
+        std::exit(EXIT_SUCCESS);
+    }
+    for (const std::string_view order : kOrders) {
+        SCOPED_TRACE(order);
+        const TempFolder folder;
+        folder.Write("large.obj", LargeModel());
+        EXPECT_EQ(RunThisTestAnew(kEndWithLoadersVariable, std::string(order) + folder.Path()), 0);
+#ifdef _WIN32
+        EXPECT_TRUE(folder.Has("released"));
+#endif
+    }
 }
 
 // libxml2 handed an encoding that it doesn't know to a converter of the system's Unicode library, whose cache

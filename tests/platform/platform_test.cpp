@@ -2,12 +2,23 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <array>
+#include <atomic>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
+#include "platform/file_details.h"
 #include "platform/file_name_key.h"
 #include "platform/file_system.h"
 #include "platform/model_file.h"
@@ -143,6 +154,224 @@ TEST(FileSystem, OpensRegularFilesOnly) {
     EXPECT_FALSE(OpenFile(LeadingSeparatorIsRoot() ? "/dev/zero" : "NUL", "rb"));
 }
 
+#ifndef _WIN32
+// Counts the opens of one end of a FIFO from the other: a thread opens the other end again and again, and
+// each of its opens waits until someone opens the watched end.
+class FifoWatch {
+public:
+    // O_WRONLY counts opens for reading, O_RDONLY opens for writing.
+    FifoWatch(std::string path, int other_end) : path_{std::move(path)} {
+        EXPECT_EQ(mkfifo(path_.c_str(), 0600), 0);
+        watcher_ = std::thread{[this, other_end] {
+            for (;;) {
+                const int end = open(path_.c_str(), other_end | O_CLOEXEC);
+                if (end >= 0) close(end);
+                if (stopping_) return;
+                opens_ += end >= 0;
+            }
+        }};
+    }
+
+    ~FifoWatch() {
+        if (watcher_.joinable()) Stop();
+    }
+
+    // An open for both reading and writing waits for nobody, and releases the watcher at either end.
+    int Stop() {
+        stopping_ = true;
+        const int release = open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        watcher_.join();
+        if (release >= 0) close(release);
+        return opens_;
+    }
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    std::thread watcher_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> opens_{0};
+};
+
+// Another user of the folder may put anything at a name at any moment: a FIFO, whose open waits or makes its
+// other end go on, a link to a device, whose open may act on it, or nothing. Whatever the name led to when it
+// was looked at, only a regular file is ever opened, in every mode.
+TEST(FileSystem, OpensNoFifoOrDevicePutAtTheNameWhileItOpens) {
+    const test::TempFolder folder;
+    const std::string name = folder.Path("model");
+    const std::string staged = folder.Path("staged");
+    const std::string plain = folder.Write("plain", "x");
+    FifoWatch readers{folder.Path("read fifo"), O_WRONLY};
+    FifoWatch writers{folder.Path("write fifo"), O_RDONLY};
+    std::atomic<bool> racing{true};
+    std::thread racer{[&] {
+        for (int turn = 0; racing; ++turn) {
+            switch (turn % 5) {
+                case 0: link(plain.c_str(), staged.c_str()); break;
+                case 1: link(readers.Path().c_str(), staged.c_str()); break;
+                case 2: link(writers.Path().c_str(), staged.c_str()); break;
+                case 3: symlink("/dev/null", staged.c_str()); break;
+                case 4: unlink(name.c_str()); continue;
+            }
+            rename(staged.c_str(), name.c_str());
+        }
+    }};
+
+    constexpr int kRounds = 4'000;
+    int opened = 0;
+    int not_regular = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const char* mode : {"rb", "r+b", "ab", "wb", "w+b", "wbx"}) {
+            const File file = OpenFile(name, mode);
+            struct stat status {};
+            opened += file != nullptr;
+            not_regular += file && (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode));
+        }
+    }
+    racing = false;
+    racer.join();
+    EXPECT_GT(opened, 0);
+    EXPECT_EQ(not_regular, 0);
+    EXPECT_EQ(readers.Stop(), 0) << "a FIFO was opened for reading";
+    EXPECT_EQ(writers.Stop(), 0) << "a FIFO was opened for writing";
+}
+
+// As fopen, a create through a link to nothing makes the file that the link points to, each link read from
+// its own folder, unless the file must be new or links are not to be followed; a loop of links ends.
+TEST(FileSystem, CreateMakesTheFileThatALinkToNothingPointsTo) {
+    const test::TempFolder folder;
+    ASSERT_TRUE(MakeFolder(folder.Path("a")) && MakeFolder(folder.Path("b")));
+    ASSERT_EQ(symlink("../b/first", folder.Path("a/link").c_str()), 0);
+    ASSERT_EQ(symlink("second", folder.Path("b/first").c_str()), 0);
+    ASSERT_EQ(symlink("loop", folder.Path("loop").c_str()), 0);
+
+    EXPECT_FALSE(OpenFile(folder.Path("a/link"), "wbx"));
+    EXPECT_FALSE(OpenFile(folder.Path("a/link"), "ab", Links::kDoNotFollow));
+    EXPECT_FALSE(OpenFile(folder.Path("a/link"), "r+b"));
+    EXPECT_FALSE(folder.Has("b/second"));
+    File file = OpenFile(folder.Path("a/link"), "ab");
+    ASSERT_TRUE(file);
+    ASSERT_GE(std::fputs("made", file.get()), 0);
+    ASSERT_TRUE(CloseChecked(std::move(file)));
+    EXPECT_EQ(folder.Read("b/second"), "made");
+
+    EXPECT_FALSE(OpenFile(folder.Path("loop"), "wb"));
+    EXPECT_EQ(errno, ELOOP);
+}
+
+bool IsFileAt(std::FILE* file, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return fstat(fileno(file), &opened) == 0 && stat(path.c_str(), &named) == 0 &&
+           opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
+}
+
+// A thread may keep descriptors of its own, while the process's first thread holds others under the same
+// numbers: the file opened is the one that the thread looked at, and none of the first thread's files is
+// handed out or emptied.
+TEST(FileSystem, OpensTheFileLookedAtInAThreadWithDescriptorsOfItsOwn) {
+    const test::TempFolder folder;
+    const std::string model = folder.Write("model", "model");
+    const std::string other = folder.Write("other", "other");
+    // The lowest free number, which the thread's look takes once the thread has let it go in its own table.
+    const int held = open(other.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    bool opened_model = false;
+    std::thread thread{[&] {
+        if (unshare(CLONE_FILES) != 0 || close(held) != 0) return;
+        const File file = OpenFile(model, "wb");
+        opened_model = file && IsFileAt(file.get(), model);
+    }};
+    thread.join();
+    close(held);
+    EXPECT_TRUE(opened_model);
+    EXPECT_EQ(folder.Read("other"), "other");
+    EXPECT_EQ(folder.Read("model"), "");
+}
+
+// A thread that keeps descriptors of its own finds its own open file where it lies, and not the one that the
+// process's first thread holds under the same number.
+TEST(FileSystem, OpenFileIsFoundInAThreadWithDescriptorsOfItsOwn) {
+    const test::TempFolder folder;
+    const std::string other = folder.Write("other", "other");
+    const std::string model = folder.Write("model", "model");
+    const int held = open(other.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    bool own_number = false;
+    std::optional<std::string> found;
+    std::thread thread{[&] {
+        if (unshare(CLONE_FILES) != 0 || close(held) != 0) return;
+        const File file{fdopen(open(model.c_str(), O_RDONLY | O_CLOEXEC), "rb")};
+        if (!file) return;
+        own_number = fileno(file.get()) == held;
+        found = GetOpenFilePath(file.get());
+    }};
+    thread.join();
+    close(held);
+    if (!own_number) GTEST_SKIP() << "no descriptors of a thread's own";
+    EXPECT_EQ(found, GetFinalPath(model));
+}
+
+constexpr int kNoMountNamespace = 100;
+
+void WriteProcessFile(const char* path, const std::string& text) {
+    const int file = open(path, O_WRONLY | O_CLOEXEC);
+    if (file < 0) return;
+    static_cast<void>(write(file, text.data(), text.size()));
+    close(file);
+}
+
+// Puts a file system of no files over /proc, in a mount namespace of the calling process's own, as a user's
+// own where it may make none otherwise.
+bool HideProc() {
+    const std::string uid = std::to_string(geteuid());
+    const std::string gid = std::to_string(getegid());
+    if (unshare(CLONE_NEWNS) != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        WriteProcessFile("/proc/self/setgroups", "deny");
+        WriteProcessFile("/proc/self/uid_map", "0 " + uid + " 1");
+        WriteProcessFile("/proc/self/gid_map", "0 " + gid + " 1");
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
+bool Puts(File file, const char* text) {
+    return file && std::fputs(text, file.get()) >= 0 && CloseChecked(std::move(file));
+}
+
+// Run in a child process: which of the checks failed, as bits.
+int OpenWithoutProc(const std::string& model, const std::string& fifo) {
+    if (!HideProc()) return kNoMountNamespace;
+    int failed = 0;
+    if (!Puts(OpenFile(model, "r+b"), "M")) failed |= 1;
+    if (!Puts(OpenFile(model, "ab"), "+")) failed |= 2;
+    if (ReadWholeFile(model) != "Model+") failed |= 4;
+    if (!Puts(OpenFile(model, "wb"), "new") || ReadWholeFile(model) != "new") failed |= 8;
+    // Neither waits for the FIFO's other end.
+    if (OpenFile(fifo, "rb") || OpenFile(fifo, "wb")) failed |= 16;
+    return failed;
+}
+
+// Where the system has no /proc, the name is opened again, and kept only where it is the regular file that
+// was looked at.
+TEST(FileSystem, OpensRegularFilesOnlyWithoutProc) {
+    const test::TempFolder folder;
+    const std::string model = folder.Write("model", "model");
+    const std::string fifo = folder.Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t child = fork();
+    if (child == 0) _exit(OpenWithoutProc(model, fifo));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMountNamespace) GTEST_SKIP() << "no mount namespace of its own";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(folder.Read("model"), "new");
+}
+#endif
+
 #ifdef _WIN32
 std::wstring Wide(const std::string& utf8) {
     std::wstring wide(utf8.size(), L'\0');
@@ -198,6 +427,8 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
         R"(\\.\C:\..\pipe\)" + pipe,
         "//./c:/x/../../pipe/" + pipe,
         R"(\\?/C:\..\pipe\)" + pipe,
+        R"(\\?\C:\..\pipe\)" + pipe,
+        R"(\\?\C:\windows\..\..\pipe\)" + pipe,
         R"(\\.\UNC\localhost\share\..\..\..\pipe\)" + pipe,
         std::string("NUL\0.png", 8),
         folder.Path("nul") + std::string("\0x", 2),
@@ -207,6 +438,8 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
         EXPECT_FALSE(GetStatus(path)) << path;
         EXPECT_FALSE(GetStatus(path, Links::kDoNotFollow)) << path;
         EXPECT_FALSE(GetIdentity(path)) << path;
+        EXPECT_FALSE(GetDetails(path).exists) << path;
+        EXPECT_FALSE(GetAccountName(path, Account::kOwner)) << path;
     }
     EXPECT_FALSE(OpenFile(folder.Path("com2.png"), "wbx"));
     EXPECT_FALSE(OpenFile(folder.Path("lpt\xC2\xB3"), "wbx"));
@@ -220,7 +453,8 @@ TEST(FileSystem, OpensNothingThatWindowsTakesForADevice) {
     CloseHandle(server);
 }
 
-// Files whose names only begin as a device's, and the long forms of a drive's paths, open as any other.
+// Files whose names only begin as a device's, and the long forms of a drive's paths in every spelling that
+// the system takes, open as any other.
 TEST(FileSystem, OpensFilesThatOnlyLookLikeDevices) {
     const test::TempFolder folder;
     for (const char* name :
@@ -228,6 +462,10 @@ TEST(FileSystem, OpensFilesThatOnlyLookLikeDevices) {
         const std::string path = folder.Write(name, "x");
         EXPECT_TRUE(OpenFile(path, "rb")) << name;
         EXPECT_TRUE(GetIdentity(R"(\\?\)" + path)) << name;
+        for (const char* prefix : {"", R"(\\?\)", R"(\\.\)", "//?/", R"(\\?/)"}) {
+            EXPECT_EQ(GetDetails(prefix + path).size, 1u) << prefix << name;
+            EXPECT_TRUE(GetAccountName(prefix + path, Account::kOwner)) << prefix << name;
+        }
     }
     EXPECT_TRUE(IsFolder(R"(\\.\)" + folder.Path()));
 }
@@ -302,6 +540,62 @@ TEST(FileSystem, TimeSetOnAnOpenFileGoesToThatFile) {
     EXPECT_EQ(GetStatus(folder.Path("moved"))->modified, 1'000'000);
     EXPECT_EQ(folder.Read("moved"), "data");
     EXPECT_EQ(GetStatus(user)->modified, 1'000'000'000);
+}
+
+// An open file is told by its handle, even where its name has since been given to another, with each name
+// that leads to it; once closed, it is told as its name then tells it, whatever the close still set.
+TEST(FileSystem, OpenFileIsToldByItsHandleWhateverItsNameLeadsTo) {
+    const test::TempFolder folder;
+    const std::string name = folder.Path("copy");
+    const std::string moved = folder.Path("moved");
+    File file = OpenFile(name, "wbx");
+    ASSERT_TRUE(file);
+    ASSERT_GE(std::fputs("data", file.get()), 0);
+    ASSERT_EQ(std::fflush(file.get()), 0);
+    ASSERT_TRUE(Rename(name, moved));
+    const std::string other = folder.Write("copy", "other bytes");
+    const std::optional<OpenFileStatus> open = GetOpenFileStatus(file.get());
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->status, GetStatus(moved));
+    EXPECT_EQ(open->identity, GetIdentity(moved));
+    EXPECT_NE(open->identity, GetIdentity(other));
+    EXPECT_EQ(open->names, 1u);
+    std::error_code unsupported;
+    std::filesystem::create_hard_link(moved, folder.Path("second"), unsupported);
+    if (!unsupported) {
+        EXPECT_EQ(GetOpenFileStatus(file.get())->names, 2u);
+    }
+
+    ASSERT_GE(std::fputs(" and more", file.get()), 0);
+    const std::optional<OpenFileStatus> closed = CloseAndGetStatus(std::move(file));
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->status, GetStatus(moved));
+    EXPECT_EQ(closed->status.size, 13u);
+    EXPECT_EQ(closed->identity, GetIdentity(moved));
+    EXPECT_EQ(GetStatus(other)->size, 11u);
+}
+
+// A file, and a file open, are found where they lie, reached through no link: at the place that a path to
+// them through no link gives; an open file that has lost its last name, at none.
+TEST(FileSystem, FileIsFoundWhereItLiesThroughNoLink) {
+    const test::TempFolder folder;
+    ASSERT_TRUE(MakeFolder(folder.Path("real")));
+    const std::optional<std::string> real = GetFinalPath(folder.Path("real"));
+    ASSERT_TRUE(real);
+    const std::string place = *real + PathSeparator() + "copy";
+    std::error_code unsupported;
+    std::filesystem::create_directory_symlink(folder.Path("real"), folder.Path("linked"), unsupported);
+    const std::string path = folder.Path(unsupported ? "real/copy" : "linked/copy");
+    File file = OpenFile(path, "wbx");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(GetFinalPath(path), place);
+    EXPECT_EQ(GetOpenFilePath(file.get()), place);
+    if (!unsupported) {
+        EXPECT_EQ(GetFinalPath(folder.Path("linked")), real);
+    }
+    if (!LeadingSeparatorIsRoot()) return;  // a file open here keeps its name until it is closed
+    ASSERT_TRUE(RemoveFile(path));
+    EXPECT_EQ(GetOpenFilePath(file.get()), "");
 }
 
 }  // namespace

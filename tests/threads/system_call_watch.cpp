@@ -135,6 +135,11 @@ LPVOID WINAPI WatchedVirtualAlloc(LPVOID address, SIZE_T length, DWORD type, DWO
         if (void* const came_in =
                 __real___imp_VirtualAlloc(address, taken, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY)) {
             zntkit::test::NoteCameIn(came_in);
+        } else if (MEMORY_BASIC_INFORMATION region{};
+                   VirtualQuery(address, &region, sizeof region) == sizeof region &&
+                   region.State != MEM_FREE) {
+            // A mapping that lay there already, as the page that the case before left, came in just as well.
+            zntkit::test::NoteCameIn(address);
         }
     }
     return __real___imp_VirtualAlloc(address, length, type, protection);

@@ -2,10 +2,12 @@
 #include "toolkit/animation/curve_node.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
 #include "toolkit/animation/transform_channels.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/object/legacy/data_type.h"
 
 namespace zntkit {
@@ -24,11 +26,10 @@ KFCurveNodeNameRecord CommonRecord(const TransformChannelNames& names) {
     return {names.channel, names.channel, names.type};
 }
 
-// Nearly every channel of a scene has one of a few names. Their records are never changed, and are pointed to
-// without being owned, which costs neither an allocation nor a count that threads would contend for.
-NameRecordPtr MakeNameRecord(std::string_view name, std::string_view user_name, const KDataType* type) {
+// Nearly every channel of a scene has one of a few names.
+auto MakeCommonRecords() {
     const auto& [translation, rotation, scaling] = kTransformChannels;
-    static KFCurveNodeNameRecord common[] = {
+    return std::to_array<KFCurveNodeNameRecord>({
         {"X", "X", nullptr},
         {"Y", "Y", nullptr},
         {"Z", "Z", nullptr},
@@ -37,8 +38,14 @@ NameRecordPtr MakeNameRecord(std::string_view name, std::string_view user_name, 
         CommonRecord(scaling),
         {kTransformChannelName, kTransformChannelName, nullptr},
         {kRootChannelName, kRootChannelName, nullptr},
-    };
-    for (KFCurveNodeNameRecord& record : common) {
+    });
+}
+
+// The common records are never changed, and are pointed to without being owned, which costs neither an
+// allocation nor a count that threads would contend for.
+NameRecordPtr MakeNameRecord(std::string_view name, std::string_view user_name, const KDataType* type) {
+    static Lasting<decltype(MakeCommonRecords())> common{MakeCommonRecords()};
+    for (KFCurveNodeNameRecord& record : *common) {
         if (record.data_type == type && record.name == name && name == user_name)
             return {NameRecordPtr(), &record};
     }

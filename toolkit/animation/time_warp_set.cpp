@@ -3,20 +3,21 @@
 #include <new>
 
 #include "platform/thread_value.h"
+#include "toolkit/core/lasting.h"
 
 namespace zntkit {
 namespace {
 
-platform::ThreadValue current;
+Lasting<platform::ThreadValue> current;
 
 const TimeWarpSet* CurrentSet() {
-    return reinterpret_cast<const TimeWarpSet*>(current.Get());
+    return reinterpret_cast<const TimeWarpSet*>(current->Get());
 }
 
 }  // namespace
 
 void KFCurveSetTimeWarpSet(const TimeWarpSet* set) {
-    if (!current.Set(reinterpret_cast<std::uintptr_t>(set))) throw std::bad_alloc();
+    if (!current->Set(reinterpret_cast<std::uintptr_t>(set))) throw std::bad_alloc();
 }
 
 std::shared_ptr<KFCurveNode> KFCurveFindTimeWarp(int id) {

@@ -63,24 +63,45 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
     return pattern.find_first_not_of('*', p) == std::string_view::npos;
 }
 
+// What a copy into a file asks beyond its bytes.
+struct CopyRules {
+    std::optional<std::int64_t> modified;
+    bool empty_is_copy = false;
+    std::optional<platform::OpenFileStatus>* written = nullptr;
+};
+
+NewFileCopy CopyInto(platform::File out, std::FILE* in, void* buffer, const CopyRules& rules) {
+    bool copied = rules.empty_is_copy;
+    while (const std::size_t count = std::fread(buffer, 1, kCopyBufferSize, in)) {
+        if (std::fwrite(buffer, 1, count, out.get()) != count) return NewFileCopy::kIncomplete;
+        copied = true;
+    }
+    if (!copied || std::ferror(in)) return NewFileCopy::kIncomplete;
+    if (rules.modified) platform::SetModifiedTime(out.get(), *rules.modified);
+    bool complete = false;
+    if (rules.written) {
+        *rules.written = platform::CloseAndGetStatus(std::move(out));
+        complete = rules.written->has_value();
+    } else {
+        complete = platform::CloseChecked(std::move(out));
+    }
+    return complete ? NewFileCopy::kCopied : NewFileCopy::kIncomplete;
+}
+
 // The destination is opened only once the source is, so that a source that can't be read leaves no file.
-NewFileCopy CopyOpened(TextView destination, TextView source, std::string_view mode, platform::Links links,
-                       std::optional<std::int64_t> modified = std::nullopt) {
+NewFileCopy CopyOpened(TextView destination, std::FILE* in, std::string_view mode, platform::Links links,
+                       const CopyRules& rules = {}) {
     const HookPtr<void> buffer(KMallocHook(kCopyBufferSize));
-    const platform::File in = platform::OpenFile(source, "rb");
     if (!buffer || !in) return NewFileCopy::kNotCreated;
     platform::File out = platform::OpenFile(destination, mode, links);
     if (!out) return NewFileCopy::kNotCreated;
+    return CopyInto(std::move(out), in, buffer.get(), rules);
+}
 
-    bool copied = false;
-    while (const std::size_t count = std::fread(buffer.get(), 1, kCopyBufferSize, in.get())) {
-        if (std::fwrite(buffer.get(), 1, count, out.get()) != count) return NewFileCopy::kIncomplete;
-        copied = true;
-    }
-    const bool read = copied && !std::ferror(in.get());
-    if (read && modified) platform::SetModifiedTime(out.get(), *modified);
-    const bool complete = platform::CloseChecked(std::move(out)) && read;
-    return complete ? NewFileCopy::kCopied : NewFileCopy::kIncomplete;
+NewFileCopy CopyOpened(TextView destination, TextView source, std::string_view mode, platform::Links links,
+                       const CopyRules& rules = {}) {
+    const platform::File in = platform::OpenFile(source, "rb");
+    return CopyOpened(destination, in.get(), mode, links, rules);
 }
 
 }  // namespace
@@ -113,7 +134,13 @@ bool KFbxCopyFile(TextView destination, TextView source) {
 }
 
 NewFileCopy KFbxCopyToNewFile(TextView destination, TextView source, std::optional<std::int64_t> modified) {
-    return CopyOpened(destination, source, "wbx", platform::Links::kDoNotFollow, modified);
+    return CopyOpened(destination, source, "wbx", platform::Links::kDoNotFollow, {modified});
+}
+
+NewFileCopy KFbxCopyToNewFile(TextView destination, std::FILE* source, std::optional<std::int64_t> modified,
+                              std::optional<platform::OpenFileStatus>& written) {
+    written.reset();
+    return CopyOpened(destination, source, "wbx", platform::Links::kDoNotFollow, {modified, true, &written});
 }
 
 bool KFbxCreateFolderRecursive(TextView path) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "toolkit/core/string.h"
 
 namespace zntkit {
@@ -32,6 +33,12 @@ enum class NewFileCopy {
 // closed, so that the time goes to that file whatever is put at its name once it is written.
 NewFileCopy KFbxCopyToNewFile(TextView destination, TextView source,
                               std::optional<std::int64_t> modified = std::nullopt);
+// The same from a source that is open already, from where it stands, for a caller that decides on what the
+// handles show rather than on what names lead to: the copy of an empty source counts as any other and takes
+// the time too, and `written` gets what the new file is once closed, told by its handle, whatever its name
+// leads to by then. A copy whose file the system can't describe so is incomplete.
+NewFileCopy KFbxCopyToNewFile(TextView destination, std::FILE* source, std::optional<std::int64_t> modified,
+                              std::optional<platform::OpenFileStatus>& written);
 
 // Creates the folders that lead to `path`; its last component too only when a separator follows it.
 bool KFbxCreateFolderRecursive(TextView path);

@@ -126,6 +126,10 @@ inline constexpr std::size_t kMaxRepeated3dsKeys = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxStringLength = 0x7FFF'FFFE;
 inline constexpr std::size_t kMaxArrayBytes = 0x7FFF'FFF0;
 
+// Bytes of one line of an OBJ or MTL file, and of one statement continued over several, which are held whole
+// as one string.
+inline constexpr std::size_t kMaxLineLength = kMaxStringLength;
+
 // A section of an FBX file is held in memory and addressed by 32-bit offsets.
 inline constexpr long long kMaxFbxSectionBytes = 0xFFFF'FF00;
 

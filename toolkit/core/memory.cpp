@@ -4,6 +4,7 @@
 
 #include "platform/memory.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/lasting.h"
 
 namespace zntkit {
 namespace {
@@ -27,13 +28,7 @@ class HookResource final : public std::pmr::memory_resource {
     }
 };
 
-// Never destroyed, so that a loader that a host releases from its own exit handler still finds it.
-union LastingHookResource {
-    constexpr LastingHookResource() : resource{} {}
-    ~LastingHookResource() {}
-    HookResource resource;
-};
-constinit LastingHookResource hook_resource;
+constinit Lasting<HookResource> hook_resource;
 
 }  // namespace
 
@@ -54,7 +49,7 @@ void KFreeHook(void* block) noexcept {
 }
 
 std::pmr::memory_resource& KHookResource() noexcept {
-    return hook_resource.resource;
+    return *hook_resource;
 }
 
 void* KMemoryAllocator::Malloc(std::size_t size) noexcept {

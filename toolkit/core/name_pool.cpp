@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "toolkit/core/lasting.h"
 #include "toolkit/core/memory.h"
 
 namespace zntkit {
@@ -11,28 +12,28 @@ using Names = HookSet<KString, TextHash, std::equal_to<>>;
 
 // A plain pointer: a manager that outlives the static destructors must still find its names.
 constinit Names* pool = nullptr;
-std::mutex pool_mutex;
+Lasting<std::mutex> pool_mutex;
 
 }  // namespace
 
 void KNamePool::Create() {
-    const std::lock_guard lock(pool_mutex);
+    const std::lock_guard lock(*pool_mutex);
     if (!pool) pool = new Names;
 }
 
 void KNamePool::Destroy() noexcept {
-    const std::lock_guard lock(pool_mutex);
+    const std::lock_guard lock(*pool_mutex);
     delete pool;
     pool = nullptr;
 }
 
 int KNamePool::GetCount() {
-    const std::lock_guard lock(pool_mutex);
+    const std::lock_guard lock(*pool_mutex);
     return pool ? static_cast<int>(pool->size()) : 0;
 }
 
 KNameHandle::KNameHandle(TextView text) {
-    const std::lock_guard lock(pool_mutex);
+    const std::lock_guard lock(*pool_mutex);
     if (!pool) return;
     auto found = pool->find(text);
     if (found == pool->end()) {
@@ -48,7 +49,7 @@ KNameHandle KNameHandle::FromNonNullText(TextView text) {
 }
 
 KNameHandle KNameHandle::Find(TextView text) {
-    const std::lock_guard lock(pool_mutex);
+    const std::lock_guard lock(*pool_mutex);
     KNameHandle handle;
     if (!pool) return handle;
     if (const auto found = pool->find(text); found != pool->end()) handle.text_ = &*found;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "toolkit/core/ascii.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/core/limits.h"
 #include "toolkit/core/memory.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 constexpr int kReplaceIndexLimit = 4096;
 
-constinit const KString kEmptyString;
+constinit const Lasting<KString> kEmptyString;
 
 std::string_view UpToNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
@@ -268,7 +269,7 @@ KString* KStringDeleteIfEmpty(KString* string) {
 }
 
 const KString* KStringGetStaticEmptyIfNull(const KString* string) {
-    return string ? string : &kEmptyString;
+    return string ? string : &*kEmptyString;
 }
 
 }  // namespace zntkit

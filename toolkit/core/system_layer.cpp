@@ -6,16 +6,17 @@
 #include <optional>
 
 #include "platform/system.h"
+#include "toolkit/core/lasting.h"
 
 namespace zntkit {
 namespace {
 
 constexpr std::int64_t kMicrosecondsPerSecond = 1'000'000;
 
-std::mutex system_mutex;
+Lasting<std::mutex> system_mutex;
 constinit std::uint32_t ready_flags = 0;
 constinit SystemInfo system_info;
-constinit std::optional<KThreadRecord> starting_thread;
+constinit Lasting<std::optional<KThreadRecord>> starting_thread;
 
 }  // namespace
 
@@ -32,7 +33,7 @@ bool KThreadRecord::Release() noexcept {
 }
 
 std::uint32_t KFbxSystemStartup(std::uint32_t flags) {
-    const std::lock_guard lock(system_mutex);
+    const std::lock_guard lock(*system_mutex);
     const std::uint32_t missing = flags & ~ready_flags;
     if (missing & kSystemTimer) {
         system_info.counter_ratio = MicrosecondRatio::ForFrequency(platform::CounterFrequency());
@@ -43,7 +44,7 @@ std::uint32_t KFbxSystemStartup(std::uint32_t flags) {
         system_info.affinity_mask = platform::ProcessorMask();
         system_info.processor_count = std::popcount(system_info.affinity_mask);
         if (system_info.processor_count > 0) {
-            starting_thread.emplace();
+            starting_thread->emplace();
             ready_flags |= kSystemThreads;
         }
     }
@@ -51,14 +52,14 @@ std::uint32_t KFbxSystemStartup(std::uint32_t flags) {
 }
 
 std::uint32_t KFbxSystemShutdown(std::uint32_t flags) noexcept {
-    const std::lock_guard lock(system_mutex);
-    if (flags & kSystemThreads) starting_thread.reset();
+    const std::lock_guard lock(*system_mutex);
+    if (flags & kSystemThreads) starting_thread->reset();
     ready_flags &= ~flags;
     return ready_flags;
 }
 
 SystemInfo GetSystemLayerInfo() {
-    const std::lock_guard lock(system_mutex);
+    const std::lock_guard lock(*system_mutex);
     return system_info;
 }
 

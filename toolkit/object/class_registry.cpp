@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "toolkit/core/lasting.h"
 #include "toolkit/core/memory.h"
 #include "toolkit/core/string.h"
 
@@ -24,8 +25,8 @@ struct Registry {
 };
 
 Registry& GetRegistry() {
-    static Registry registry;
-    return registry;
+    static Lasting<Registry> registry;
+    return *registry;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/core/memory.h"
 #include "toolkit/core/name_pool.h"
 #include "toolkit/core/scope_exit.h"
@@ -31,8 +32,8 @@ struct KitUsers {
 };
 
 KitUsers& GetKitUsers() {
-    static KitUsers users;
-    return users;
+    static Lasting<KitUsers> users;
+    return *users;
 }
 
 // Each step copes with a start that never got as far.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "toolkit/core/error.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/object/object.h"
 #include "toolkit/object/property/data_type.h"
 
@@ -182,11 +183,14 @@ private:
 
     struct ClassTables;
 
-    // A manager's share in the process-wide services: the first starts them, the last stops them.
+    // A manager's share in the process-wide services: the first starts them, the last stops them, and the
+    // tables that hold them last while any does.
     struct KitUse {
         KitUse();
         KitUse(const KitUse&) = delete;
         ~KitUse();
+
+        LibraryUse library_use;
     };
 
     struct ClassState {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "toolkit/core/lasting.h"
 #include "toolkit/core/name.h"
 
 namespace zntkit {
@@ -27,8 +28,8 @@ ObjectName& ObjectName::operator=(const ObjectName& other) {
 }
 
 const KString& ObjectName::GetNameSpace() const {
-    static const KString kNone;
-    return rare_ ? rare_->name_space : kNone;
+    static const Lasting<KString> kNone;
+    return rare_ ? rare_->name_space : *kNone;
 }
 
 void ObjectName::SetName(TextView name) {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "toolkit/core/lasting.h"
 #include "toolkit/geometry/layers/content_io.h"
 #include "toolkit/geometry/layers/layer.h"
 #include "toolkit/geometry/layers/layer_container.h"
@@ -37,8 +38,8 @@ void KFbxLayerElement::Holders::RemoveOne(const KFbxLayer* layer) noexcept {
 }
 
 const KString& KFbxLayerElement::GetName() const {
-    static const KString kNoName;
-    return name_ ? *name_ : kNoName;
+    static const Lasting<KString> kNoName;
+    return name_ ? *name_ : *kNoName;
 }
 
 void KFbxLayerElement::SetName(TextView name) {

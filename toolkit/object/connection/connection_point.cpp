@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "toolkit/core/lasting.h"
 #include "toolkit/core/numbers.h"
 
 namespace zntkit {
@@ -341,8 +342,8 @@ void KFbxConnectionPoint::ReleaseSubConnectionPoints() {
 }
 
 const std::vector<KFbxConnectionPoint*>& KFbxConnectionPoint::Views() const {
-    static const std::vector<KFbxConnectionPoint*> kNone;
-    return rare_ ? rare_->views : kNone;
+    static const Lasting<std::vector<KFbxConnectionPoint*>> kNone;
+    return rare_ ? rare_->views : *kNone;
 }
 
 KFbxConnectionPoint::Rare& KFbxConnectionPoint::MakeRare() {

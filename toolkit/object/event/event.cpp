@@ -7,19 +7,20 @@
 
 #include "platform/lasting_blocks.h"
 #include "platform/locks.h"
+#include "toolkit/core/lasting.h"
 
 namespace zntkit {
 
 std::uint32_t KFbxEventTypeRegistry::GetTypeId(const char* event_name) {
     constexpr std::uint32_t kFirstId = 2;
-    static std::mutex mutex;
-    static std::map<std::string, std::uint32_t> ids;
+    static Lasting<std::mutex> mutex;
+    static Lasting<std::map<std::string, std::uint32_t>> ids;
 
     // The ids of the names are the process's for good.
     const platform::LastingBlocks lasting;
-    const std::lock_guard lock(mutex);
-    const std::uint32_t next_id = kFirstId + static_cast<std::uint32_t>(ids.size());
-    return ids.try_emplace(event_name ? event_name : "", next_id).first->second;
+    const std::lock_guard lock(*mutex);
+    const std::uint32_t next_id = kFirstId + static_cast<std::uint32_t>(ids->size());
+    return ids->try_emplace(event_name ? event_name : "", next_id).first->second;
 }
 
 namespace kfbxevents {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/object/legacy/object.h"
 
 namespace zntkit {
@@ -50,7 +51,7 @@ private:
 
 namespace {
 
-std::mutex pool_mutex;
+Lasting<std::mutex> pool_mutex;
 constinit KPlugHandlePool* pool = nullptr;
 constinit int start_count = 0;
 // Runs on from one pool to the next, so that no handle from an earlier one can match.
@@ -60,7 +61,7 @@ constinit std::uint64_t last_serial = 0;
 
 KPlug* HdlKObject::GetPlug() const {
     if (serial_ == 0) return nullptr;
-    const std::lock_guard lock(pool_mutex);
+    const std::lock_guard lock(*pool_mutex);
     return pool ? pool->Find(*this) : nullptr;
 }
 
@@ -69,20 +70,20 @@ KObject* HdlKObject::GetKObject() const {
 }
 
 void KPlug::StartUp() noexcept {
-    const std::lock_guard lock(pool_mutex);
+    const std::lock_guard lock(*pool_mutex);
     ++start_count;
     if (!pool) pool = NoteIfNull(new (std::nothrow) KPlugHandlePool);
 }
 
 void KPlug::ShutDown() noexcept {
-    const std::lock_guard lock(pool_mutex);
+    const std::lock_guard lock(*pool_mutex);
     if (start_count == 0 || --start_count > 0) return;
     delete pool;
     pool = nullptr;
 }
 
 HdlKObject KPlug::GetHandle() noexcept {
-    const std::lock_guard lock(pool_mutex);
+    const std::lock_guard lock(*pool_mutex);
     if (!pool) return {};
     try {
         if (!pool->Find(handle_)) handle_ = pool->Take(this, ++last_serial);
@@ -95,7 +96,7 @@ HdlKObject KPlug::GetHandle() noexcept {
 
 void KPlug::ReleaseHandle() noexcept {
     if (handle_ == HdlKObject()) return;
-    const std::lock_guard lock(pool_mutex);
+    const std::lock_guard lock(*pool_mutex);
     if (pool) pool->Release(handle_);
 }
 

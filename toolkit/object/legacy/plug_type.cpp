@@ -4,6 +4,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "toolkit/core/lasting.h"
 #include "toolkit/object/legacy/plug.h"
 
 namespace zntkit {
@@ -44,7 +45,7 @@ constexpr int kLastId = 698;
 // An entry is complete before the count includes it, so lookups need no lock.
 constinit std::array<KPlugTypeInfo, kLastId - kFirstAddedId + 1> added_types;
 constinit std::atomic<int> added_count = 0;
-std::mutex registration_mutex;
+Lasting<std::mutex> registration_mutex;
 
 }  // namespace
 
@@ -60,7 +61,7 @@ bool KPlugFilter::Accept(const KPlug* plug) const {
 }
 
 std::optional<KPlugTypeId> KPlug::RegisterType(const char* name, KPlugTypeId parent) {
-    const std::lock_guard lock(registration_mutex);
+    const std::lock_guard lock(*registration_mutex);
     const int index = added_count;
     if (index == std::ssize(added_types) || !name || !KPlugTypeInfo::Find(parent)) return std::nullopt;
     added_types[index] = {static_cast<KPlugTypeId>(kFirstAddedId + index), name, parent};

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/lasting_blocks.h"
+#include "toolkit/core/lasting.h"
 
 namespace zntkit {
 namespace {
@@ -15,23 +16,23 @@ struct DefaultSlot {
     ~DefaultSlot() { delete progress.load(); }
 };
 
-constinit DefaultSlot default_slot;
+constinit Lasting<DefaultSlot> default_slot;
 
 }  // namespace
 
 KProgress::~KProgress() {
     KProgress* self = this;
-    default_slot.progress.compare_exchange_strong(self, nullptr);
+    default_slot->progress.compare_exchange_strong(self, nullptr);
 }
 
 IProgress* KProgress::GetDefaultProgress() {
-    KProgress* existing = default_slot.progress;
+    KProgress* existing = default_slot->progress;
     if (existing) return existing;
     // It lasts as long as the library, unless someone destroys it.
     const platform::LastingBlocks lasting;
     auto created = std::make_unique<KProgress>();
-    return default_slot.progress.compare_exchange_strong(existing, created.get()) ? created.release()
-                                                                                  : existing;
+    return default_slot->progress.compare_exchange_strong(existing, created.get()) ? created.release()
+                                                                                   : existing;
 }
 
 void* KProgress::QueryInterface(KInterfaceId id) {

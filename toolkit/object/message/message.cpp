@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "toolkit/core/lasting.h"
 #include "toolkit/object/localization_provider.h"
 
 namespace zntkit {
@@ -24,8 +25,8 @@ struct Categories {
 };
 
 Categories& GetCategories() {
-    static Categories categories;
-    return categories;
+    static Lasting<Categories> categories;
+    return *categories;
 }
 
 const char* FindTranslation(KFbxLocalizationProvider* localization, const KString& key) {

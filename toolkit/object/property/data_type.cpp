@@ -8,6 +8,7 @@
 
 #include "platform/lasting_blocks.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/core/numbers.h"
 #include "toolkit/object/property/property_page.h"
 
@@ -169,7 +170,7 @@ constexpr FileTypeName kFileTypeNames[] = {
 
 // Built once and only read afterwards, so every thread can use them without a lock, manager or no manager.
 KFbxPropertyPage* GetBuiltInPage(DataType type) {
-    static const auto pages = [] {
+    static const Lasting<std::array<KFbxPropertyPage::Owned, kBuiltInTypeCount>> pages{[] {
         const platform::LastingBlocks lasting;
         const ExhaustionWatch watch;
         std::array<KFbxPropertyPage::Owned, kBuiltInTypeCount> made;
@@ -178,8 +179,8 @@ KFbxPropertyPage* GetBuiltInPage(DataType type) {
         // A page with something missing would stay for the life of the process.
         watch.Check();
         return made;
-    }();
-    return pages[static_cast<std::size_t>(type)].get();
+    }()};
+    return (*pages)[static_cast<std::size_t>(type)].get();
 }
 
 struct Table {
@@ -194,8 +195,8 @@ struct Table {
 };
 
 Table& GetTable() {
-    static Table table;
-    return table;
+    static Lasting<Table> table;
+    return *table;
 }
 
 }  // namespace

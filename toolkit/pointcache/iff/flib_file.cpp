@@ -9,6 +9,7 @@
 
 #include "platform/thread_value.h"
 #include "toolkit/core/exhaustion.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/pointcache/iff/flib_write.h"
 
 namespace zntkit {
@@ -18,7 +19,7 @@ namespace {
 constexpr std::int64_t kShortSeek = 256;
 
 // Holds a FlibCode.
-platform::ThreadValue last_error;
+Lasting<platform::ThreadValue> last_error;
 
 FlibFile* FailOpen(FlibCode code) {
     FlibSetError(code);
@@ -110,12 +111,12 @@ bool FlibBuffer::Reserve(std::uint32_t size) {
 }
 
 FlibCode FlibLastError() {
-    return static_cast<FlibCode>(last_error.Get());
+    return static_cast<FlibCode>(last_error->Get());
 }
 
 // An error that can't be kept is reported as what it is, a want of memory.
 FlibCode FlibSetError(FlibCode code) {
-    if (!last_error.Set(static_cast<std::uintptr_t>(code))) NoteExhaustion();
+    if (!last_error->Set(static_cast<std::uintptr_t>(code))) NoteExhaustion();
     return code;
 }
 

@@ -1,10 +1,12 @@
 #include "toolkit/pointcache/os/file_factory.h"
 
+#include "toolkit/core/lasting.h"
+
 namespace zntkit::awOS {
 
 FileFactory& FileFactory::instance() {
-    static FileFactoryImpl factory;
-    return factory;
+    static Lasting<FileFactoryImpl> factory;
+    return *factory;
 }
 
 std::unique_ptr<File> FileFactory::file(const awString::IString& path) {

@@ -84,24 +84,25 @@ MaterialLibrary::MaterialLibrary(KFbxManager& manager, TextView model_path)
 bool MaterialLibrary::AddFiles(std::string_view names) {
     bool complete = !names.empty();
     for (std::string_view name = TakeWord(names); !name.empty(); name = TakeWord(names)) {
-        const bool added =
-            name.size() <= limits::kMaxLibraryNameLength &&
-            (AddFile(KFbxJoinAndCleanPath(model_folder_, name)) || AddFile(KFbxCleanPath(name)));
-        complete = complete && added;
+        bool whole = true;
+        const bool added = name.size() <= limits::kMaxLibraryNameLength &&
+                           (AddFile(KFbxJoinAndCleanPath(model_folder_, name), whole) ||
+                            AddFile(KFbxCleanPath(name), whole));
+        complete = complete && added && whole;
     }
     return complete;
 }
 
-bool MaterialLibrary::AddFile(const KString& path) {
+bool MaterialLibrary::AddFile(const KString& path, bool& whole) {
     if (files_read_.contains(path)) return true;
     const platform::File file = platform::OpenFile(path, "rb");
     if (!file) return false;
     files_read_.insert(path);
-    ReadDefinitions(file.get());
+    whole = ReadDefinitions(file.get());
     return true;
 }
 
-void MaterialLibrary::ReadDefinitions(std::FILE* file) {
+bool MaterialLibrary::ReadDefinitions(std::FILE* file) {
     StatementReader statements(file, Continuation::kNone);
     MaterialDefinition* current = nullptr;
     while (std::optional<Statement> statement = statements.Next()) {
@@ -112,6 +113,7 @@ void MaterialLibrary::ReadDefinitions(std::FILE* file) {
             Apply(*statement, *current);
         }
     }
+    return !statements.StoppedAtLongLine();
 }
 
 const Material* MaterialLibrary::Use(std::string_view name) {

@@ -42,7 +42,8 @@ public:
     MaterialLibrary(KFbxManager& manager, TextView model_path);
 
     // Looks for each name in the model's folder, then in the current one. False when there is no name, or one
-    // leads to no regular file; the others count all the same. The first definition of a material stands.
+    // leads to no regular file or to one that holds a line too long to read, whose definitions before that
+    // line are kept; the others count all the same. The first definition of a material stands.
     bool AddFiles(std::string_view names);
 
     // A name that no file defines may still stand for a material in use that differs only in letter case.
@@ -59,8 +60,9 @@ public:
     using Entries = HookMap<HookString, Entry, KeyedTextHash, std::equal_to<>>;
 
 private:
-    bool AddFile(const KString& path);
-    void ReadDefinitions(std::FILE* file);
+    // False where there is no regular file; `whole` is cleared where its statements stopped short of its end.
+    bool AddFile(const KString& path, bool& whole);
+    bool ReadDefinitions(std::FILE* file);
 
     KFbxManager& manager_;
     KString model_folder_;

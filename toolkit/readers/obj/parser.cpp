@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 #include "toolkit/core/memory.h"
@@ -145,14 +146,27 @@ void AddKnots(std::string_view arguments, KFbxObjSurface& surface) {
 
 class Parser {
 public:
-    Parser(std::FILE* file, MaterialLibrary& materials, Model& model)
-        : statements_(file, Continuation::kJoinLines), materials_(materials), model_(model) {}
+    Parser(std::FILE* file, MaterialLibrary& materials, Model& model, std::size_t most_line_length)
+        : statements_(file, Continuation::kJoinLines, most_line_length),
+          materials_(materials),
+          model_(model),
+          most_line_length_(most_line_length) {}
 
     bool Run() {
         while (const std::optional<Statement> statement = statements_.Next()) {
             if (!Interpret(statement->keyword, statement->arguments)) return false;
         }
         return true;
+    }
+
+    // Apart from Run, whose loop over the statements is the read's hot path, and kept from growing the
+    // function that calls both, so that the loop's steps are still inlined there.
+    [[gnu::noinline, gnu::cold]] bool ReachedTheEnd() {
+        if (!statements_.StoppedAtLongLine()) return true;
+        model_.warnings.append("Line or statement longer than ")
+            .append(std::to_string(most_line_length_))
+            .append(" bytes\n");
+        return false;
     }
 
 private:
@@ -302,6 +316,7 @@ private:
     StatementReader statements_;
     MaterialLibrary& materials_;
     Model& model_;
+    std::size_t most_line_length_;
     // As long as a line of the file may be.
     HookString group_name_ = kDefaultGroupName;
     KFbxObjGroup* group_ = nullptr;  // null until the group named last gets a face
@@ -313,8 +328,9 @@ private:
 
 }  // namespace
 
-bool Parse(std::FILE* file, MaterialLibrary& materials, Model& model) {
-    return Parser(file, materials, model).Run() && !std::ferror(file);
+bool Parse(std::FILE* file, MaterialLibrary& materials, Model& model, std::size_t most_line_length) {
+    Parser parser(file, materials, model, most_line_length);
+    return parser.Run() && parser.ReachedTheEnd() && !std::ferror(file);
 }
 
 }  // namespace zntkit::obj

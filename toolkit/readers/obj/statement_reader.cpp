@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 
+#include "platform/file_system.h"
 #include "platform/unicode.h"
 
 namespace zntkit::obj {
@@ -26,30 +29,80 @@ std::size_t FindLineEnd(std::string_view text) {
 
 }  // namespace
 
-StatementReader::StatementReader(std::FILE* file, Continuation continuation)
-    : file_(file), continuation_(continuation), window_(kWindowSize) {
+StatementReader::StatementReader(std::FILE* file, Continuation continuation, std::size_t most_line_length)
+    : file_(file),
+      continuation_(continuation),
+      most_line_length_(most_line_length),
+      window_(static_cast<char*>(KMallocHook(kWindowSize))),
+      window_size_(kWindowSize) {
+    if (!window_) throw std::bad_alloc();
     Refill();
     if (unread_.starts_with(platform::kUtf8ByteOrderMark))
         unread_.remove_prefix(platform::kUtf8ByteOrderMark.size());
 }
 
 bool StatementReader::Refill() {
+    // The stream keeps its end once met, all but to reads of whole blocks, so that reading on where the file
+    // has grown since would come back short in the middle of a line, and cut it in two.
+    if (std::feof(file_)) return false;
     const std::size_t kept = unread_.size();
-    if (kept > 0) std::memmove(window_.data(), unread_.data(), kept);
-    if (kept > window_.size() / 2) window_.resize(window_.size() * 2);
-    const std::size_t count = std::fread(window_.data() + kept, 1, window_.size() - kept, file_);
-    unread_ = {window_.data(), kept + count};
+    if (kept > 0) std::memmove(window_.get(), unread_.data(), kept);
+    unread_ = {window_.get(), kept};
+    // At least half a window is read at a time, so that the bytes of a long line are moved only a few times.
+    if (kept > window_size_ / 2 && !Grow(kept)) return false;
+    const std::size_t count = std::fread(window_.get() + kept, 1, window_size_ - kept, file_);
+    unread_ = {window_.get(), kept + count};
     return count > 0;
 }
 
+// Makes the window twice as large where the file has more to read, but no larger than the rest of the file
+// and the longest line need. Resized rather than copied, so that the pages of a window mapped alone move into
+// the larger one, and a long line is held once rather than in the old window and the new at the same time.
+bool StatementReader::Grow(std::size_t kept) {
+    const std::uint64_t left = BytesLeft();
+    if (left == 0) return false;
+    // The longest line and the byte that ends it.
+    const std::uint64_t most = std::max<std::uint64_t>(most_line_length_ + 1, window_size_);
+    const std::uint64_t wanted = kept + std::min(left, most);
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>({2 * window_size_, wanted, most}));
+    if (size <= window_size_) {
+        if (kept < window_size_) return true;
+        too_long_ = true;
+        return false;
+    }
+    char* const grown = static_cast<char*>(KReallocHook(window_.get(), window_size_, size));
+    if (!grown) throw std::bad_alloc();
+    // The resize took the old block.
+    static_cast<void>(window_.release());
+    window_.reset(grown);
+    window_size_ = size;
+    return true;
+}
+
+// By the file's size, which it may have passed since, growing meanwhile: then, as where it has none, only a
+// byte read tells, and the rest counts as unbounded.
+std::uint64_t StatementReader::BytesLeft() const {
+    const std::optional<std::uint64_t> size = platform::GetSize(file_);
+    const std::int64_t position = platform::Tell(file_);
+    if (size && position >= 0 && *size > static_cast<std::uint64_t>(position))
+        return *size - static_cast<std::uint64_t>(position);
+    const int next = std::getc(file_);
+    if (next == EOF) return 0;
+    std::ungetc(next, file_);
+    return std::numeric_limits<std::uint64_t>::max();
+}
+
 std::optional<std::string_view> StatementReader::NextLine() {
+    if (too_long_) return std::nullopt;
     if (unread_.empty()) Refill();
     if (after_carriage_return_ && unread_.starts_with('\n')) unread_.remove_prefix(1);
 
     std::size_t length = FindLineEnd(unread_);
     while (length == unread_.size() && Refill())
         length += FindLineEnd(unread_.substr(length));
-    if (unread_.empty()) return std::nullopt;
+    // The last line may fill the largest window without an end of its own.
+    if (length > most_line_length_) too_long_ = true;
+    if (unread_.empty() || too_long_) return std::nullopt;
 
     const std::string_view line = unread_.substr(0, length);
     unread_.remove_prefix(length);
@@ -75,17 +128,22 @@ std::optional<Statement> StatementReader::Next() {
     return std::nullopt;
 }
 
-Statement StatementReader::JoinLines(const Statement& first) {
+std::optional<Statement> StatementReader::JoinLines(const Statement& first) {
     // The keyword goes along, since reading on may move the window.
     const std::size_t keyword_length = first.keyword.size();
     joined_.assign(first.keyword).append(first.arguments);
     while (joined_.size() > keyword_length && joined_.back() == '\\') {
         joined_.back() = ' ';
-        joined_.append(NextLine().value_or(""));
+        const std::string_view line = NextLine().value_or("");
+        if (too_long_ || joined_.size() + line.size() > most_line_length_) {
+            too_long_ = true;
+            return std::nullopt;
+        }
+        joined_.append(line);
         joined_.resize(ascii::TrimTrailing(joined_).size());
     }
     const std::string_view text = joined_;
-    return {text.substr(0, keyword_length), ascii::TrimLeading(text.substr(keyword_length))};
+    return Statement{text.substr(0, keyword_length), ascii::TrimLeading(text.substr(keyword_length))};
 }
 
 }  // namespace zntkit::obj

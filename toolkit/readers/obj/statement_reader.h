@@ -1,12 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "toolkit/core/ascii.h"
+#include "toolkit/core/limits.h"
 #include "toolkit/core/memory.h"
 
 namespace zntkit::obj {
@@ -21,26 +22,36 @@ struct Statement {
 enum class Continuation { kJoinLines, kNone };
 
 // Cuts an OBJ or MTL file into statements, holding only a window of it. Lines end with LF, CR or both, and
-// may have any length.
+// may be up to `most_line_length` bytes long, as may a statement continued over several; the window holds the
+// longest line about once.
 class StatementReader {
 public:
     // Starts at the file's position, after the byte-order mark if there is one.
-    StatementReader(std::FILE* file, Continuation continuation);
+    StatementReader(std::FILE* file, Continuation continuation,
+                    std::size_t most_line_length = limits::kMaxLineLength);
 
-    // Skips empty lines; nothing at the end of the file.
+    // Skips empty lines; nothing at the end of the file, nor from a line or statement past the limit on.
     std::optional<Statement> Next();
+
+    // Whether the statements ended at a line or statement past the limit, which asked too much to be read.
+    bool StoppedAtLongLine() const { return too_long_; }
 
 private:
     std::optional<std::string_view> NextLine();
-    // Appends to the unread bytes; false at the end of the file.
+    // Appends to the unread bytes; false at the end of the file and at a line that no window may hold.
     bool Refill();
-    Statement JoinLines(const Statement& first);
+    bool Grow(std::size_t kept);
+    std::uint64_t BytesLeft() const;
+    std::optional<Statement> JoinLines(const Statement& first);
 
     std::FILE* file_;
     Continuation continuation_;
-    HookVector<char> window_;
+    std::size_t most_line_length_;
+    HookPtr<char> window_;
+    std::size_t window_size_;
     std::string_view unread_;
     bool after_carriage_return_ = false;
+    bool too_long_ = false;
     HookString joined_;  // a statement continued over many lines
 };
 

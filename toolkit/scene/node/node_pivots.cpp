@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "toolkit/animation/curve_node.h"
+#include "toolkit/core/lasting.h"
 #include "toolkit/scene/node/transform_data.h"
 
 namespace zntkit {
@@ -101,8 +102,8 @@ const KFbxTransformEvaluationRecord& KFbxNodeTransformData::Record() const {
 }
 
 const KFbxNodeTransformData::PivotSlot& KFbxNodeTransformData::Pivots(PivotSetId set) const {
-    static const PivotSlot kDefaultSlot;
-    return extras ? extras->pivot_sets[set == PivotSetId::kSecondary ? 1 : 0] : kDefaultSlot;
+    static const Lasting<PivotSlot> kDefaultSlot;
+    return extras ? extras->pivot_sets[set == PivotSetId::kSecondary ? 1 : 0] : *kDefaultSlot;
 }
 
 void KFbxNode::SetInheritType(TransformInheritType type) {

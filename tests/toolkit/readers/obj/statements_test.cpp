@@ -1,10 +1,19 @@
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
+#include "platform/memory.h"
 #include "tests/toolkit/readers/obj/obj_fixture.h"
+#include "toolkit/core/arena.h"
 #include "toolkit/io/file/streams/memory_file.h"
+#include "toolkit/readers/obj/parser.h"
 #include "toolkit/readers/obj/reader_obj.h"
+#include "toolkit/readers/obj/statement_reader.h"
 
 namespace zntkit {
 namespace {
@@ -65,6 +74,84 @@ TEST_F(ObjTest, StatementsSurviveTheEdgeOfTheReadWindow) {
         ASSERT_TRUE(Read(kSquare + padding + face + face));
         EXPECT_EQ(Mesh().GetPolygonCount(), 2) << shift;
     }
+}
+
+// A file of zero bytes is one line. The window that holds it grows in place and no further than the file
+// goes, so that the line is held about once, not in the old window and the new. The file is sparse where the
+// system allows, and goes once it is read.
+TEST_F(ObjTest, ALongLineIsHeldAboutOnce) {
+    if (!platform::MapsBlocksApart()) GTEST_SKIP() << "no pages of the library's own to count";
+    constexpr std::int64_t kSize = std::int64_t{256} << 20;
+    const std::string path = folder.Path("zeros.obj");
+    {
+        const platform::File file = platform::OpenFile(path, "wb");
+        ASSERT_TRUE(file && platform::Truncate(file.get(), kSize));
+    }
+    platform::TakeMappedPeakRise();
+    ASSERT_TRUE(ImportFile(path));
+    EXPECT_LT(static_cast<double>(platform::TakeMappedPeakRise()), 1.5 * kSize);
+    // Its keyword is zero bytes, at which the message's text ends.
+    EXPECT_EQ(ImportMessage(), "Object not supported : ");
+    importer->Destroy();
+    importer = nullptr;
+    EXPECT_TRUE(platform::RemoveFile(path));
+}
+
+// A line or a statement joined over lines that is longer than the limit ends the read with the reason, and
+// what came before stays; one just at the limit is read, wherever the window's growth leaves its end.
+TEST_F(ObjTest, ALinePastTheLimitEndsTheReadWithTheReason) {
+    constexpr std::size_t kLimit = 200'000;
+    const auto comment = [](std::size_t length) { return '#' + std::string(length - 1, '-'); };
+    // Joined, the keyword, its arguments and a blank for the backslash make six bytes before the next line.
+    const auto joined = [](std::size_t length) {
+        return "v 1 1 \\\n" + std::string(length - 7, ' ') + "1\n";
+    };
+    const std::string reason = "Line or statement longer than 200000 bytes\n";
+    const struct {
+        std::string content;
+        bool parsed;
+        std::size_t positions;
+    } cases[] = {
+        {kSquare + comment(kLimit) + "\nv 1 1 1\n", true, 5},
+        {kSquare + comment(kLimit) + "\r\nv 1 1 1", true, 5},
+        {kSquare + comment(kLimit), true, 4},
+        {kSquare + joined(kLimit), true, 5},
+        {kSquare + comment(kLimit + 1) + "\nv 1 1 1\n", false, 4},
+        {kSquare + comment(kLimit + 1), false, 4},
+        {kSquare + comment(3 * kLimit) + "\nv 1 1 1\n", false, 4},
+        {kSquare + joined(kLimit + 1), false, 4},
+    };
+    for (const auto& [content, parsed, positions] : cases) {
+        const std::string path = folder.Write("long.obj", content);
+        const platform::File file = platform::OpenFile(path, "rb");
+        ASSERT_TRUE(file);
+        obj::MaterialLibrary materials(*manager, path);
+        Arena arena;
+        obj::Model model(&arena);
+        EXPECT_EQ(obj::Parse(file.get(), materials, model, kLimit), parsed) << content.size();
+        EXPECT_EQ(model.vertices.positions.size(), positions) << content.size();
+        EXPECT_EQ(std::string_view{model.warnings}, parsed ? "" : reason) << content.size();
+    }
+}
+
+// A file that goes on growing once its end was met is read as it was then: the stream keeps its end, so that
+// reads sized to what the file has since can't come back short in the middle and cut a line in two.
+TEST_F(ObjTest, AFileGrownAfterItsEndWasMetIsReadAsItWasThen) {
+    const std::string path = folder.Write("growing.obj", "v 1 2 3\ng ");
+    const platform::File file = platform::OpenFile(path, "rb");
+    ASSERT_TRUE(file);
+    obj::StatementReader statements(file.get(), obj::Continuation::kJoinLines);
+    ASSERT_TRUE(statements.Next());
+    {
+        const platform::File appended = platform::OpenFile(path, "ab");
+        const std::string tail(100'000, 'x');
+        ASSERT_TRUE(appended && std::fwrite(tail.data(), 1, tail.size(), appended.get()) == tail.size());
+    }
+    std::vector<std::string> keywords;
+    while (const std::optional<obj::Statement> statement = statements.Next())
+        keywords.emplace_back(statement->keyword);
+    EXPECT_THAT(keywords, ElementsAre("g"));
+    EXPECT_FALSE(statements.StoppedAtLongLine());
 }
 
 TEST_F(ObjTest, MissingNumbersAndUntypedSurfacesFailTheRead) {

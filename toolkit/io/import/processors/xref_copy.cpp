@@ -100,6 +100,11 @@ bool IsPassedOver(const KString& name, int number) {
     return !is_plain(number) && is_plain(kFirstNumberOfNoDevice);
 }
 
+// Only another process that writes the output folder meanwhile takes a name from a reference, and one that
+// takes every name would have copy after copy written, each in full, for as long as it goes on: past a few
+// names lost, the reference fails.
+constexpr int kMostNamesLost = 8;
+
 std::optional<platform::FileStatus> EntryAt(const KString& path) {
     return platform::GetStatus(path, platform::Links::kDoNotFollow);
 }
@@ -119,37 +124,38 @@ std::uint64_t Mixed(std::uint64_t first, std::uint64_t second) {
     return first ^ (second + kGoldenMix + (first << 6) + (first >> 2));
 }
 
-// A hash of the file's bytes, so that a file is compared byte by byte only with those that likely match it.
-std::optional<std::uint64_t> ContentHash(const KString& path) {
-    const platform::File file = platform::OpenFile(path, "rb");
+// A hash of the file's bytes from where it stands, so that a file is compared byte by byte only with those
+// that likely match it.
+std::optional<std::uint64_t> ContentHash(std::FILE* file) {
     if (!file) return std::nullopt;
     std::uint64_t hash = kFnvOffset;
-    HookVector<unsigned char> block(BlockBytesFor(platform::GetSize(file.get()).value_or(kReadBlockBytes)));
-    for (std::size_t count; (count = std::fread(block.data(), 1, block.size(), file.get())) != 0;) {
+    HookVector<unsigned char> block(BlockBytesFor(platform::GetSize(file).value_or(kReadBlockBytes)));
+    for (std::size_t count; (count = std::fread(block.data(), 1, block.size(), file)) != 0;) {
         for (std::size_t i = 0; i < count; ++i)
             hash = (hash ^ block[i]) * kFnvPrime;
     }
-    if (std::ferror(file.get())) return std::nullopt;
+    if (std::ferror(file)) return std::nullopt;
     return hash;
 }
 
-// Whether the two files hold the same bytes; false when either can't be read to its end.
-bool HoldsSameBytes(const KString& copy, const KString& source) {
-    const std::optional<platform::FileStatus> copy_status = platform::GetStatus(copy);
-    const std::optional<platform::FileStatus> source_status = platform::GetStatus(source);
-    if (!copy_status || !source_status || copy_status->size != source_status->size) return false;
-    const platform::File first = platform::OpenFile(copy, "rb");
-    const platform::File second = platform::OpenFile(source, "rb");
-    if (!first || !second) return false;
-    const std::size_t block = BlockBytesFor(copy_status->size);
+// Of the file at the path itself: a link there is no one's copy.
+std::optional<std::uint64_t> ContentHash(const KString& path) {
+    const platform::File file = platform::OpenFile(path, "rb", platform::Links::kDoNotFollow);
+    return ContentHash(file.get());
+}
+
+// Whether the two hold the same bytes from where they stand to their ends, the first of the size given; false
+// when either can't be read to its end.
+bool HoldSameBytes(std::FILE* first, std::FILE* second, std::uint64_t size) {
+    const std::size_t block = BlockBytesFor(size);
     HookVector<char> mine(block), theirs(block);
     for (;;) {
-        const std::size_t count = std::fread(mine.data(), 1, block, first.get());
-        if (std::fread(theirs.data(), 1, block, second.get()) != count ||
+        const std::size_t count = std::fread(mine.data(), 1, block, first);
+        if (std::fread(theirs.data(), 1, block, second) != count ||
             !std::equal(mine.begin(), mine.begin() + count, theirs.begin())) {
             return false;
         }
-        if (count < block) return !std::ferror(first.get()) && !std::ferror(second.get());
+        if (count < block) return !std::ferror(first) && !std::ferror(second);
     }
 }
 
@@ -177,6 +183,32 @@ bool IsSystemAsset(const KFbxObject& object, const KFbxPropertyHandle& property,
 
 }  // namespace
 
+// A source open for reading, and what its handle showed when it was opened: whatever the source's name leads
+// to meanwhile, every read is of this file, and what was read holds only while the handle shows the file as
+// it was then, since an edit during the reads may have mixed two states.
+class KFbxProcessorXRefCopy::OpenSource {
+public:
+    explicit OpenSource(const KString& path) : file_(platform::OpenFile(path, "rb")), seen_(Look()) {}
+
+    explicit operator bool() const { return seen_.has_value(); }
+    const std::optional<Sight>& Seen() const { return seen_; }
+    std::uint64_t Size() const { return seen_ ? seen_->entry.size : 0; }
+    // From its start; null where it can't be read.
+    std::FILE* Rewound() const { return seen_ && platform::Seek(file_.get(), 0) ? file_.get() : nullptr; }
+    bool Unchanged() const { return seen_ && Look() == seen_; }
+
+private:
+    std::optional<Sight> Look() const {
+        const std::optional<platform::OpenFileStatus> status =
+            file_ ? platform::GetOpenFileStatus(file_.get()) : std::nullopt;
+        if (!status) return std::nullopt;
+        return SightOf(*status);
+    }
+
+    platform::File file_;
+    std::optional<Sight> seen_;
+};
+
 bool KFbxProcessorXRefCopy::ConstructProperties(bool force) {
     KFbxProcessor::ConstructProperties(force);
     const PropertySetup setup(*this, force);
@@ -193,7 +225,10 @@ bool KFbxProcessorXRefCopy::BeginProcess() {
     held_.clear();
     namesakes_.clear();
     listed_.clear();
-    return KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
+    output_place_.reset();
+    const bool opened = KFbxDirectoryIterator().OpenPath(OutputDirectory.Get());
+    OutputPlace();
+    return opened;
 }
 
 bool KFbxProcessorXRefCopy::ProcessObject(KFbxObject& object) {
@@ -229,7 +264,7 @@ void KFbxProcessorXRefCopy::NoteReferences(const KFbxObject& object) {
             KString source;
             if (!Resolve(property, url, source)) return;
             const KString wanted = WantedName(url);
-            if (StaysInside(wanted) && IsInPlace(wanted, source)) Hold(source, wanted, Placement::kInPlace);
+            if (StaysInside(wanted) && IsInPlace(wanted, source)) HoldInPlace(source, wanted);
         });
     });
 }
@@ -280,22 +315,34 @@ bool KFbxProcessorXRefCopy::IsInPlace(const KString& name, const KString& source
     return platform::IsSameFile(Destination(name), source);
 }
 
+KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::HoldInPlace(const KString& source, const KString& name) {
+    return Hold(source, name, Placement::kInPlace, SightOf(Destination(name)), SourceSightOf(source));
+}
+
+// The source is opened once, and what its handle showed then is what every decision on it rests on.
 KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::PlaceCopy(const KString& wanted, const KString& source) {
     if (const std::optional<Copy> known = KnownCopy(source)) return *known;
-    if (IsInPlace(wanted, source)) return Hold(source, wanted, Placement::kInPlace);
+    if (IsInPlace(wanted, source)) return HoldInPlace(source, wanted);
     Namesakes& namesakes = NamesakesOf(wanted);
-    if (const std::optional<KString> earlier = FindEarlierCopy(namesakes, source))
-        return Hold(source, *earlier, Placement::kEarlierCopy);
-    for (;;) {
-        const Copy copy = FreeName(namesakes, wanted, source);
-        if (copy.placement == Placement::kEarlierCopy) return Hold(source, copy.name, copy.placement);
-        switch (WriteCopy(Destination(copy.name), source)) {
-            case Written::kCopied: return Hold(source, copy.name, Placement::kNewCopy);
+    const OpenSource opened(source);
+    if (const std::optional<Choice> earlier = FindEarlierCopy(namesakes, source, opened))
+        return Hold(source, earlier->name, Placement::kEarlierCopy, earlier->seen, opened.Seen());
+    for (int lost = 1;; ++lost) {
+        const Choice choice = FreeName(namesakes, wanted, opened);
+        if (choice.placement == Placement::kEarlierCopy)
+            return Hold(source, choice.name, choice.placement, choice.seen, opened.Seen());
+        const Writing writing = WriteCopy(Destination(choice.name), source, opened);
+        switch (writing.outcome) {
+            case Written::kCopied:
+                return Hold(source, choice.name, Placement::kNewCopy, writing.seen, opened.Seen());
             // A failed copy holds no name, so that the source's next reference tries it again.
-            case Written::kFailed: return {copy.name, Placement::kFailed};
+            case Written::kFailed: return {choice.name, Placement::kFailed};
+            // Whatever the name leads to now isn't the copy that was written, and the run leaves it alone.
+            case Written::kNameLost: held_.insert(NameKey(choice.name)); break;
             // What was put there since the name was chosen is looked at as any other file met there.
             case Written::kNameTaken: break;
         }
+        if (lost == kMostNamesLost) return {choice.name, Placement::kFailed};
     }
 }
 
@@ -304,6 +351,77 @@ std::optional<KFbxProcessorXRefCopy::Sight> KFbxProcessorXRefCopy::SightOf(const
     const std::optional<platform::FileIdentity> file = platform::GetIdentity(path);
     if (!entry || !file) return std::nullopt;
     return Sight{*entry, *file};
+}
+
+// A source may be named through a link, as a copy may not.
+std::optional<KFbxProcessorXRefCopy::Sight> KFbxProcessorXRefCopy::SourceSightOf(const KString& path) {
+    const std::optional<platform::FileStatus> status = platform::GetStatus(path);
+    const std::optional<platform::FileIdentity> file = platform::GetIdentity(path);
+    if (!status || !file) return std::nullopt;
+    return Sight{*status, *file};
+}
+
+KFbxProcessorXRefCopy::Sight KFbxProcessorXRefCopy::SightOf(const platform::OpenFileStatus& file) {
+    return Sight{file.status, file.identity};
+}
+
+// A file of several names may be a user's own, whose later changes the copy would show, whatever it holds
+// now. The verdict holds for the file that was read, so it stands only while the path leads to that file.
+std::optional<KFbxProcessorXRefCopy::Sight> KFbxProcessorXRefCopy::HoldsSourceBytes(
+    const KString& path, const OpenSource& source) const {
+    const platform::File file = platform::OpenFile(path, "rb", platform::Links::kDoNotFollow);
+    const auto is_sole_name = [&](const std::optional<platform::OpenFileStatus>& status) {
+        return status && status->status.kind == platform::FileKind::kRegular && status->names == 1;
+    };
+    const std::optional<platform::OpenFileStatus> before =
+        file ? platform::GetOpenFileStatus(file.get()) : std::nullopt;
+    if (!is_sole_name(before) || !source || before->status.size != source.Size()) return std::nullopt;
+    std::FILE* const source_file = source.Rewound();
+    if (!source_file || !HoldSameBytes(file.get(), source_file, before->status.size)) return std::nullopt;
+    const Sight seen = SightOf(*before);
+    const std::optional<platform::OpenFileStatus> after = platform::GetOpenFileStatus(file.get());
+    if (!is_sole_name(after) || SightOf(*after) != seen || !source.Unchanged() || SightOf(path) != seen ||
+        !LiesAt(file.get(), path)) {
+        return std::nullopt;
+    }
+    return seen;
+}
+
+// The output folder's place is taken as the run begins, where the host's path leads then, or where it leads
+// once the host names another: a folder below it replaced by a link since, or the folder itself, leads
+// elsewhere. Where the system can't tell places, any file lies at its path.
+const std::optional<std::string>& KFbxProcessorXRefCopy::OutputPlace() const {
+    const KString folder = KFbxCleanPath(OutputDirectory.Get());
+    if (!output_place_ || output_place_->folder != folder)
+        output_place_ = OutputPlaceOf{folder, platform::GetFinalPath(folder)};
+    return output_place_->place;
+}
+
+bool KFbxProcessorXRefCopy::IsPlacedAt(const std::optional<std::string>& place, const KString& path) const {
+    const std::optional<std::string>& output = OutputPlace();
+    if (!output || !place) return true;
+    const std::string_view folder = output_place_->folder.View();
+    const std::string_view below = path.View();
+    if (!below.starts_with(folder)) return false;
+    return platform::FileNameKey(*place) ==
+           platform::FileNameKey(platform::NativePath(*output + std::string(below.substr(folder.size()))));
+}
+
+bool KFbxProcessorXRefCopy::LiesAt(std::FILE* file, const KString& path) const {
+    return IsPlacedAt(platform::GetOpenFilePath(file), path);
+}
+
+std::optional<KFbxProcessorXRefCopy::Sight> KFbxProcessorXRefCopy::SightThere(const KString& path) const {
+    const platform::File file = platform::OpenFile(path, "rb", platform::Links::kDoNotFollow);
+    const std::optional<platform::OpenFileStatus> status =
+        file ? platform::GetOpenFileStatus(file.get()) : std::nullopt;
+    if (!status || !LiesAt(file.get(), path)) return std::nullopt;
+    return SightOf(*status);
+}
+
+bool KFbxProcessorXRefCopy::IsFolderInPlace(const KString& path) const {
+    const KString folder(path.View().substr(0, path.View().find_last_of("/\\")));
+    return IsPlacedAt(platform::GetFinalPath(folder), folder);
 }
 
 // A copy whose file is gone is written there again, so that the run's earlier references lead to it still;
@@ -318,13 +436,20 @@ std::optional<KFbxProcessorXRefCopy::Copy> KFbxProcessorXRefCopy::KnownCopy(cons
     });
     if (entry == sources.end()) return std::nullopt;
     const KString destination = Destination(entry->copy.name);
-    const bool source_unchanged = entry->source_seen && SightOf(source) == entry->source_seen;
-    if (source_unchanged && entry->seen && SightOf(destination) == entry->seen) return entry->copy;
+    const bool source_unchanged = entry->source_seen && SourceSightOf(source) == entry->source_seen;
+    const bool in_place = entry->copy.placement == Placement::kInPlace;
+    const std::optional<Sight> seen = in_place ? SightOf(destination) : SightThere(destination);
+    if (source_unchanged && entry->seen && seen == entry->seen) return entry->copy;
     const KString name = entry->copy.name;
+    const std::optional<Sight> source_seen = entry->source_seen;
     sources.erase(entry);
-    if (source_unchanged && !EntryAt(destination) && WriteCopy(destination, source) == Written::kCopied)
-        return Hold(source, name, Placement::kNewCopy);
-    return std::nullopt;
+    if (!source_unchanged || EntryAt(destination)) return std::nullopt;
+    // Only from a handle that shows the source as the earlier references had it.
+    const OpenSource opened(source);
+    if (opened.Seen() != source_seen) return std::nullopt;
+    const Writing writing = WriteCopy(destination, source, opened);
+    if (writing.outcome != Written::kCopied) return std::nullopt;
+    return Hold(source, name, Placement::kNewCopy, writing.seen, opened.Seen());
 }
 
 // The files at the name and its numbered forms, in every spelling, up to the first number that has none.
@@ -340,15 +465,15 @@ KFbxProcessorXRefCopy::Namesakes& KFbxProcessorXRefCopy::NamesakesOf(const KStri
             const std::optional<platform::FileStatus> entry_status = EntryAt(destination);
             if (!HoldsFile(entry_status)) continue;
             found = true;
-            // A link that leads nowhere is in the way, and no one's copy.
-            const std::optional<platform::FileStatus> status = platform::GetStatus(destination);
-            if (!status) continue;
+            // A link is in the way, and no one's copy: the file that it leads to may be a user's own.
+            if (entry_status->kind != platform::FileKind::kRegular) continue;
             const std::size_t index = namesakes.files.size();
             namesakes.files.push_back({name});
-            namesakes.unhashed_by_size[status->size].push_back(index);
-            if (const WrittenCopy* written = WrittenAt(destination);
-                written && IsStillWritten(*written, *entry_status)) {
-                namesakes.by_writer[PathKey(written->source)].candidates.push_back(index);
+            namesakes.unhashed_by_size[entry_status->size].push_back(index);
+            if (const WrittenCopy* written = WrittenAt(destination)) {
+                if (const std::optional<Sight> seen = SightOf(destination);
+                    seen && IsStillWritten(*written, *seen))
+                    namesakes.by_writer[PathKey(written->source)].candidates.push_back(index);
             }
         }
         if (!found) {
@@ -413,54 +538,57 @@ std::span<const KFbxProcessorXRefCopy::ListedName> KFbxProcessorXRefCopy::Listed
 // source and that still has the size and time that it had then, where the source has them too: size and time
 // can't tell whose bytes any other file holds, as namesakes of one size exported in one second show. Of
 // several, the one of the lowest number. Each is looked at again as it is handed out.
-std::optional<KString> KFbxProcessorXRefCopy::FindEarlierCopy(Namesakes& namesakes, const KString& source) {
-    const std::optional<platform::FileStatus> status = platform::GetStatus(source);
-    if (!status || namesakes.files.empty()) return std::nullopt;
-    std::optional<std::size_t> found;
-    const auto name_found = [&]() -> std::optional<KString> {
+std::optional<KFbxProcessorXRefCopy::Choice> KFbxProcessorXRefCopy::FindEarlierCopy(
+    Namesakes& namesakes, const KString& source, const OpenSource& opened) {
+    if (!opened || namesakes.files.empty()) return std::nullopt;
+    const platform::FileStatus& status = opened.Seen()->entry;
+    std::optional<Match> found;
+    const auto choice = [&]() -> std::optional<Choice> {
         if (!found) return std::nullopt;
-        return namesakes.files[*found].name;
+        return Choice{namesakes.files[found->index].name, Placement::kEarlierCopy, found->seen};
     };
     if (!ForceCopy.Get()) {
         const auto written = namesakes.by_writer.find(PathKey(source));
         if (written != namesakes.by_writer.end()) {
             found = FirstFree(namesakes, written->second, [&](const Candidate& candidate) {
-                return IsUnchangedCopyOf(Destination(candidate.name), source, *status);
+                return UnchangedCopyOf(Destination(candidate.name), source, status);
             });
         }
     }
-    const auto same_size = namesakes.unhashed_by_size.find(status->size);
-    if (same_size == namesakes.unhashed_by_size.end()) return name_found();
-    const std::optional<std::uint64_t> hash = ContentHash(source);
-    if (!hash) return name_found();
+    const auto same_size = namesakes.unhashed_by_size.find(status.size);
+    if (same_size == namesakes.unhashed_by_size.end()) return choice();
+    const std::optional<std::uint64_t> hash = ContentHash(opened.Rewound());
+    if (!hash) return choice();
     // Each file is read for its hash once in a run, when a source of its size first asks.
     for (const std::size_t index : same_size->second) {
         if (const std::optional<std::uint64_t> content =
                 ContentHash(Destination(namesakes.files[index].name)))
-            namesakes.by_content[Mixed(status->size, *content)].candidates.push_back(index);
+            namesakes.by_content[Mixed(status.size, *content)].candidates.push_back(index);
     }
     same_size->second.clear();
-    const auto same_content = namesakes.by_content.find(Mixed(status->size, *hash));
+    const auto same_content = namesakes.by_content.find(Mixed(status.size, *hash));
     if (same_content != namesakes.by_content.end()) {
-        const std::optional<std::size_t> same_bytes = FirstFree(
-            namesakes, same_content->second,
-            [&](const Candidate& candidate) { return HoldsSameBytes(Destination(candidate.name), source); });
-        if (same_bytes && (!found || *same_bytes < *found)) found = same_bytes;
+        const std::optional<Match> same_bytes =
+            FirstFree(namesakes, same_content->second, [&](const Candidate& candidate) {
+                return HoldsSourceBytes(Destination(candidate.name), opened);
+            });
+        if (same_bytes && (!found || same_bytes->index < found->index)) found = same_bytes;
     }
-    return name_found();
+    return choice();
 }
 
 // Held candidates leave the front of the list for good, since no name is given up in a run; one that
 // doesn't hold the source stays for those that it may hold.
-std::optional<std::size_t> KFbxProcessorXRefCopy::FirstFree(
+std::optional<KFbxProcessorXRefCopy::Match> KFbxProcessorXRefCopy::FirstFree(
     const Namesakes& namesakes, CandidateList& list,
-    const std::function<bool(const Candidate&)>& holds) const {
+    const std::function<std::optional<Sight>(const Candidate&)>& holds) const {
     const auto held = [&](std::size_t index) { return IsHeld(namesakes.files[index].name); };
     while (list.first < list.candidates.size() && held(list.candidates[list.first]))
         ++list.first;
     for (std::size_t i = list.first; i < list.candidates.size(); ++i) {
         const std::size_t index = list.candidates[i];
-        if (!held(index) && holds(namesakes.files[index])) return index;
+        if (held(index)) continue;
+        if (const std::optional<Sight> seen = holds(namesakes.files[index])) return Match{index, *seen};
     }
     return std::nullopt;
 }
@@ -468,8 +596,8 @@ std::optional<std::size_t> KFbxProcessorXRefCopy::FirstFree(
 // The lowest number that no source holds and that the run finds no file at, in any spelling. A file met past
 // a gap in the numbers, or at a number of another spelling of the name, may still be the source's copy, if it
 // holds its bytes: there, other sources of the name have taken numbers.
-KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::FreeName(Namesakes& namesakes, const KString& wanted,
-                                                            const KString& source) {
+KFbxProcessorXRefCopy::Choice KFbxProcessorXRefCopy::FreeName(Namesakes& namesakes, const KString& wanted,
+                                                              const OpenSource& source) {
     for (int& number = namesakes.next_free;; ++number) {
         if (IsPassedOver(wanted, number)) continue;
         const KString name = Numbered(wanted, number);
@@ -477,11 +605,15 @@ KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::FreeName(Namesakes& namesakes
         bool taken = false;
         for (const KString& spelling : SpellingsOf(name)) {
             const KString destination = Destination(spelling);
-            if (!HoldsFile(EntryAt(destination))) continue;
-            if (HoldsSameBytes(destination, source)) return {spelling, Placement::kEarlierCopy};
+            const std::optional<platform::FileStatus> entry = EntryAt(destination);
+            if (!HoldsFile(entry)) continue;
+            if (entry->kind == platform::FileKind::kRegular && entry->size == source.Size()) {
+                if (const std::optional<Sight> seen = HoldsSourceBytes(destination, source))
+                    return {spelling, Placement::kEarlierCopy, seen};
+            }
             taken = true;
         }
-        if (!taken) return {name, Placement::kNewCopy};
+        if (!taken) return {name, Placement::kNewCopy, std::nullopt};
     }
 }
 
@@ -490,50 +622,66 @@ bool KFbxProcessorXRefCopy::IsHeld(const KString& name) const {
 }
 
 KFbxProcessorXRefCopy::Copy KFbxProcessorXRefCopy::Hold(const KString& source, const KString& name,
-                                                        Placement placement) {
+                                                        Placement placement, const std::optional<Sight>& seen,
+                                                        const std::optional<Sight>& source_seen) {
     held_.insert(NameKey(name));
     std::vector<SourceCopy>& sources = copy_of_source_[PathKey(source)];
     for (const SourceCopy& entry : sources) {
         if (LeadToOneFile(entry.source, source)) return entry.copy;
     }
-    sources.push_back({source, {name, placement}, SightOf(Destination(name)), SightOf(source)});
+    sources.push_back({source, {name, placement}, seen, source_seen});
     return sources.back().copy;
 }
 
 // The copy goes only into a file that it creates, following no link, since the name was chosen by what lay
 // there a moment before: a link put there since would have the copy written over its target. For the same
-// reason the copy takes the source's time before it is closed, rather than through its name. Anything but a
-// folder found there where the file couldn't be created takes the name.
-KFbxProcessorXRefCopy::Written KFbxProcessorXRefCopy::WriteCopy(const KString& destination,
-                                                                const KString& source) {
-    const std::optional<platform::FileStatus> source_status = platform::GetStatus(source);
+// reason the copy takes the source's time before it is closed, rather than through its name, and is noted as
+// its own handle shows it rather than as its name shows what a file renamed over it meanwhile is. Where the
+// source's handle no longer shows the source as it was, the copy may hold a mix of two states and fails. A
+// folder on the way that lies elsewhere than at its path below the output folder, as a link put in its place
+// does, gets no copy, which would be written among another's files, and no number fares better there.
+// Anything but a folder found there where the file couldn't be created takes the name.
+KFbxProcessorXRefCopy::Writing KFbxProcessorXRefCopy::WriteCopy(const KString& destination,
+                                                                const KString& source,
+                                                                const OpenSource& opened) {
     std::optional<std::int64_t> source_time;
-    if (source_status && CopyFileTimes.Get()) source_time = source_status->modified;
+    if (opened && CopyFileTimes.Get()) source_time = opened.Seen()->entry.modified;
     if (new_copy_handler_) new_copy_handler_(destination);
-    const NewFileCopy result = KFbxCreateFolderRecursive(destination)
-                                   ? KFbxCopyToNewFile(destination, source, source_time)
-                                   : NewFileCopy::kNotCreated;
-    const bool copied = result == NewFileCopy::kCopied;
-    NoteWritten(destination, source, source_status, copied);
-    if (copied) return Written::kCopied;
-    const bool taken = result == NewFileCopy::kNotCreated && HoldsFile(EntryAt(destination));
-    return taken ? Written::kNameTaken : Written::kFailed;
+    std::optional<platform::OpenFileStatus> written;
+    std::FILE* const from = opened.Rewound();
+    const bool placed = KFbxCreateFolderRecursive(destination) && IsFolderInPlace(destination);
+    const NewFileCopy result = placed && from ? KFbxCopyToNewFile(destination, from, source_time, written)
+                                              : NewFileCopy::kNotCreated;
+    if (result == NewFileCopy::kCopied) {
+        const Sight seen = SightOf(*written);
+        const bool sound = opened.Unchanged();
+        const bool kept = sound && SightThere(destination) == seen;
+        NoteWritten(destination, source, kept ? std::optional<Sight>(seen) : std::nullopt, opened.Seen());
+        if (kept) return {Written::kCopied, seen};
+        return {sound ? Written::kNameLost : Written::kFailed, std::nullopt};
+    }
+    NoteWritten(destination, source, std::nullopt, std::nullopt);
+    const bool taken = placed && result == NewFileCopy::kNotCreated && HoldsFile(EntryAt(destination));
+    return {taken ? Written::kNameTaken : Written::kFailed, std::nullopt};
 }
 
-// A link put in its place, an edit that changed its size or time, and another file put at its path, as a
-// folder of the output replaced by a link puts one there, make it no longer the copy that was written.
-bool KFbxProcessorXRefCopy::IsStillWritten(const WrittenCopy& copy, const platform::FileStatus& entry) {
-    return entry.kind == platform::FileKind::kRegular && copy.size == entry.size &&
-           copy.modified == entry.modified && platform::GetIdentity(copy.destination) == copy.identity;
+// A link put in its place, an edit that changed its size or time or its status, and another file put at its
+// path, as a folder of the output replaced by a link puts one there, make it no longer the copy that was
+// written.
+bool KFbxProcessorXRefCopy::IsStillWritten(const WrittenCopy& copy, const Sight& seen) {
+    return seen.entry.kind == platform::FileKind::kRegular && seen == copy.seen;
 }
 
-bool KFbxProcessorXRefCopy::IsUnchangedCopyOf(const KString& destination, const KString& source,
-                                              const platform::FileStatus& source_status) const {
+std::optional<KFbxProcessorXRefCopy::Sight> KFbxProcessorXRefCopy::UnchangedCopyOf(
+    const KString& destination, const KString& source, const platform::FileStatus& source_status) const {
     const WrittenCopy* written = WrittenAt(destination);
-    const std::optional<platform::FileStatus> entry = EntryAt(destination);
-    return written && entry && IsStillWritten(*written, *entry) &&
-           written->source_size == source_status.size && written->source_modified == source_status.modified &&
-           LeadToOneFile(written->source, source);
+    if (!written || written->source_size != source_status.size ||
+        written->source_modified != source_status.modified || !LeadToOneFile(written->source, source)) {
+        return std::nullopt;
+    }
+    const std::optional<Sight> seen = SightThere(destination);
+    if (!seen || !IsStillWritten(*written, *seen)) return std::nullopt;
+    return seen;
 }
 
 const KFbxProcessorXRefCopy::WrittenCopy* KFbxProcessorXRefCopy::WrittenAt(const KString& destination) const {
@@ -546,20 +694,15 @@ const KFbxProcessorXRefCopy::WrittenCopy* KFbxProcessorXRefCopy::WrittenAt(const
 }
 
 void KFbxProcessorXRefCopy::NoteWritten(const KString& destination, const KString& source,
-                                        const std::optional<platform::FileStatus>& source_status,
-                                        bool copied) {
+                                        const std::optional<Sight>& copy,
+                                        const std::optional<Sight>& source_seen) {
     std::vector<WrittenCopy>& copies = written_[PathKey(destination)];
-    const auto earlier = std::find_if(copies.begin(), copies.end(), [&](const WrittenCopy& copy) {
-        return LeadToOneFile(copy.destination, destination);
+    const auto earlier = std::find_if(copies.begin(), copies.end(), [&](const WrittenCopy& written) {
+        return LeadToOneFile(written.destination, destination);
     });
     if (earlier != copies.end()) copies.erase(earlier);
-    if (!copied || !source_status) return;
-    const std::optional<platform::FileStatus> status = platform::GetStatus(destination);
-    const std::optional<platform::FileIdentity> identity = platform::GetIdentity(destination);
-    if (status && identity) {
-        copies.push_back({destination, source, status->size, status->modified, *identity, source_status->size,
-                          source_status->modified});
-    }
+    if (copy && source_seen)
+        copies.push_back({destination, source, *copy, source_seen->entry.size, source_seen->entry.modified});
 }
 
 void KFbxProcessorXRefCopy::ReportFailedCopy(const KFbxPropertyHandle& property, const KString& destination,

@@ -22,14 +22,22 @@ namespace zntkit {
 // run took, or that is a device's, gets a number before its extension, as the system stores the name, and
 // never one that makes it a device's.
 // A file there under the name or one of its numbered forms that holds the source's bytes is taken for its
-// copy and left as it is, and so, without ForceCopy, is a copy that this processor wrote of the same source,
-// in any of its runs, where the path still leads to that very file with the size and time that it had when
-// written, and the source still has the size and time that it had when read. Size and time tell nothing of
-// whose bytes any other file holds: each source keeps one copy, whatever the order in which its namesakes
-// come or the processor that comes, and reads no other source's bytes. Whenever a copy is handed out, the
-// file at its name is looked at again, so that a copy removed, edited or replaced since it was found gives
-// way to a fresh one. Names are compared as the file system compares them. A failed copy is logged, and its
-// URL stays as it was.
+// copy and left as it is, unless it is a link or has more names than one, as a user's own file may, and so,
+// without ForceCopy, is a copy that this processor wrote of the same source, in any of its runs, where the
+// path still leads to that very file with the size and time that it had when written, and the source still
+// has the size and time that it had when read. An empty source's copy is a copy as any other. Size and time
+// tell nothing of whose bytes any other file holds: each source keeps one copy, whatever the order in which
+// its namesakes come or the processor that comes, and reads no other source's bytes. Whatever names lead to
+// meanwhile, each decision rests on the files that were opened: a source is read through one handle and
+// counts only while that handle shows it as it was when opened, a new copy is noted as the handle that wrote
+// it shows it and held only while its name still leads to it once closed, and a file found to hold the
+// source's bytes is handed out only while its name leads to the very file that was compared. No file is taken
+// for a copy, or written, where it lies elsewhere than at its path below the output folder as that path led
+// when the run began, as a link put in place of a folder on the way, or of the folder itself, has it.
+// Whenever a copy is handed out again, the file at its name is looked at again, so that a copy removed,
+// edited or replaced since it was found gives way to a fresh one. A reference whose new copies lose their
+// names to files put there meanwhile, more than a few times over, fails. Names are compared as the file
+// system compares them. A failed copy is logged, and its URL stays as it was.
 class KFbxProcessorXRefCopy : public KFbxProcessor {
     ZNT_OBJECT(KFbxProcessorXRefCopy)
 
@@ -99,25 +107,33 @@ private:
         HookMap<std::uint64_t, CandidateList> by_content;
     };
 
-    // A copy that the processor wrote, with the size and time that it had once written and the file that it
-    // was: a file at its path is that copy only while it is that file and has them. Where the copy doesn't
-    // take the source's time, only the source's own size and time tell that it hasn't changed since.
-    struct WrittenCopy {
-        KString destination;
-        KString source;
-        std::uint64_t size = 0;
-        std::int64_t modified = 0;
-        platform::FileIdentity identity;
-        std::uint64_t source_size = 0;
-        std::int64_t source_modified = 0;
-    };
-
     // What a name leads to: the entry itself, and the file that it leads to, told apart from one that took
-    // its place or was written since.
+    // its place or was written since. Of an open file, its status stands for the entry.
     struct Sight {
         platform::FileStatus entry;
         platform::FileIdentity file;
         bool operator==(const Sight&) const = default;
+    };
+    // A copy that the processor wrote, as its handle showed it once written: a file at its path is that copy
+    // only while it is that file and has the size and time that it had. Where the copy doesn't take the
+    // source's time, only the source's own size and time tell that it hasn't changed since.
+    struct WrittenCopy {
+        KString destination;
+        KString source;
+        Sight seen;
+        std::uint64_t source_size = 0;
+        std::int64_t source_modified = 0;
+    };
+    class OpenSource;
+    // A name that a copy may be placed at, and what the decision for it rests on.
+    struct Choice {
+        KString name;
+        Placement placement;
+        std::optional<Sight> seen;
+    };
+    struct Match {
+        std::size_t index;
+        Sight seen;
     };
 
     template <class Visit>
@@ -137,7 +153,22 @@ private:
     // The copy that the source was handed in this run, while the file at its name is still the one handed
     // out, or once it is written there again where none is, and the source is what it was then.
     std::optional<Copy> KnownCopy(const KString& source);
+    // Of the entry at the path, not followed; of a source, of the file that it leads to.
     static std::optional<Sight> SightOf(const KString& path);
+    static std::optional<Sight> SourceSightOf(const KString& path);
+    static Sight SightOf(const platform::OpenFileStatus& file);
+    // The file at the path, where it holds the bytes of the open source as the handles of both show them
+    // from before to after the comparison, is the only name of a regular file and still the file at the path.
+    std::optional<Sight> HoldsSourceBytes(const KString& path, const OpenSource& source) const;
+    // Where the system finds the output folder, as its path led when the run began: a file, or a folder, lies
+    // at its path only where it is found at the same place below it, through no link. Nothing where the
+    // system can't tell.
+    const std::optional<std::string>& OutputPlace() const;
+    bool IsPlacedAt(const std::optional<std::string>& place, const KString& path) const;
+    bool LiesAt(std::FILE* file, const KString& path) const;
+    bool IsFolderInPlace(const KString& path) const;
+    // The file at the path, as a handle to it shows it, where it lies at the path.
+    std::optional<Sight> SightThere(const KString& path) const;
     Namesakes& NamesakesOf(const KString& wanted);
     // The name, and the names that the output's folders listed under the keys of its components: those of the
     // files that a system that folds ASCII case would take for it.
@@ -150,24 +181,36 @@ private:
     // What a folder of the output, by its name there, listed under the key of a name when first asked in the
     // run.
     std::span<const ListedName> ListedUnder(const KString& folder, std::string_view name);
-    std::optional<KString> FindEarlierCopy(Namesakes& namesakes, const KString& source);
-    std::optional<std::size_t> FirstFree(const Namesakes& namesakes, CandidateList& list,
-                                         const std::function<bool(const Candidate&)>& holds) const;
-    Copy FreeName(Namesakes& namesakes, const KString& wanted, const KString& source);
+    std::optional<Choice> FindEarlierCopy(Namesakes& namesakes, const KString& source,
+                                          const OpenSource& opened);
+    std::optional<Match> FirstFree(const Namesakes& namesakes, CandidateList& list,
+                                   const std::function<std::optional<Sight>(const Candidate&)>& holds) const;
+    Choice FreeName(Namesakes& namesakes, const KString& wanted, const OpenSource& source);
     bool IsHeld(const KString& name) const;
-    Copy Hold(const KString& source, const KString& name, Placement placement);
-    enum class Written { kCopied, kNameTaken, kFailed };
-    Written WriteCopy(const KString& destination, const KString& source);
+    Copy Hold(const KString& source, const KString& name, Placement placement,
+              const std::optional<Sight>& seen, const std::optional<Sight>& source_seen);
+    Copy HoldInPlace(const KString& source, const KString& name);
+    enum class Written {
+        kCopied,
+        kNameTaken,  // a file lay there when the copy was to be created
+        kNameLost,   // the copy was written, but its name no longer leads to it
+        kFailed,
+    };
+    struct Writing {
+        Written outcome;
+        std::optional<Sight> seen;  // of the copy, when copied
+    };
+    Writing WriteCopy(const KString& destination, const KString& source, const OpenSource& opened);
     const WrittenCopy* WrittenAt(const KString& destination) const;
-    static bool IsStillWritten(const WrittenCopy& copy, const platform::FileStatus& entry);
-    // Whether the file at the destination is, as it is now, a copy that this processor wrote of the source as
-    // the source is now.
-    bool IsUnchangedCopyOf(const KString& destination, const KString& source,
-                           const platform::FileStatus& source_status) const;
+    static bool IsStillWritten(const WrittenCopy& copy, const Sight& seen);
+    // The file at the destination where it is, as it is now, a copy that this processor wrote of the source
+    // as the source is now.
+    std::optional<Sight> UnchangedCopyOf(const KString& destination, const KString& source,
+                                         const platform::FileStatus& source_status) const;
     // Forgets what the processor wrote at the path before, and notes the copy if there is one now, with what
-    // the source had before it was read.
-    void NoteWritten(const KString& destination, const KString& source,
-                     const std::optional<platform::FileStatus>& source_status, bool copied);
+    // the source's handle showed.
+    void NoteWritten(const KString& destination, const KString& source, const std::optional<Sight>& copy,
+                     const std::optional<Sight>& source_seen);
     void ReportFailedCopy(const KFbxPropertyHandle& property, const KString& destination,
                           const KString& source) const;
     void Track(const KFbxPropertyHandle& property, const KString& previous_value);
@@ -178,7 +221,8 @@ private:
     struct SourceCopy {
         KString source;
         Copy copy;
-        std::optional<Sight> seen;  // of the copy's name and of the source when the copy was handed out
+        // Of the copy and of the source, as the decision to hand the copy out saw them.
+        std::optional<Sight> seen;
         std::optional<Sight> source_seen;
     };
     // Of this run, each by the key under which the file system compares names: where each source went, the
@@ -192,6 +236,11 @@ private:
     std::map<std::string, std::vector<ListedName>> listed_;
     // Of every run, each copy that this processor wrote, by the key of its path.
     HookMap<std::string, std::vector<WrittenCopy>> written_;
+    struct OutputPlaceOf {
+        KString folder;  // as the run named it, cleaned
+        std::optional<std::string> place;
+    };
+    mutable std::optional<OutputPlaceOf> output_place_;
 };
 
 // Leaves out the assets that belong to system libraries.

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "platform/file_name_key.h"
@@ -848,6 +853,412 @@ TEST_F(ProcessorTest, RandomRunsGiveEachReferenceItsOwnSourcesBytes) {
         }
         for (const auto& [path, entry] : EntriesBelow(scratch.Path()))
             platform::AllowRemoval(scratch.Path(path));
+    }
+}
+
+// Another process that shares the output folder, as a thread of the test's: once `ready` holds, it calls
+// `act` until `act` answers that it is done or the racer goes.
+class Racer {
+public:
+    Racer(std::function<bool()> ready, std::function<bool()> act)
+        : thread_([this, ready = std::move(ready), act = std::move(act)] {
+              while (!stopped_ && !ready()) {
+              }
+              while (!stopped_ && act()) {
+              }
+          }) {}
+    ~Racer() {
+        stopped_ = true;
+        thread_.join();
+    }
+    Racer(const Racer&) = delete;
+    Racer& operator=(const Racer&) = delete;
+
+private:
+    std::atomic<bool> stopped_{false};
+    std::thread thread_;
+};
+
+// Puts the file at `from` in place of whatever lies at `to`. Where the system won't replace a file that is
+// open, as Windows won't, the file there is moved aside first, which it allows.
+bool PutInPlace(const std::string& from, const std::string& to, const std::string& aside) {
+    return platform::Rename(from, to) || (platform::Rename(to, aside) && platform::Rename(from, to));
+}
+
+// As many as the variable asks for, where it is set.
+int SequencesAsked(const char* variable, int otherwise) {
+    const char* const asked = std::getenv(variable);
+    return asked ? std::max(1, std::atoi(asked)) : otherwise;
+}
+
+// A file renamed over a new copy while it is written, a source edited while it is copied and a file swapped
+// for a stranger's while it is compared with the source are never taken for the copy or for the source: once
+// the racer is done, the run's next reference to the source, and a later run's without force, read the
+// source's bytes as they are then. The racer acts once a quarter of the copy shows at its name or, for a
+// comparison, at a moment drawn from the time that the same reference takes undisturbed, so that a round may
+// find the comparison over or not begun, but hardly every round. The file compared is put at the next number
+// once a namesake's copy took the name itself, so that the run meets it only as it numbers the source's copy,
+// and reads nothing else before it compares it.
+TEST_F(ProcessorTest, FileSwappedOrEditedWhileItIsReadIsNeverTakenForTheCopyOrTheSource) {
+    enum class Race { kRenamedOverTheCopy, kSourceEdited, kSwappedWhileCompared };
+    struct Case {
+        const char* what;
+        Race race;
+        std::size_t bytes;  // a copy of several blocks, that a racer can come upon half written
+        int rounds;
+    };
+    const Case cases[] = {
+        {"a file renamed over a new copy while it is written", Race::kRenamedOverTheCopy, 2 << 20, 3},
+        {"a source edited while it is copied", Race::kSourceEdited, 2 << 20, 3},
+        {"a file swapped while it is compared", Race::kSwappedWhileCompared, 1 << 20, 16},
+    };
+    // Larger where each look at a file costs several times as much, as on Windows, so that reading the files
+    // still takes most of the time.
+    const std::size_t scale = platform::LeadingSeparatorIsRoot() ? 1 : 8;
+    std::mt19937 random(61);
+    for (const Case& c : cases) {
+        const bool compared = c.race == Race::kSwappedWhileCompared;
+        const std::size_t bytes = c.bytes * scale;
+        std::chrono::steady_clock::duration undisturbed{};
+        // Round -1 measures the time that a comparison's reference takes undisturbed.
+        for (int round = compared ? -1 : 0; round < c.rounds; ++round) {
+            SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
+            const test::TempFolder scratch;
+            const std::string source = scratch.Write("in/tex.png", std::string(bytes, 'a'));
+            const std::string stranger = scratch.Write("stranger/tex.png", std::string(bytes, 's'));
+            const std::string target = scratch.Path(compared ? "out/tex1.png" : "out/tex.png");
+            auto* processor = Make<KFbxProcessorXRefCopy>();
+            processor->OutputDirectory.Set(scratch.Path("out"));
+            const auto refer = [&](const std::string& path) {
+                KFbxBindingTable* object = KFbxBindingTable::CreateInScene(library, "");
+                object->DescAbsoluteURL.Set(path);
+                processor->ProcessObject(*object);
+                return std::string(object->DescAbsoluteURL.Get().View());
+            };
+            ASSERT_TRUE(processor->BeginProcess());
+            if (compared) {
+                ASSERT_EQ(refer(scratch.Write("in/namesake/tex.png", std::string(bytes, 'n'))), "tex.png");
+                scratch.Write("out/tex1.png", std::string(bytes, 'a'));
+            }
+            const auto start = std::chrono::steady_clock::now();
+            if (round < 0) {
+                refer(source);
+                undisturbed = std::chrono::steady_clock::now() - start;
+                continue;
+            }
+            const auto due = start + undisturbed * std::uniform_real_distribution<double>(0, 1)(random);
+            // A copy a quarter written holds what its source had at the start, and is far from closed.
+            const auto ready = [&] {
+                if (compared) return std::chrono::steady_clock::now() >= due;
+                const std::optional<platform::FileStatus> written =
+                    platform::GetStatus(target, platform::Links::kDoNotFollow);
+                return written && written->size >= bytes / 4;
+            };
+            const auto act = [&] {
+                if (c.race != Race::kSourceEdited)
+                    return !PutInPlace(stranger, target, scratch.Path("aside"));
+                platform::File file = platform::OpenFile(source, "r+b");
+                const bool edited = file && std::fputs("edited", file.get()) >= 0 &&
+                                    platform::CloseChecked(std::move(file)) &&
+                                    KFbxSetFileTime(source, 1'000'000);
+                return !edited;
+            };
+            {
+                const Racer racer(ready, act);
+                refer(source);
+            }
+            const std::string now = platform::ReadWholeFile(source).value_or("");
+            const auto expect_source_bytes = [&](const std::string& name) {
+                ASSERT_TRUE(KFbxIsRelativePath(name)) << name;
+                EXPECT_TRUE(scratch.Read("out/" + name) == now) << name;
+            };
+            expect_source_bytes(refer(source));
+            processor->ForceCopy.Set(false);
+            ASSERT_TRUE(processor->BeginProcess());
+            expect_source_bytes(refer(source));
+        }
+    }
+}
+
+// A racer that takes each new copy away from its name before the copier looks at it again, as another process
+// that shares the output folder may, costs a reference a few names and then fails it, rather than having copy
+// after copy written for as long as the racer goes on while the host waits.
+TEST_F(ProcessorTest, ReferenceWhoseNewCopiesAreTakenAwayFailsAfterAFewNames) {
+    constexpr int kRacersTakes = 64;  // far more than a reference may lose
+    const std::string source = folder.Write("in/tex.png", std::string(4 << 20, 'a'));
+    const std::string out = folder.Path("out");
+    platform::MakeFolder(folder.Path("racer"));
+    int written = 0;
+    copier->SetNewCopyHandler([&](const KString&) { ++written; });
+    urls.Set(source);
+    ASSERT_TRUE(copier->BeginProcess());
+    {
+        int taken = 0;
+        const Racer racer([] { return true; },
+                          [&] {
+                              for (const platform::FolderEntry& entry :
+                                   platform::ListFolder(out).value_or(std::vector<platform::FolderEntry>{})) {
+                                  const std::string aside = folder.Path("racer/" + std::to_string(taken));
+                                  if (platform::Rename(out + "/" + entry.name, aside)) {
+                                      platform::RemoveFile(aside);
+                                      ++taken;
+                                  }
+                              }
+                              return taken < kRacersTakes;
+                          });
+        copier->ProcessObject(*table);
+    }
+    EXPECT_LT(written, kRacersTakes / 4);
+    // The racer may still take the copy that the reference was given before it stops; a copy that stays holds
+    // the source's bytes.
+    const KString value = urls.Get();
+    const std::string copy = "out/" + std::string(value.View());
+    if (value != KString(source) && platform::IsRegularFile(folder.Path(copy))) {
+        EXPECT_EQ(folder.Read(copy), folder.Read("in/tex.png"));
+    }
+}
+
+// A folder of the output replaced by a link to a user's folder, before the run or once a copy's name is
+// chosen, and the output folder itself once the run has begun, lead elsewhere: no file there is taken for a
+// copy, though it holds the source's bytes, and no copy is written there, so the reference fails and the
+// user's folder stays as it was. The host would read whatever the user writes there next.
+TEST_F(ProcessorTest, FolderOfTheOutputReplacedByALinkServesNoCopy) {
+    struct Case {
+        const char* what;
+        const char* folder;
+        bool once_named;  // replaced once the copy's name is chosen, rather than before the run
+    };
+    const Case cases[] = {
+        {"a folder of the output, before the run", "out/maps", false},
+        {"a folder of the output, once the name is chosen", "out/maps", true},
+        {"the output folder, once the name is chosen", "out", true},
+    };
+    struct Log : KFbxMessageListener {
+        void Receive(const KFbxMessage&) override { ++failures; }
+        int failures = 0;
+    };
+    for (const bool force : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (force ? ", forced" : ""));
+            const test::TempFolder scratch;
+            library->GetDocumentInfo()->DocumentUrl.Set(scratch.Path("in/a.fbx"));
+            scratch.Write("in/maps/tex.png", "aaaa");
+            for (const char* name : {"tex.png", "tex1.png", "maps/tex.png", "maps/tex1.png"})
+                scratch.Write(std::string("user/") + name, "aaaa");
+            const std::string link = scratch.Path(c.folder);
+            const std::string target = scratch.Path(c.folder == std::string("out") ? "user" : "user/maps");
+            std::error_code unsupported;
+            const auto replace = [&] {
+                platform::Rename(link, scratch.Path("aside"));
+                std::filesystem::create_directory_symlink(target, link, unsupported);
+            };
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(force);
+            bool asked = false;
+            copier->SetNewCopyHandler([&](const KString&) {
+                if (c.once_named && !std::exchange(asked, true)) replace();
+            });
+            Log log;
+            manager->GetMessageEmitter()->AddListener(&log);
+            const std::map<std::string, std::string> users = EntriesBelow(scratch.Path("user"));
+            ASSERT_TRUE(copier->BeginProcess());
+            if (!c.once_named) replace();
+            urls.Set("maps/tex.png");
+            copier->ProcessObject(*table);
+            manager->GetMessageEmitter()->RemoveListener(&log);
+            copier->SetNewCopyHandler(nullptr);
+            if (unsupported) continue;  // the system makes no such links here
+
+            EXPECT_EQ(urls.Get(), "maps/tex.png");
+            EXPECT_EQ(log.failures, 1);
+            EXPECT_EQ(EntriesBelow(scratch.Path("user")), users);
+        }
+    }
+}
+
+// An empty source's copy is a copy as any other, and a link to a user's empty file or a second name of it,
+// put where the copy lay, is never taken for the copy, in the run or in a later one: the host would read
+// whatever the user writes there next.
+TEST_F(ProcessorTest, EmptySourceIsCopiedAndNoLinkToAUsersFileTakesItsCopysPlace) {
+    const std::pair<const char*, bool> kinds[] = {{"link", false}, {"second name", true}};
+    for (const bool force : {true, false}) {
+        for (const auto& [what, hard] : kinds) {
+            SCOPED_TRACE(std::string(what) + (force ? ", forced" : ""));
+            const test::TempFolder scratch;
+            const std::string source = scratch.Write("in/tex.png", "");
+            KFbxSetFileTime(source, 1'000'000);
+            const std::string user = scratch.Write("user/tex.png", "");
+            const std::string copy = scratch.Path("out/tex.png");
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(force);
+            const auto refer = [&] {
+                KFbxBindingTable* object = KFbxBindingTable::CreateInScene(library, "");
+                object->DescAbsoluteURL.Set(source);
+                copier->ProcessObject(*object);
+                return std::string(object->DescAbsoluteURL.Get().View());
+            };
+            ASSERT_TRUE(copier->BeginProcess());
+            EXPECT_EQ(refer(), "tex.png");
+            EXPECT_TRUE(scratch.Has("out/tex.png"));
+            EXPECT_EQ(KFbxGetFileTime(copy), 1'000'000);
+
+            platform::RemoveFile(copy);
+            std::error_code unsupported;
+            hard ? std::filesystem::create_hard_link(user, copy, unsupported)
+                 : std::filesystem::create_symlink(user, copy, unsupported);
+            if (unsupported) continue;  // the system makes no such links here
+            std::vector<std::string> names{refer()};
+            ASSERT_TRUE(copier->BeginProcess());
+            names.push_back(refer());
+            platform::WriteWholeFile(user, "later");
+            for (const std::string& name : names) {
+                EXPECT_NE(name, "tex.png");
+                EXPECT_TRUE(scratch.Has("out/" + name)) << name;
+                EXPECT_EQ(scratch.Read("out/" + name), "") << name;
+            }
+        }
+    }
+}
+
+// Random sequences of runs over namesakes of one size, empty ones among them, while a racer, as another
+// process that shares the output folder would, keeps putting strangers' files, files of a source's bytes,
+// links to users' files and second names of them at the names that the copier looks at, removing what lies
+// there, and editing and replacing the sources. It writes no file of the output folder in place, as whoever
+// may only write the folder can't. Users' files hold sources' bytes, so that only their being a user's can
+// keep them from serving. No user's file ever changes, and once the racer is done the run hands each
+// reference out again, from a regular file of one name with its source's bytes, and so does every later
+// run. ZNT_RACED_SEQUENCES asks for another number of sequences.
+TEST_F(ProcessorTest, RandomRunsBesideARacerHandOutOnlyTheirSourcesBytes) {
+    // Fewer on Windows, where each look at a file costs several times as much.
+    const int sequences = SequencesAsked("ZNT_RACED_SEQUENCES", platform::LeadingSeparatorIsRoot() ? 20 : 5);
+    constexpr int kRunsPerSequence = 4;
+    constexpr std::size_t kSources = 4;
+    constexpr std::size_t kMostReferences = 3;
+    constexpr std::size_t kSizes[] = {0, 4, 100'000};
+    const std::string kNames[] = {"tex.png", "tex1.png", "tex2.png", "tex3.png", "tex4.png"};
+    constexpr int kMostPauseMicroseconds = 100;
+    std::mt19937 random(61);
+    const auto below = [](std::mt19937& from, std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(from);
+    };
+    std::vector<KFbxBindingTable*> objects, again;
+    for (std::size_t count = 0; count < kMostReferences; ++count) {
+        objects.push_back(KFbxBindingTable::CreateInScene(library, ""));
+        again.push_back(KFbxBindingTable::CreateInScene(library, ""));
+    }
+    for (int sequence = 0; sequence < sequences; ++sequence) {
+        const test::TempFolder scratch;
+        const std::size_t size = kSizes[below(random, std::size(kSizes))];
+        const auto any_bytes = [&](std::mt19937& from) { return std::string(size, "xyz"[below(from, 3)]); };
+        std::vector<std::string> sources;
+        for (std::size_t index = 0; index < kSources; ++index) {
+            sources.push_back(scratch.Write("in/" + std::to_string(index) + "/tex.png", any_bytes(random)));
+            KFbxSetFileTime(sources.back(), 1'000'000);
+        }
+        const auto bytes_of = [](const std::string& path) {
+            return platform::ReadWholeFile(path).value_or("");
+        };
+        const std::string users[] = {scratch.Write("user/0.png", bytes_of(sources[0])),
+                                     scratch.Write("user/1.png", bytes_of(sources[1]))};
+        const std::string user_bytes[] = {bytes_of(users[0]), bytes_of(users[1])};
+        platform::MakeFolder(scratch.Path("racer"));
+        std::int64_t next_time = 2'000'000;
+        int next_temporary = 0;
+        // One thing that the racer does.
+        const auto race = [&](std::mt19937& from) {
+            const std::string name = scratch.Path("out/" + kNames[below(from, std::size(kNames))]);
+            const std::string temporary = scratch.Path("racer/" + std::to_string(next_temporary++));
+            const auto put = [&] { PutInPlace(temporary, name, temporary + " aside"); };
+            const std::string& source = sources[below(from, kSources)];
+            const std::string& user = users[below(from, 2)];
+            std::error_code unsupported;
+            switch (below(from, 7)) {
+                case 0:  // a stranger's file
+                    if (platform::WriteWholeFile(temporary, std::string(size, 's'))) put();
+                    break;
+                case 1:  // a file of a source's bytes, as good as a copy
+                    if (platform::WriteWholeFile(temporary, bytes_of(source))) put();
+                    break;
+                case 2:
+                    std::filesystem::create_symlink(user, temporary, unsupported);
+                    if (!unsupported) put();
+                    break;
+                case 3:
+                    std::filesystem::create_hard_link(user, temporary, unsupported);
+                    if (!unsupported) put();
+                    break;
+                case 4: platform::RemoveFile(name); break;
+                case 5:
+                    if (platform::File file = platform::OpenFile(source, "r+b")) {
+                        const std::string bytes = any_bytes(from);
+                        std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+                        platform::CloseChecked(std::move(file));
+                        KFbxSetFileTime(source, next_time++);
+                    }
+                    break;
+                default:
+                    if (platform::WriteWholeFile(temporary, any_bytes(from))) {
+                        KFbxSetFileTime(temporary, next_time++);
+                        PutInPlace(temporary, source, temporary + " aside");
+                    }
+            }
+        };
+        const auto pause = [&](std::mt19937& from) {
+            const auto until = std::chrono::steady_clock::now() +
+                               std::chrono::microseconds(below(from, kMostPauseMicroseconds));
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        };
+        const auto expect_sound = [&](const KFbxBindingTable& object,
+                                      const std::vector<std::size_t>& references) {
+            const KString value = object.DescAbsoluteURL.Get();
+            std::string_view rest = value;
+            for (const std::size_t index : references) {
+                const std::string name(ascii::TakeToken(rest, "|"));
+                ASSERT_TRUE(KFbxIsRelativePath(name)) << name;
+                const std::string path = scratch.Path("out/" + name);
+                const std::optional<platform::FileStatus> entry =
+                    platform::GetStatus(path, platform::Links::kDoNotFollow);
+                EXPECT_TRUE(entry && entry->kind == platform::FileKind::kRegular) << name;
+                std::error_code unknown;
+                EXPECT_EQ(std::filesystem::hard_link_count(path, unknown), 1u) << name;
+                EXPECT_TRUE(bytes_of(path) == bytes_of(sources[index])) << name;
+            }
+        };
+        for (int run = 0; run < kRunsPerSequence; ++run) {
+            SCOPED_TRACE("sequence " + std::to_string(sequence) + ", run " + std::to_string(run));
+            std::vector<std::vector<std::size_t>> references(1 + below(random, kMostReferences));
+            for (std::vector<std::size_t>& object : references) {
+                for (std::size_t count = 1 + below(random, kMostReferences); count > 0; --count)
+                    object.push_back(below(random, kSources));
+            }
+            if (below(random, 4) == 0) copier = Make<KFbxProcessorXRefCopy>();
+            copier->OutputDirectory.Set(scratch.Path("out"));
+            copier->ForceCopy.Set(below(random, 2) == 0);
+            copier->CopyFileTimes.Set(below(random, 2) == 0);
+            ASSERT_TRUE(copier->BeginProcess());
+            for (std::size_t object = 0; object < references.size(); ++object) {
+                KString joined;
+                for (const std::size_t index : references[object])
+                    joined += (joined.IsEmpty() ? "" : "|") + sources[index];
+                objects[object]->DescAbsoluteURL.Set(joined);
+                {
+                    std::mt19937 racer_random(random());
+                    const Racer racer([] { return true; },
+                                      [&] {
+                                          race(racer_random);
+                                          pause(racer_random);
+                                          return true;
+                                      });
+                    copier->ProcessObject(*objects[object]);
+                }
+                for (std::size_t user = 0; user < std::size(users); ++user)
+                    EXPECT_TRUE(bytes_of(users[user]) == user_bytes[user]) << users[user];
+                again[object]->DescAbsoluteURL.Set(joined);
+                copier->ProcessObject(*again[object]);
+                expect_sound(*again[object], references[object]);
+            }
+        }
     }
 }
 
