@@ -269,6 +269,18 @@ bool IsFileAt(std::FILE* file, const std::string& path) {
            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
 }
 
+// Runs the work in a thread that keeps descriptors of its own, having closed its copy of `held`, which the
+// process's first thread still holds: being the lowest free number, it is the next that the thread opens.
+template <class Work>
+void InThreadThatFreedItsCopy(int held, Work work) {
+    std::thread thread{[&] {
+        ASSERT_EQ(unshare(CLONE_FILES), 0);
+        ASSERT_EQ(close(held), 0);
+        work();
+    }};
+    thread.join();
+}
+
 // A thread may keep descriptors of its own, while the process's first thread holds others under the same
 // numbers: the file opened is the one that the thread looked at, and none of the first thread's files is
 // handed out or emptied.
@@ -280,12 +292,10 @@ TEST(FileSystem, OpensTheFileLookedAtInAThreadWithDescriptorsOfItsOwn) {
     const int held = open(other.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(held, 0);
     bool opened_model = false;
-    std::thread thread{[&] {
-        if (unshare(CLONE_FILES) != 0 || close(held) != 0) return;
+    InThreadThatFreedItsCopy(held, [&] {
         const File file = OpenFile(model, "wb");
         opened_model = file && IsFileAt(file.get(), model);
-    }};
-    thread.join();
+    });
     close(held);
     EXPECT_TRUE(opened_model);
     EXPECT_EQ(folder.Read("other"), "other");
@@ -302,16 +312,14 @@ TEST(FileSystem, OpenFileIsFoundInAThreadWithDescriptorsOfItsOwn) {
     ASSERT_GE(held, 0);
     bool own_number = false;
     std::optional<std::string> found;
-    std::thread thread{[&] {
-        if (unshare(CLONE_FILES) != 0 || close(held) != 0) return;
+    InThreadThatFreedItsCopy(held, [&] {
         const File file{fdopen(open(model.c_str(), O_RDONLY | O_CLOEXEC), "rb")};
         if (!file) return;
         own_number = fileno(file.get()) == held;
         found = GetOpenFilePath(file.get());
-    }};
-    thread.join();
+    });
     close(held);
-    if (!own_number) GTEST_SKIP() << "no descriptors of a thread's own";
+    EXPECT_TRUE(own_number);
     EXPECT_EQ(found, GetFinalPath(model));
 }
 
