@@ -15,6 +15,7 @@
 
 #include "platform/common/open_mode.h"
 #include "platform/posix/native_path.h"
+#include "platform/posix/open_file.h"
 
 namespace zntkit::platform {
 namespace {
@@ -86,17 +87,24 @@ Descriptor OpenAgainByName(const NativeText& name, const struct stat& looked_at,
     return file;
 }
 
+// The name of a descriptor in a folder of them.
+NativeText DescriptorPath(std::string_view descriptors, int descriptor) {
+    NativeText path{descriptors};
+    path += std::to_string(descriptor);
+    return path;
+}
+
 // Opens what a handle that only names a file leads to, once it is known to be a regular file. Through the
 // calling thread's own entry in /proc the system opens that very file, whatever its name leads to now. The
 // process's entry shows the descriptors of its first thread, which another thread needn't share and which
 // are gone once that thread has ended.
-Descriptor OpenLookedAt(const Descriptor& look, const NativeText& name, const OpenMode& mode, Links links) {
+Descriptor OpenLookedAt(std::string_view descriptors, const Descriptor& look, const NativeText& name,
+                        const OpenMode& mode, Links links) {
     struct stat status {};
     if (fstat(look.Get(), &status) != 0 || IsSpecial(status)) return Descriptor{-1};
-    char own_path[40];
-    std::snprintf(own_path, sizeof own_path, "/proc/thread-self/fd/%d", look.Get());
+    const NativeText own_path = DescriptorPath(descriptors, look.Get());
     const int flags = AccessFlags(mode) | (mode.truncate ? O_TRUNC : 0) | (mode.append ? O_APPEND : 0);
-    Descriptor file{open(own_path, flags | O_CLOEXEC | O_NOCTTY)};
+    Descriptor file{open(own_path.c_str(), flags | O_CLOEXEC | O_NOCTTY)};
     if (!file && errno == ENOENT) return OpenAgainByName(name, status, mode, links);
     return file;
 }
@@ -209,10 +217,9 @@ std::optional<std::string> GetOpenFilePath(std::FILE* file) {
     struct stat status {};
     if (fstat(fileno(file), &status) != 0) return std::nullopt;
     if (status.st_nlink == 0) return std::string();
-    char own_path[40];
-    std::snprintf(own_path, sizeof own_path, "/proc/thread-self/fd/%d", fileno(file));
+    const NativeText own_path = DescriptorPath(kThreadDescriptors, fileno(file));
     char target[PATH_MAX];
-    const ssize_t length = readlink(own_path, target, sizeof target);
+    const ssize_t length = readlink(own_path.c_str(), target, sizeof target);
     if (length <= 0 || static_cast<std::size_t>(length) == sizeof target) return std::nullopt;
     return std::string(target, static_cast<std::size_t>(length));
 }
@@ -228,6 +235,11 @@ bool SetModifiedTime(std::FILE* file, std::int64_t seconds) {
 }
 
 File OpenFile(std::string_view path, std::string_view mode_text, Links links) {
+    return OpenFileThrough(kThreadDescriptors, path, mode_text, links);
+}
+
+File OpenFileThrough(std::string_view descriptors, std::string_view path, std::string_view mode_text,
+                     Links links) {
     const std::optional<OpenMode> mode = OpenMode::Parse(mode_text);
     if (!mode) return nullptr;
 
@@ -239,7 +251,7 @@ File OpenFile(std::string_view path, std::string_view mode_text, Links links) {
     for (int step = 0; step < kMostOpenSteps; ++step) {
         if (!mode->exclusive) {
             const Descriptor look{open(name.c_str(), O_PATH | O_CLOEXEC | NoFollowFlag(links))};
-            if (look) return AttachStream(OpenLookedAt(look, name, *mode, links), *mode);
+            if (look) return AttachStream(OpenLookedAt(descriptors, look, name, *mode, links), *mode);
             if (errno != ENOENT || !mode->create) return nullptr;
         }
         const int flags = AccessFlags(*mode) | (mode->append ? O_APPEND : 0) | O_CREAT | O_EXCL;

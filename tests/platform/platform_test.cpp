@@ -5,9 +5,7 @@
 #else
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -25,6 +23,10 @@
 #include "platform/system.h"
 #include "platform/unicode.h"
 #include "tests/support/temp_folder.h"
+
+#ifndef _WIN32
+#include "platform/posix/open_file.h"
+#endif
 
 namespace zntkit::platform {
 namespace {
@@ -267,6 +269,18 @@ bool IsFileAt(std::FILE* file, const std::string& path) {
            opened.st_ino == named.st_ino && opened.st_dev == named.st_dev;
 }
 
+// Runs the work in a thread that keeps descriptors of its own, having closed its copy of `held`, which the
+// process's first thread still holds: being the lowest free number, it is the next that the thread opens.
+template <class Work>
+void InThreadThatFreedItsCopy(int held, Work work) {
+    std::thread thread{[&] {
+        ASSERT_EQ(unshare(CLONE_FILES), 0);
+        ASSERT_EQ(close(held), 0);
+        work();
+    }};
+    thread.join();
+}
+
 // A thread may keep descriptors of its own, while the process's first thread holds others under the same
 // numbers: the file opened is the one that the thread looked at, and none of the first thread's files is
 // handed out or emptied.
@@ -278,12 +292,10 @@ TEST(FileSystem, OpensTheFileLookedAtInAThreadWithDescriptorsOfItsOwn) {
     const int held = open(other.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(held, 0);
     bool opened_model = false;
-    std::thread thread{[&] {
-        if (unshare(CLONE_FILES) != 0 || close(held) != 0) return;
+    InThreadThatFreedItsCopy(held, [&] {
         const File file = OpenFile(model, "wb");
         opened_model = file && IsFileAt(file.get(), model);
-    }};
-    thread.join();
+    });
     close(held);
     EXPECT_TRUE(opened_model);
     EXPECT_EQ(folder.Read("other"), "other");
@@ -300,75 +312,37 @@ TEST(FileSystem, OpenFileIsFoundInAThreadWithDescriptorsOfItsOwn) {
     ASSERT_GE(held, 0);
     bool own_number = false;
     std::optional<std::string> found;
-    std::thread thread{[&] {
-        if (unshare(CLONE_FILES) != 0 || close(held) != 0) return;
+    InThreadThatFreedItsCopy(held, [&] {
         const File file{fdopen(open(model.c_str(), O_RDONLY | O_CLOEXEC), "rb")};
         if (!file) return;
         own_number = fileno(file.get()) == held;
         found = GetOpenFilePath(file.get());
-    }};
-    thread.join();
+    });
     close(held);
-    if (!own_number) GTEST_SKIP() << "no descriptors of a thread's own";
+    EXPECT_TRUE(own_number);
     EXPECT_EQ(found, GetFinalPath(model));
-}
-
-constexpr int kNoMountNamespace = 100;
-
-void WriteProcessFile(const char* path, const std::string& text) {
-    const int file = open(path, O_WRONLY | O_CLOEXEC);
-    if (file < 0) return;
-    static_cast<void>(write(file, text.data(), text.size()));
-    close(file);
-}
-
-// Puts a file system of no files over /proc, in a mount namespace of the calling process's own, as a user's
-// own where it may make none otherwise.
-bool HideProc() {
-    const std::string uid = std::to_string(geteuid());
-    const std::string gid = std::to_string(getegid());
-    if (unshare(CLONE_NEWNS) != 0) {
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-        WriteProcessFile("/proc/self/setgroups", "deny");
-        WriteProcessFile("/proc/self/uid_map", "0 " + uid + " 1");
-        WriteProcessFile("/proc/self/gid_map", "0 " + gid + " 1");
-    }
-    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
 }
 
 bool Puts(File file, const char* text) {
     return file && std::fputs(text, file.get()) >= 0 && CloseChecked(std::move(file));
 }
 
-// Run in a child process: which of the checks failed, as bits.
-int OpenWithoutProc(const std::string& model, const std::string& fifo) {
-    if (!HideProc()) return kNoMountNamespace;
-    int failed = 0;
-    if (!Puts(OpenFile(model, "r+b"), "M")) failed |= 1;
-    if (!Puts(OpenFile(model, "ab"), "+")) failed |= 2;
-    if (ReadWholeFile(model) != "Model+") failed |= 4;
-    if (!Puts(OpenFile(model, "wb"), "new") || ReadWholeFile(model) != "new") failed |= 8;
-    // Neither waits for the FIFO's other end.
-    if (OpenFile(fifo, "rb") || OpenFile(fifo, "wb")) failed |= 16;
-    return failed;
-}
-
-// Where the system has no /proc, the name is opened again, and kept only where it is the regular file that
-// was looked at.
+// Where the system has no folder of a thread's descriptors, the name is opened again, and kept only where it
+// is the regular file that was looked at: in every mode, and without waiting for a FIFO's other end.
 TEST(FileSystem, OpensRegularFilesOnlyWithoutProc) {
     const test::TempFolder folder;
+    const std::string none = folder.Path("no-descriptors") + "/";
     const std::string model = folder.Write("model", "model");
     const std::string fifo = folder.Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const pid_t child = fork();
-    if (child == 0) _exit(OpenWithoutProc(model, fifo));
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kNoMountNamespace) GTEST_SKIP() << "no mount namespace of its own";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(Puts(OpenFileThrough(none, model, "r+b"), "M"));
+    EXPECT_TRUE(Puts(OpenFileThrough(none, model, "ab"), "+"));
+    EXPECT_EQ(ReadWholeFile(model), "Model+");
+    EXPECT_TRUE(Puts(OpenFileThrough(none, model, "wb"), "new"));
     EXPECT_EQ(folder.Read("model"), "new");
+    for (const char* mode : {"rb", "r+b", "wb", "ab"}) {
+        EXPECT_FALSE(OpenFileThrough(none, fifo, mode)) << mode;
+    }
 }
 #endif
 
