@@ -53,14 +53,24 @@ TEST(Heap, LoadOfEachFormatAsksTheHostsHeapForNoLargeBlock) {
 
 // A host keeps the frames that the loader allocated for it as long as it likes, and as many as it likes: the
 // record arrays of every one lie in the library's own pages while they are kept, side by side with the
-// loader's own frame.
+// loader's own frame. A thousand instances of one mesh of 870 triangles give each frame a thousand arrays of
+// triangles of 133 KiB, which share slabs ten to one, so that the loader's frame and the twelve kept fill
+// 1,300 slabs, far more than the allocator's first tables hold; ten thousand meshes of one quad give large
+// arrays of meshes alone.
 TEST(Heap, FramesThatAHostKeepsAskTheHostsHeapForNoLargeBlock) {
     constexpr std::uint32_t kFramesKept = 12;
+    struct Model {
+        const char* name;
+        std::string text;
+    };
+    const Model models[] = {
+        {"1,000 instances of 870 triangles", zntbench::WriteColladaInstances({1000, 29, 15})},
+        {"10,000 meshes", zntbench::WriteCollada({10'000, 1, 1})},
+    };
     const TempFolder folder;
     const znthost::Plugin& library = BuiltLibrary();
-    for (const int nodes : {1000, 10'000}) {
-        const std::string path = folder.Write("nodes.dae", zntbench::WriteCollada({nodes, 1, 1}));
-        const std::string model_name = std::to_string(nodes) + " nodes";
+    for (const Model& model_file : models) {
+        const std::string path = folder.Write("nodes.dae", model_file.text);
         LibraryRequests requests{znthost::Plugin::GetPath(), kLargeBlock};
         {
             const LoadedModel model{path, {}, library};
@@ -68,14 +78,14 @@ TEST(Heap, FramesThatAHostKeepsAskTheHostsHeapForNoLargeBlock) {
             for (std::uint32_t kept = 0; kept < kFramesKept; ++kept) {
                 S3DFrame* frame = nullptr;
                 EXPECT_TRUE(model->GetFrame(&frame, 100 * kept, /*copy=*/true, /*allocate=*/true))
-                    << model_name;
+                    << model_file.name;
                 if (frame) frames.push_back(frame);
             }
             for (S3DFrame* const frame : frames) {
                 model->FreeFrame(frame);
             }
         }
-        EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_name;
+        EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_file.name;
     }
 }
 
