@@ -10,12 +10,29 @@
 
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/common/c_library_heap.h"
 #include "platform/memory.h"
 #include "tests/support/mapped_block_ranges.h"
 
 namespace {
+
+// GoogleTest keeps a copy of every result and property that a test records, as a skip, a success with a
+// message or a property of the test, in blocks of the test program's allocator, until the program ends: as
+// many as copies of them take, kept in arrays of their own as these are.
+std::size_t CountBlocksOfRecords(const testing::TestResult& result) {
+    const std::size_t before = zntkit::platform::CountBlocksInUse();
+    std::vector<testing::TestPartResult> parts;
+    for (int part = 0; part < result.total_part_count(); ++part) {
+        parts.push_back(result.GetTestPartResult(part));
+    }
+    std::vector<testing::TestProperty> properties;
+    for (int property = 0; property < result.test_property_count(); ++property) {
+        properties.push_back(result.GetTestProperty(property));
+    }
+    return zntkit::platform::CountBlocksInUse() - before;
+}
 
 class NothingStays : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
@@ -24,7 +41,8 @@ class NothingStays : public testing::EmptyTestEventListener {
 
     // A test that failed holds GoogleTest's records of its failures.
     void OnTestEnd(const testing::TestInfo& test) override {
-        if (const std::size_t blocks = zntkit::platform::CountBlocksInUse();
+        if (const std::size_t blocks =
+                zntkit::platform::CountBlocksInUse() - CountBlocksOfRecords(*test.result());
             blocks > blocks_at_start_ && !test.result()->Failed()) {
             ADD_FAILURE() << "Blocks of this program's allocator stay in use once the test is over: "
                           << blocks - blocks_at_start_ << " more than when it began";

@@ -238,6 +238,47 @@ TEST(Memory, TestThatLeavesABlockInUseFails) {
     }
 }
 
+// Where a test is run anew to record what GoogleTest keeps of a test that passes, after a block of the
+// allocator is left in use or none.
+constexpr std::string_view kRecordKeptVariable = "ZNT_RECORD_KEPT";
+
+// What a test that passes may record, which GoogleTest keeps, in blocks of the allocator, for as long as the
+// program runs: each of them longer than a string holds in itself.
+struct RecordKept {
+    std::string_view name;
+    void (*record)();
+};
+
+constexpr RecordKept kRecordsKept[] = {
+    {"skip", [] { GTEST_SKIP() << "skipped, for a reason longer than a string holds in itself"; }},
+    {"success", [] { SUCCEED() << "succeeded, with a message longer than a string holds in itself"; }},
+    {"property", [] { testing::Test::RecordProperty(std::string(40, 'k'), std::string(40, 'v')); }},
+};
+
+// Those records are GoogleTest's own, and fail no test, but a block left in use beside them still does.
+TEST(Memory, RecordsThatGoogleTestKeepsOfATestFailItOnlyBesideABlockInUse) {
+    if (const std::optional<std::string> kept = test::EnvironmentVariable(kRecordKeptVariable)) {
+        std::istringstream words{*kept};
+        std::string name;
+        std::size_t blocks = 0;
+        ASSERT_TRUE(words >> name >> blocks);
+        for (std::size_t block = 0; block < blocks; ++block) {
+            left_in_use = AllocateBlock(16);
+        }
+        for (const RecordKept& record : kRecordsKept) {
+            if (name == record.name) record.record();
+        }
+        return;
+    }
+    for (const RecordKept& record : kRecordsKept) {
+        for (const int blocks : {0, 1}) {
+            const std::string kept = std::string(record.name) + ' ' + std::to_string(blocks);
+            EXPECT_EQ(test::RunThisTestAnew(kRecordKeptVariable, kept, test::RunOutput::kHidden), blocks)
+                << kept;
+        }
+    }
+}
+
 // The C library's functions, which the test program's link sends to the allocator as the module's does: a
 // block keeps its bytes through every change of size, between the C library's blocks and the library's own
 // pages, lies in those pages from 64 KiB on, and counts from its allocation to its free.
