@@ -26,15 +26,21 @@ function(znt_add_layer target)
     endif()
 endfunction()
 
-# znt_add_tests(<program> FOLDERS <folder>... USES <layer>...)
+# znt_add_tests(<program> [OWN_HEAP] FOLDERS <folder>... USES <layer>...)
+# A program takes the module's heap, so that every block that a test leaves in use is counted, unless it stands
+# in for the C allocator itself (OWN_HEAP). On Windows it then takes the threads library as its DLL
+# (tests/CMakeLists.txt).
 function(znt_add_tests program)
-    cmake_parse_arguments(arg "" "" "FOLDERS;USES" ${ARGN})
+    cmake_parse_arguments(arg "OWN_HEAP" "" "FOLDERS;USES" ${ARGN})
     znt_collect_sources(sources ${arg_FOLDERS})
     if(NOT sources)
         return()
     endif()
     add_executable(${program} ${sources})
     target_link_libraries(${program} PRIVATE ${arg_USES} znt_test_main)
+    if(NOT arg_OWN_HEAP)
+        target_link_libraries(${program} PRIVATE znt_module_heap $<$<BOOL:${WIN32}>:znt_threads_library>)
+    endif()
     if(NOT MSVC)
         # Optimising the tests themselves would take far longer than running them.
         target_compile_options(${program} PRIVATE $<$<CONFIG:Release>:-O0> $<$<BOOL:${MINGW}>:-Wa,-mbig-obj>)

@@ -25,6 +25,21 @@ void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept;
 // Accepts null.
 void FreeBlock(void* block) noexcept;
 
+// The C library's functions of the heap, over the blocks above, for a link that sends every call of them
+// here, the C++ library's own among them (loader/module_heap.cpp). Such a block knows its own size and
+// alignment, as the C library's do, and counts as one in use. A block that the C library made itself and
+// handed over, as strdup or realpath do, may come back to these too: it goes back to the C library, and was
+// never counted. Where there is no memory, each answers as the C library does, with errno set to ENOMEM.
+void* AllocateCBlock(std::size_t size) noexcept;
+void* AllocateZeroedCBlock(std::size_t count, std::size_t item_size) noexcept;
+// The alignment is a power of two.
+void* AllocateAlignedCBlock(std::size_t alignment, std::size_t size) noexcept;
+// As std::realloc: null allocates, size 0 frees the block and answers null, and a failure leaves the block as
+// it was.
+void* ResizeCBlock(void* block, std::size_t size) noexcept;
+// Accepts null.
+void FreeCBlock(void* block) noexcept;
+
 // Lets a standard container draw on the blocks of a source, a type with static Allocate and Free of the
 // forms above, and fail as the standard's containers do: it throws std::bad_alloc.
 template <class T, class Source>
@@ -89,5 +104,9 @@ bool MapsBlocksApart() noexcept;
 // Whether this thread holds the lock that guards the library's pages; for tests, which watch that no call to
 // the system is made under it.
 bool IsBlockLockHeldHere() noexcept;
+// The steps that the tables of the library's pages have taken so far, each a slot or a record looked at or
+// moved as mappings are found, added and removed and as the tables move to larger room; for tests, which
+// check that the work for a block stays the same however many are in use.
+std::uint64_t CountTableSteps() noexcept;
 
 }  // namespace zntkit::platform

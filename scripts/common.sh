@@ -133,6 +133,15 @@ expect_no_heap_tuning() {
     [[ -z $names ]] || { echo "Tunes or questions the host's heap: $names" >&2; return 1; }
 }
 
+# expect_wrapped_heap_calls: reads a library's imported names from standard input. Every call of malloc, calloc, realloc,
+# free, aligned_alloc and posix_memalign that the library's objects make is wrapped and comes to its allocator, which
+# asks the C library only for the first four: any other entry point of the heap would pass the allocator by.
+expect_wrapped_heap_calls() {
+    local names
+    names=$(grep -E '^(aligned_alloc|posix_memalign|memalign|valloc|pvalloc|reallocarray)(@|$)' | xargs || true)
+    [[ -z $names ]] || { echo "Asks the C library for blocks past its allocator: $names" >&2; return 1; }
+}
+
 # expect_own_heap_operators: reads a library's exported and imported names from standard input. Its operator new and
 # delete are its own, which serve its own code and the C++ library's inside it: it neither takes the host's nor
 # replaces them.

@@ -66,8 +66,8 @@ std::string ColladaGeometry(const Grid& grid) {
            ColladaTriangles(grid) + "</mesh></geometry>\n";
 }
 
-std::string ColladaNode(const std::string& name) {
-    return "<node id='" + name + "' name='" + name + "'><instance_geometry url='#" + name +
+std::string ColladaNode(const std::string& name, const std::string& geometry) {
+    return "<node id='" + name + "' name='" + name + "'><instance_geometry url='#" + geometry +
            "-mesh'><bind_material><technique_common><instance_material symbol='Paint' target='#Paint'/>"
            "</technique_common></bind_material></instance_geometry></node>\n";
 }
@@ -80,6 +80,13 @@ constexpr char kColladaOpening[] = R"(<?xml version="1.0" encoding="utf-8"?>
 </technique></profile_COMMON></effect></library_effects>
 <library_materials><material id="Paint" name="Paint"><instance_effect url="#Matte"/></material></library_materials>
 )";
+
+std::string ColladaDocument(const std::string& geometries, const std::string& nodes) {
+    return kColladaOpening + ("<library_geometries>\n" + geometries + "</library_geometries>\n") +
+           "<library_visual_scenes><visual_scene id='Scene'>\n" + nodes +
+           "</visual_scene></library_visual_scenes>\n"
+           "<scene><instance_visual_scene url='#Scene'/></scene></COLLADA>\n";
+}
 
 }  // namespace
 
@@ -138,12 +145,18 @@ std::string WriteCollada(const Shape& shape) {
     for (int mesh = 0; mesh < shape.meshes; ++mesh) {
         const Grid grid{shape, mesh};
         geometries += ColladaGeometry(grid);
-        nodes += ColladaNode(grid.name);
+        nodes += ColladaNode(grid.name, grid.name);
     }
-    return kColladaOpening + ("<library_geometries>\n" + geometries + "</library_geometries>\n") +
-           "<library_visual_scenes><visual_scene id='Scene'>\n" + nodes +
-           "</visual_scene></library_visual_scenes>\n"
-           "<scene><instance_visual_scene url='#Scene'/></scene></COLLADA>\n";
+    return ColladaDocument(geometries, nodes);
+}
+
+std::string WriteColladaInstances(const Shape& shape) {
+    const Grid grid{shape, 0};
+    std::string nodes;
+    for (int mesh = 0; mesh < shape.meshes; ++mesh) {
+        nodes += ColladaNode("Node" + std::to_string(mesh), grid.name);
+    }
+    return ColladaDocument(ColladaGeometry(grid), nodes);
 }
 
 }  // namespace zntbench

@@ -9,6 +9,8 @@ namespace zntbench {
 
 std::string WriteObj(const Shape& shape);
 std::string WriteCollada(const Shape& shape);
+// As many nodes as the shape has meshes, each an instance of its first mesh.
+std::string WriteColladaInstances(const Shape& shape);
 
 // That many groups of one triangle each, all of it on the same three points.
 std::string WriteObjGroups(int groups);

@@ -5,13 +5,12 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 
+#include "platform/common/block_count.h"
+#include "platform/common/c_library_heap.h"
 #include "platform/common/page_mapping.h"
 #include "platform/lasting_blocks.h"
 
@@ -52,6 +51,12 @@ constexpr SizeClass kClasses[] = {
 constexpr int kClassCount = static_cast<int>(std::size(kClasses));
 constexpr std::size_t kSmallestPooled = kClasses[0].size;
 constexpr std::size_t kLargestPooled = kClasses[kClassCount - 1].size;
+// Every class's size is a multiple of this, and so is the place of every pooled block, since its slab starts
+// on a huge page. The C library's blocks lie on such a boundary about once in two thousand.
+constexpr std::size_t kPooledAlignment = 32 * kKibibyte;
+static_assert(std::all_of(std::begin(kClasses), std::end(kClasses), [](const SizeClass& size_class) {
+    return size_class.size % kPooledAlignment == 0;
+}));
 
 constexpr std::size_t SlabLength(int size_class) {
     return kClasses[size_class].pages * kHugePage;
@@ -135,9 +140,9 @@ constexpr std::size_t kLeastKept = 2 * kMebibyte;
 // Of pieces kept: a few dozen is far more than the arrays of one load, and a search of them costs little.
 constexpr std::size_t kMostKept = 32;
 
-// A thread's id can't be held in a constant; its hash can, and no thread's is zero.
+// No thread's number is zero, so a zero held in a constant stands for no thread.
 std::size_t ThisThread() noexcept {
-    return std::hash<std::thread::id>{}(std::this_thread::get_id());
+    return pages::CurrentThread();
 }
 
 // The system's lock of the tables, of which there is one, and which thread holds it. It guards little work at
@@ -158,13 +163,20 @@ private:
     std::atomic<std::size_t> owner_ = 0;
 };
 
-// Pages that the library mapped, from a start on a huge page.
+// Pages that the library mapped, from a start on a huge page. Without initializers of its members, so that
+// the room for them that every allocation and free sets aside costs nothing until it is used.
 struct Mapping {
-    std::uintptr_t base = 0;
-    std::size_t length = 0;
+    std::uintptr_t base;
+    std::size_t length;
 
     void* Start() const { return reinterpret_cast<void*>(base); }
 };
+
+// Without the lock held.
+void GiveBack(const Mapping& mapping) noexcept {
+    MarkUsable(mapping.Start(), mapping.length);
+    pages::Unmap(mapping.Start(), mapping.length);
+}
 
 // What a call gives back to the system once it has let go of the lock.
 class Returns {
@@ -174,16 +186,15 @@ public:
     Returns& operator=(const Returns&) = delete;
     ~Returns() {
         for (std::size_t i = 0; i < count_; ++i) {
-            MarkUsable(mappings_[i].Start(), mappings_[i].length);
-            pages::Unmap(mappings_[i].Start(), mappings_[i].length);
+            GiveBack(mappings_[i]);
         }
     }
 
     void Add(const Mapping& mapping) { mappings_[count_++] = mapping; }
 
 private:
-    // Every piece kept, and the one that a call frees.
-    Mapping mappings_[kMostKept + 1];
+    // Every piece kept, the one that a call frees, and the room that the tables leave; unset past the count.
+    Mapping mappings_[kMostKept + 2];
     std::size_t count_ = 0;
 };
 
@@ -196,14 +207,16 @@ struct Place {
 };
 
 // Every mapping that holds blocks, by its start: a block mapped alone, or a huge page of a slab that holds
-// blocks of one class; and the pieces kept for reuse. The tables are fixed, so that they need no memory and
-// no destructor, and a block freed while the library unloads still finds its place. Past their capacity,
-// blocks come from the C library. One lock guards it all, and every call to the system is made outside it; a
-// block of the C library that can't be one of these is told apart without it. The lock and the system's calls
-// may each set the thread's error, which every call keeps as it found it.
+// blocks of one class; and the pieces kept for reuse. The table of mappings and the records of slabs hold as
+// many as are in use, however long a host keeps its blocks: they start in the object itself, which needs no
+// construction and no destructor, so that the first blocks need no mapping and a block freed while the
+// library unloads still finds its place; once they fill, they move to pages of their own twice as large,
+// which go back once no mapping is left. One lock guards it all, and every call to the system is made outside
+// it; a block of the C library that can't be one of these is told apart without it. The lock and the system's
+// calls may each set the thread's error, which every call keeps as it found it.
 class Mappings {
 public:
-    // Null when the class has no room and no slab can be had.
+    // Null when the class has no room and the system maps no slab, or no room for the tables to hold it.
     void* TakePooled(int size_class) noexcept {
         const pages::ThreadErrorKept error;
         {
@@ -214,20 +227,25 @@ public:
         const std::optional<Mapping> pages = TakePages(SlabLength(size_class), fresh);
         if (!pages) return nullptr;
         Returns returns;
-        const std::lock_guard lock{lock_};
-        void* const block = AddSlab(size_class, *pages);
-        if (!block) Release(*pages, returns);
-        return block;
+        std::unique_lock lock{lock_};
+        if (MakeRoom(lock, kClasses[size_class].pages, /*slab=*/true, returns))
+            return AddSlab(size_class, *pages);
+        Release(*pages, returns);
+        return nullptr;
     }
 
-    // A block mapped alone; `fresh` tells whether its pages are new, and so zero. Null when there is no room.
+    // A block mapped alone; `fresh` tells whether its pages are new, and so zero. Null when the system maps
+    // no pages for it, or no room for the tables to hold it.
     void* TakeAlone(std::size_t length, bool& fresh) noexcept {
         const pages::ThreadErrorKept error;
         const std::optional<Mapping> pages = TakePages(length, fresh);
         if (!pages) return nullptr;
         Returns returns;
-        const std::lock_guard lock{lock_};
-        if (AddAlone(*pages)) return pages->Start();
+        std::unique_lock lock{lock_};
+        if (MakeRoom(lock, 1, /*slab=*/false, returns)) {
+            AddAlone(*pages);
+            return pages->Start();
+        }
         Release(*pages, returns);
         return nullptr;
     }
@@ -259,6 +277,7 @@ public:
             Release(mapping, returns);
         }
         Trim(returns);
+        LeaveEmptyRoom(returns);
         return true;
     }
 
@@ -268,7 +287,7 @@ public:
         const pages::ThreadErrorKept error;
         Returns returns;
         const std::lock_guard lock{lock_};
-        entries_[Find(Address(place.base))].length = new_length;
+        room_.entries[Find(Address(place.base))].length = new_length;
         in_use_ -= place.length - new_length;
         returns.Add({Address(place.base) + new_length, place.length - new_length});
         Trim(returns);
@@ -276,18 +295,20 @@ public:
 
     // Moves the pages of a mapping into a longer one without copying them; null when the system can't, and
     // the mapping then stands as it was. The mapping leaves the table meanwhile, since its old start may be
-    // mapped anew as soon as the pages have moved. Either way every byte of it is left usable, for the
-    // caller to mark.
+    // mapped anew as soon as the pages have moved, and keeps its room there, so that it comes back without
+    // asking for more. Either way every byte of it is left usable, for the caller to mark.
     void* Extend(const Place& place, std::size_t new_length) noexcept {
         const pages::ThreadErrorKept error;
         {
             const std::lock_guard lock{lock_};
             Take(Address(place.base));
+            ++moving_;
             in_use_ -= place.length;
         }
         MarkUsable(place.base, place.length);
         void* const moved = pages::Extend(place.base, place.length, new_length);
         const std::lock_guard lock{lock_};
+        --moving_;
         if (moved) {
             Add(Address(moved), new_length, -1);
             CountInUse(new_length);
@@ -331,14 +352,15 @@ public:
             if (count < capacity) rooms[count] = {reinterpret_cast<const void*>(start), length, kept};
             ++count;
         };
-        for (const Entry& entry : entries_) {
+        for (std::size_t slot = 0; slot < room_.Capacity(); ++slot) {
+            const Entry& entry = room_.entries[slot];
             if (entry.length == 0) continue;
             if (entry.slab < 0) {
                 list(entry.base, entry.length, false);
                 continue;
             }
             // A slab of several huge pages has an entry for each, and its blocks are listed from the first.
-            const Slab& record = slabs_[entry.slab];
+            const Slab& record = room_.slabs[entry.slab];
             if (entry.base != record.base) continue;
             const std::size_t size = ClassSize(record.size_class);
             for (std::uint32_t used = record.used; used != 0; used &= used - 1) {
@@ -349,6 +371,12 @@ public:
             list(kept_[i].base, kept_[i].length, true);
         }
         return count;
+    }
+
+    std::uint64_t Steps() noexcept {
+        const pages::ThreadErrorKept error;
+        const std::lock_guard lock{lock_};
+        return steps_;
     }
 
 private:
@@ -379,12 +407,9 @@ private:
         return Mapping{Address(base), length};
     }
 
-    static constexpr int kCapacityBits = 12;
-    static constexpr std::size_t kCapacity = std::size_t{1} << kCapacityBits;
-    static constexpr std::size_t kMostEntries = kCapacity / 4 * 3;
-    static constexpr int kMostSlabs = 1024;
     static constexpr int kNone = -1;
 
+    // An entry of length 0 is empty, as those of pages just mapped are.
     struct Entry {
         std::uintptr_t base = 0;
         std::size_t length = 0;
@@ -401,14 +426,117 @@ private:
         int next = kNone;
     };
 
-    // Fibonacci hashing of the number of the mapping's first huge page.
-    static std::size_t Home(std::uintptr_t base) {
-        constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15u;
-        return static_cast<std::size_t>((std::uint64_t{base / kHugePage} * kGoldenRatio) >>
-                                        (64 - kCapacityBits));
+    // Where the table and the records of slabs lie, and how many each holds.
+    struct Room {
+        Entry* entries = nullptr;
+        int capacity_bits = 0;
+        Slab* slabs = nullptr;
+        int most_slabs = 0;
+        Mapping pages;  // none for the first room, which lies in the object itself
+
+        std::size_t Capacity() const { return std::size_t{1} << capacity_bits; }
+        // The table's probing needs a quarter of it free.
+        std::size_t MostEntries() const { return Capacity() / 4 * 3; }
+    };
+
+    static constexpr int kFirstCapacityBits = 12;
+    static constexpr int kFirstMostSlabs = 1024;
+
+    constexpr Room FirstRoom() {
+        return {.entries = first_entries_,
+                .capacity_bits = kFirstCapacityBits,
+                .slabs = first_slabs_,
+                .most_slabs = kFirstMostSlabs,
+                .pages = {}};
     }
 
-    static std::size_t Distance(std::size_t from, std::size_t to) { return (to - from) % kCapacity; }
+    // A mapped room has a record for each entry that its table may hold, so that its records never run out
+    // before its table does.
+    static std::size_t RoomLength(int capacity_bits) {
+        const std::size_t capacity = std::size_t{1} << capacity_bits;
+        return RoundUpToHugePage(capacity * sizeof(Entry) + capacity / 4 * 3 * sizeof(Slab));
+    }
+
+    static Room RoomIn(void* pages, int capacity_bits) {
+        auto* const entries = static_cast<Entry*>(pages);
+        const std::size_t capacity = std::size_t{1} << capacity_bits;
+        return {.entries = entries,
+                .capacity_bits = capacity_bits,
+                .slabs = reinterpret_cast<Slab*>(entries + capacity),
+                .most_slabs = static_cast<int>(capacity / 4 * 3),
+                .pages = {Address(pages), RoomLength(capacity_bits)}};
+    }
+
+    // Room for so many entries more, and for the record of one more slab where it is to hold one. A mapping
+    // that is moving keeps the room of its entry while it is out of the table.
+    bool HasRoom(std::size_t entries, bool slab) const {
+        if (count_ + moving_ + entries > room_.MostEntries()) return false;
+        return !slab || free_records_ != kNone || used_records_ < room_.most_slabs;
+    }
+
+    // Makes the room that HasRoom asks for, with the lock held on the way in and out; false where the system
+    // maps none. Larger room is mapped with the lock let go, while another thread may move the tables, to
+    // larger room or back to the first, so they go to whichever room is the larger. A move takes a step for
+    // each slot and record of the room it leaves, and comes only once the table has filled twice as many
+    // slots as at the move before, so that shared among them its cost stays the same however many there are.
+    bool MakeRoom(std::unique_lock<Lock>& lock, std::size_t entries, bool slab, Returns& returns) {
+        std::optional<Mapping> unused;
+        while (!HasRoom(entries, slab)) {
+            const int capacity_bits = room_.capacity_bits + 1;
+            lock.unlock();
+            if (unused) GiveBack(*unused);
+            void* const pages = pages::Map(RoomLength(capacity_bits));
+            lock.lock();
+            unused.reset();
+            if (!pages) return false;
+            const Room larger = RoomIn(pages, capacity_bits);
+            unused = capacity_bits > room_.capacity_bits ? MoveInto(larger) : larger.pages;
+        }
+        if (unused) returns.Add(*unused);
+        return true;
+    }
+
+    // Each record keeps its number, which the lists of slabs and the entries hold. The first room is left
+    // empty for when the tables come back to it; the pages of a mapped one are answered.
+    std::optional<Mapping> MoveInto(const Room& larger) {
+        const Room old = room_;
+        std::copy_n(old.slabs, used_records_, larger.slabs);
+        steps_ += static_cast<std::uint64_t>(used_records_);
+        room_ = larger;
+        for (std::size_t slot = 0; slot < old.Capacity(); ++slot) {
+            Entry& entry = old.entries[slot];
+            ++steps_;
+            if (entry.length == 0) continue;
+            room_.entries[Find(entry.base)] = entry;
+            entry = {};
+        }
+        if (old.pages.length == 0) return std::nullopt;
+        return old.pages;
+    }
+
+    // Once no mapping is left, and so no slab either, the tables go back to the first room, and the pages of
+    // theirs to the system.
+    void LeaveEmptyRoom(Returns& returns) {
+        if (count_ != 0 || moving_ != 0 || room_.pages.length == 0) return;
+        returns.Add(room_.pages);
+        room_ = FirstRoom();
+        used_records_ = 0;
+        free_records_ = kNone;
+    }
+
+    // Fibonacci hashing of the number of the mapping's first huge page, to so many bits.
+    static std::size_t Hash(std::uintptr_t base, int bits) {
+        constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15u;
+        return static_cast<std::size_t>((std::uint64_t{base / kHugePage} * kGoldenRatio) >> (64 - bits));
+    }
+
+    std::size_t Home(std::uintptr_t base) const { return Hash(base, room_.capacity_bits); }
+
+    std::size_t Next(std::size_t slot) const { return (slot + 1) & (room_.Capacity() - 1); }
+
+    std::size_t Distance(std::size_t from, std::size_t to) const {
+        return (to - from) & (room_.Capacity() - 1);
+    }
 
     static std::uintptr_t RegionOf(const void* block) { return Address(block) / kHugePage * kHugePage; }
 
@@ -416,25 +544,39 @@ private:
         return ~std::uint32_t{0} >> (32 - BlocksPerSlab(size_class));
     }
 
-    // A mapping alone starts on a huge page, and a pooled block lies in a region that holds a slab. Nearly no
-    // block of the C library does either.
+    // The counts by which most of the C library's blocks are told from pooled ones without the lock. A move
+    // of the tables must not pull them from under a reader, so they lie in the object itself and their number
+    // is fixed: once slabs outnumber them they tell little, and it is the few of the C library's blocks that
+    // lie on kPooledAlignment that take the lock to be told apart.
+    static constexpr int kRegionCountBits = 12;
+
+    static std::size_t RegionCount(std::uintptr_t region) { return Hash(region, kRegionCountBits); }
+
+    // A mapping alone starts on a huge page, and a pooled block lies on kPooledAlignment in a region that
+    // holds a slab. Nearly no block of the C library does either.
     bool MayBeOwn(const void* block) const {
-        return block && (Address(block) % kHugePage == 0 ||
-                         slab_regions_[Home(RegionOf(block))].load(std::memory_order_acquire) != 0);
+        if (!block || Address(block) % kPooledAlignment != 0) return false;
+        return Address(block) % kHugePage == 0 ||
+               slab_regions_[RegionCount(RegionOf(block))].load(std::memory_order_acquire) != 0;
     }
 
-    void CountSlabRegion(std::uintptr_t base, int change) {
-        slab_regions_[Home(base)].fetch_add(change, std::memory_order_release);
+    void CountSlabRegion(std::uintptr_t base, bool added) {
+        std::atomic<std::uint32_t>& count = slab_regions_[RegionCount(base)];
+        if (added) {
+            count.fetch_add(1, std::memory_order_release);
+        } else {
+            count.fetch_sub(1, std::memory_order_release);
+        }
     }
 
     std::optional<Place> Locate(const void* block) const {
-        const Entry& entry = entries_[Find(RegionOf(block))];
+        const Entry& entry = room_.entries[Find(RegionOf(block))];
         if (entry.length == 0) return std::nullopt;
         if (entry.slab < 0) {
             if (entry.base != Address(block)) return std::nullopt;
             return Place{.base = reinterpret_cast<void*>(entry.base), .length = entry.length};
         }
-        const Slab& record = slabs_[entry.slab];
+        const Slab& record = room_.slabs[entry.slab];
         const std::size_t size = ClassSize(record.size_class);
         const std::size_t offset = Address(block) - record.base;
         if (offset % size != 0 || offset / size >= BlocksPerSlab(record.size_class)) return std::nullopt;
@@ -457,62 +599,57 @@ private:
     int& Head(int list) { return list == kClassCount ? free_records_ : with_room_[list]; }
 
     void Link(int slab, int list) {
-        Slab& record = slabs_[slab];
+        Slab& record = room_.slabs[slab];
         record.previous = kNone;
         record.next = Head(list);
-        if (record.next != kNone) slabs_[record.next].previous = slab;
+        if (record.next != kNone) room_.slabs[record.next].previous = slab;
         Head(list) = slab;
     }
 
     void Unlink(int slab, int list) {
-        Slab& record = slabs_[slab];
-        (record.previous == kNone ? Head(list) : slabs_[record.previous].next) = record.next;
-        if (record.next != kNone) slabs_[record.next].previous = record.previous;
+        Slab& record = room_.slabs[slab];
+        (record.previous == kNone ? Head(list) : room_.slabs[record.previous].next) = record.next;
+        if (record.next != kNone) room_.slabs[record.next].previous = record.previous;
     }
 
     // From the first slab of the class that has room; null when none has.
     void* TakeFromSlab(int size_class) {
         const int slab = with_room_[size_class];
         if (slab == kNone) return nullptr;
-        Slab& record = slabs_[slab];
+        Slab& record = room_.slabs[slab];
         const int index = std::countr_one(record.used);
         record.used |= std::uint32_t{1} << index;
         if (record.used == Full(size_class)) Unlink(slab, size_class);
         return reinterpret_cast<std::byte*>(record.base) + index * ClassSize(size_class);
     }
 
-    // Makes a slab of the mapping and takes its first block; null when there is no room for it.
+    // Makes a slab of the mapping, for which there is room, and takes its first block.
     void* AddSlab(int size_class, const Mapping& mapping) {
-        if (free_records_ == kNone && used_records_ == kMostSlabs) return nullptr;
-        if (count_ + kClasses[size_class].pages > kMostEntries) return nullptr;
         int slab = free_records_;
         if (slab == kNone) {
             slab = used_records_++;
         } else {
             Unlink(slab, kClassCount);
         }
-        slabs_[slab] = {.base = mapping.base, .size_class = size_class};
-        ForEachRegion(slabs_[slab], [&](std::uintptr_t region) {
+        room_.slabs[slab] = {.base = mapping.base, .size_class = size_class};
+        ForEachRegion(room_.slabs[slab], [&](std::uintptr_t region) {
             Add(region, kHugePage, slab);
-            CountSlabRegion(region, 1);
+            CountSlabRegion(region, /*added=*/true);
         });
         CountInUse(mapping.length);
         Link(slab, size_class);
         return TakeFromSlab(size_class);
     }
 
-    bool AddAlone(const Mapping& mapping) {
-        // A block that moves leaves the table and comes back without asking for room, so the count may stand
-        // past the mark; the table's probing needs the quarter above it to stay free.
-        if (count_ >= kMostEntries) return false;
+    // For which there is room.
+    void AddAlone(const Mapping& mapping) {
         Add(mapping.base, mapping.length, -1);
         CountInUse(mapping.length);
-        return true;
     }
 
     // The slab's pages once its last block is freed.
     std::optional<Mapping> FreePooled(const Place& place) {
-        Slab& record = slabs_[place.slab];
+        Slab& record = room_.slabs[place.slab];
         if (record.used == Full(record.size_class)) Link(place.slab, record.size_class);
         record.used &= ~(std::uint32_t{1} << place.index);
         if (record.used != 0) return std::nullopt;
@@ -521,7 +658,7 @@ private:
         Unlink(place.slab, record.size_class);
         ForEachRegion(record, [&](std::uintptr_t region) {
             Take(region);
-            CountSlabRegion(region, -1);
+            CountSlabRegion(region, /*added=*/false);
         });
         record = {};
         Link(place.slab, kClassCount);
@@ -611,46 +748,51 @@ private:
     // The slot that holds base, or the empty one where its run ends.
     std::size_t Find(std::uintptr_t base) const {
         std::size_t slot = Home(base);
-        while (entries_[slot].length != 0 && entries_[slot].base != base) {
-            slot = (slot + 1) % kCapacity;
+        for (++steps_; room_.entries[slot].length != 0 && room_.entries[slot].base != base; ++steps_) {
+            slot = Next(slot);
         }
         return slot;
     }
 
     void Add(std::uintptr_t base, std::size_t length, int slab) {
-        entries_[Find(base)] = {base, length, slab};
+        room_.entries[Find(base)] = {base, length, slab};
         ++count_;
     }
 
     // A removal moves the rest of its run back rather than leaving a mark.
     void Take(std::uintptr_t base) {
+        Entry* const entries = room_.entries;
         std::size_t hole = Find(base);
-        if (entries_[hole].length == 0) return;
-        for (std::size_t next = (hole + 1) % kCapacity; entries_[next].length != 0;
-             next = (next + 1) % kCapacity) {
+        if (entries[hole].length == 0) return;
+        for (std::size_t next = Next(hole); entries[next].length != 0; next = Next(next)) {
+            ++steps_;
             // An entry may fill the hole unless its run starts after the hole.
-            if (Distance(Home(entries_[next].base), next) >= Distance(hole, next)) {
-                entries_[hole] = entries_[next];
+            if (Distance(Home(entries[next].base), next) >= Distance(hole, next)) {
+                entries[hole] = entries[next];
                 hole = next;
             }
         }
-        entries_[hole] = {};
+        entries[hole] = {};
         --count_;
     }
 
     Lock lock_;
+    Entry first_entries_[std::size_t{1} << kFirstCapacityBits] = {};
+    Slab first_slabs_[kFirstMostSlabs] = {};
+    Room room_ = FirstRoom();
     std::size_t count_ = 0;
-    Entry entries_[kCapacity] = {};
-    Slab slabs_[kMostSlabs] = {};
-    int used_records_ = 0;  // those before it have been used
+    std::size_t moving_ = 0;  // mappings out of the table while their pages move
+    int used_records_ = 0;    // those before it have been used
     int free_records_ = kNone;
     std::array<int, kClassCount> with_room_ = [] {
         std::array<int, kClassCount> heads{};
         heads.fill(kNone);
         return heads;
     }();
-    // The slabs whose huge page has each home.
-    std::atomic<std::uint16_t> slab_regions_[kCapacity] = {};
+    // The slabs whose huge pages have each count.
+    std::atomic<std::uint32_t> slab_regions_[std::size_t{1} << kRegionCountBits] = {};
+    // The slots and records looked at or moved, for tests.
+    mutable std::uint64_t steps_ = 0;
 
     std::size_t in_use_ = 0;  // the length of every mapping in the table
     // The most that in_use_ reached since the peak was last asked for, and what it was then.
@@ -716,9 +858,11 @@ public:
                 return place;
             }
         }
+        // A place taken here was let go by another thread's last close, whose count of its depth went first.
         for (int place = 0; place < kPlaces; ++place) {
             std::size_t free = 0;
-            if (spans_[place].thread.compare_exchange_strong(free, thread, std::memory_order_relaxed)) {
+            if (spans_[place].thread.compare_exchange_strong(free, thread, std::memory_order_acquire,
+                                                             std::memory_order_relaxed)) {
                 spans_[place].depth = 1;
                 open_.fetch_add(1, std::memory_order_relaxed);
                 return place;
@@ -735,7 +879,7 @@ public:
         lasting_blocks.fetch_add(span.change.exchange(0, std::memory_order_relaxed),
                                  std::memory_order_relaxed);
         open_.fetch_sub(1, std::memory_order_relaxed);
-        span.thread.store(0, std::memory_order_relaxed);
+        span.thread.store(0, std::memory_order_release);
     }
 
     // A thread sees its own span open, in the order of its own calls, and no other thread's is its own.
@@ -818,11 +962,15 @@ void* ResizeMappedBlock(const Place& place, std::size_t old_size, std::size_t si
 
 }  // namespace
 
+void CountBlocks(std::ptrdiff_t change) noexcept {
+    CountChange(change);
+}
+
 void* AllocateBlock(std::size_t size) noexcept {
     if (size >= kSmallestPooled) {
         if (void* const block = MapBlock(size)) return Counted(block);
     }
-    return Counted(std::malloc(size));
+    return Counted(c_library::Allocate(size));
 }
 
 void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept {
@@ -834,7 +982,7 @@ void* AllocateZeroedBlock(std::size_t count, std::size_t item_size) noexcept {
             return Counted(fresh ? block : std::memset(block, 0, size));
         }
     }
-    return Counted(std::calloc(count, item_size));
+    return Counted(c_library::AllocateZeroed(count, item_size));
 }
 
 void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept {
@@ -851,19 +999,19 @@ void* ResizeBlock(void* block, std::size_t old_size, std::size_t size) noexcept 
         MarkResized(block, used, size);
         return block;
     }
-    if (size < kSmallestPooled) return std::realloc(block, size);
+    if (size < kSmallestPooled) return c_library::Resize(block, size);
 
     void* const mapped = MapBlock(size);
-    if (!mapped) return std::realloc(block, size);
+    if (!mapped) return c_library::Resize(block, size);
     std::memcpy(mapped, block, std::min(old_size, size));
-    std::free(block);
+    c_library::Free(block);
     return mapped;
 }
 
 void FreeBlock(void* block) noexcept {
     if (!block) return;
     CountChange(-1);
-    if (!mappings.Free(block)) std::free(block);
+    if (!mappings.Free(block)) c_library::Free(block);
 }
 
 PageKeeper::PageKeeper() noexcept {
@@ -902,6 +1050,10 @@ bool MapsBlocksApart() noexcept {
 
 bool IsBlockLockHeldHere() noexcept {
     return mappings.IsLockHeldHere();
+}
+
+std::uint64_t CountTableSteps() noexcept {
+    return mappings.Steps();
 }
 
 }  // namespace zntkit::platform

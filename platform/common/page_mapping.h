@@ -29,6 +29,11 @@ void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept;
 void LockTables() noexcept;
 void UnlockTables() noexcept;
 
+// A number of the calling thread that no other thread has while it runs, never 0. It takes no memory, since
+// the allocator asks for it while it serves a thread's first requests, which the runtime's threads make for
+// their own records of the thread.
+std::size_t CurrentThread() noexcept;
+
 // While one lives, what the system keeps for the calling thread and a host may read after any call, as the
 // last error on Windows, stands as it was when it was made, whatever the calls between set.
 class ThreadErrorKept {

@@ -119,6 +119,10 @@ void* Extend([[maybe_unused]] void* base, [[maybe_unused]] std::size_t length,
     return nullptr;
 }
 
+std::size_t CurrentThread() noexcept {
+    return static_cast<std::size_t>(pthread_self());
+}
+
 void LockTables() noexcept {
     pthread_mutex_lock(&tables_lock);
 }

@@ -89,6 +89,11 @@ void* Extend(void* base, std::size_t length, std::size_t new_length) noexcept {
     return MapUnits(UnitAt(base, count), new_count - count) ? base : nullptr;
 }
 
+// No thread's number is 0, which is the system's idle process.
+std::size_t CurrentThread() noexcept {
+    return GetCurrentThreadId();
+}
+
 void LockTables() noexcept {
     AcquireSRWLockExclusive(&tables_lock);
 }

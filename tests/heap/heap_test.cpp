@@ -3,9 +3,14 @@
 // never sees them. libxml2's own requests are the C library's and aren't counted.
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "bench/models/writers.h"
+#include "platform/process.h"
 #include "tests/heap/library_requests.h"
 #include "tests/support/loaded_model.h"
+#include "tests/support/new_run.h"
 #include "tests/support/temp_folder.h"
 
 namespace zntkit::test {
@@ -44,6 +49,60 @@ TEST(Heap, LoadOfEachFormatAsksTheHostsHeapForNoLargeBlock) {
             EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_name;
         }
     }
+}
+
+// A host keeps the frames that the loader allocated for it as long as it likes, and as many as it likes: the
+// record arrays of every one lie in the library's own pages while they are kept, side by side with the
+// loader's own frame. A thousand instances of one mesh of 870 triangles give each frame a thousand arrays of
+// triangles of 133 KiB, which share slabs ten to one, so that the loader's frame and the twelve kept fill
+// 1,300 slabs, far more than the allocator's first tables hold; ten thousand meshes of one quad give large
+// arrays of meshes alone.
+TEST(Heap, FramesThatAHostKeepsAskTheHostsHeapForNoLargeBlock) {
+    constexpr std::uint32_t kFramesKept = 12;
+    struct Model {
+        const char* name;
+        std::string text;
+    };
+    const Model models[] = {
+        {"1,000 instances of 870 triangles", zntbench::WriteColladaInstances({1000, 29, 15})},
+        {"10,000 meshes", zntbench::WriteCollada({10'000, 1, 1})},
+    };
+    const TempFolder folder;
+    const znthost::Plugin& library = BuiltLibrary();
+    for (const Model& model_file : models) {
+        const std::string path = folder.Write("nodes.dae", model_file.text);
+        LibraryRequests requests{znthost::Plugin::GetPath(), kLargeBlock};
+        {
+            const LoadedModel model{path, {}, library};
+            std::vector<S3DFrame*> frames;
+            for (std::uint32_t kept = 0; kept < kFramesKept; ++kept) {
+                S3DFrame* frame = nullptr;
+                EXPECT_TRUE(model->GetFrame(&frame, 100 * kept, /*copy=*/true, /*allocate=*/true))
+                    << model_file.name;
+                if (frame) frames.push_back(frame);
+            }
+            for (S3DFrame* const frame : frames) {
+                model->FreeFrame(frame);
+            }
+        }
+        EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty()) << model_file.name;
+    }
+}
+
+// Where the test runs anew, in a process that hasn't loaded the library yet.
+constexpr std::string_view kFreshLoadVariable = "ZNT_LIBRARY_LOADED_AFRESH";
+
+// The C++ library inside the library takes a reserve for the exceptions thrown when no memory is left as it
+// starts, and gives it back as the library unloads.
+TEST(Heap, LibraryAsksTheHostsHeapForNoLargeBlockAsItStartsOrEnds) {
+    if (EnvironmentVariable(kFreshLoadVariable)) {
+        ASSERT_FALSE(platform::SharedLibrary::IsLoaded(znthost::Plugin::GetPath()));
+        LibraryRequests requests{znthost::Plugin::GetPath(), kLargeBlock};
+        ASSERT_TRUE(znthost::Plugin{});
+        EXPECT_THAT(requests.TakeSizes(), testing::IsEmpty());
+        return;
+    }
+    EXPECT_EQ(RunThisTestAnew(kFreshLoadVariable, "1"), 0);
 }
 
 // Polygons that the loader cuts into triangles rather than fanning: its cuts grow with their number, and the

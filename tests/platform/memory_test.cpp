@@ -4,13 +4,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -30,7 +36,9 @@
 #ifdef ZNT_ADDRESSES_CHECKED
 #include <sanitizer/asan_interface.h>
 #endif
-#ifndef _WIN32
+#ifdef _WIN32
+#include <direct.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -112,24 +120,65 @@ TEST(Memory, BlocksInUseAreCountedFromAllocationToFree) {
 // Where the blocks kept for the life of the process stay, for the leak checker.
 void* lasting[2] = {};
 
+// Runs each call given to it on a thread of its own, one after the other. The thread is made beforehand,
+// since making a thread takes a block on the thread that makes it, which the new thread frees.
+class OtherThread {
+public:
+    OtherThread()
+        : thread_{[this] {
+              for (;;) {
+                  void (*const call)() = call_.load();
+                  if (call == kEnd) return;
+                  if (call) {
+                      call();
+                      call_.store(nullptr);
+                  }
+                  std::this_thread::yield();
+              }
+          }} {}
+    OtherThread(const OtherThread&) = delete;
+    OtherThread& operator=(const OtherThread&) = delete;
+    ~OtherThread() {
+        call_.store(kEnd);
+        thread_.join();
+    }
+
+    void Run(void (*call)()) {
+        call_.store(call);
+        while (call_.load() != nullptr) {
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    static void End() {}
+    static constexpr void (*kEnd)() = End;
+
+    std::atomic<void (*)()> call_ = nullptr;
+    std::thread thread_;
+};
+
+void* made_elsewhere[2] = {};
+void* freed_elsewhere = nullptr;
+
 // The blocks that a thread makes while it keeps blocks for good are left out of the count, and only those: a
 // block that another thread makes meanwhile is in use as any other, and one that it frees is freed.
 TEST(Memory, BlocksKeptForGoodAreOnlyThoseOfTheThreadThatKeepsThem) {
+    OtherThread other;
     const std::size_t before = CountBlocksInUse();
-    void* made_elsewhere[2] = {};
-    void* freed_elsewhere = AllocateBlock(16);
+    freed_elsewhere = AllocateBlock(16);
     {
         const LastingBlocks kept;
         lasting[0] = AllocateBlock(16);
-        std::thread{[&] {
+        other.Run([] {
             made_elsewhere[0] = AllocateBlock(100 * kKibibyte);
             made_elsewhere[1] = AllocateBlock(16);
-        }}.join();
+        });
         {
             const LastingBlocks within;
             lasting[1] = AllocateBlock(4 * kKibibyte);
         }
-        std::thread{[&] { FreeBlock(freed_elsewhere); }}.join();
+        other.Run([] { FreeBlock(freed_elsewhere); });
         FreeBlock(AllocateBlock(40));
     }
     EXPECT_EQ(CountBlocksInUse(), before + 2);
@@ -139,33 +188,229 @@ TEST(Memory, BlocksKeptForGoodAreOnlyThoseOfTheThreadThatKeepsThem) {
     EXPECT_EQ(CountBlocksInUse(), before);
 }
 
-// Where a test is run anew to leave a block of so many bytes in use.
+// Where a test is run anew to leave a block of a kind and of so many bytes in use.
 constexpr std::string_view kLeftInUseVariable = "ZNT_BLOCK_LEFT_IN_USE";
-// Where the leak checker sees it, so that only the check after each test can fail that run.
+// Where the leak checker sees them, so that only the check after each test can fail that run.
 void* left_in_use = nullptr;
+std::vector<std::byte> left_in_use_vector;
 
-// Whatever its size, the C library's or in the library's own pages, a block that a test leaves in use fails
-// that test, on every system: each is left in a run of this test anew, and one freed passes.
+// Each kind of block that code makes, left in use or freed again.
+struct BlockKind {
+    std::string_view name;
+    void (*leave)(std::size_t bytes);
+    void (*free)();
+};
+
+constexpr BlockKind kBlockKinds[] = {
+    {"allocator", [](std::size_t bytes) { left_in_use = AllocateBlock(bytes); },
+     [] { FreeBlock(left_in_use); }},
+    {"new", [](std::size_t bytes) { left_in_use = new std::byte[bytes]; },
+     [] { delete[] static_cast<std::byte*>(left_in_use); }},
+    {"vector", [](std::size_t bytes) { left_in_use_vector.resize(bytes); },
+     [] { std::vector<std::byte>().swap(left_in_use_vector); }},
+    {"malloc", [](std::size_t bytes) { left_in_use = std::malloc(bytes); }, [] { std::free(left_in_use); }},
+};
+
+// Whatever its kind and size, the C library's or in the library's own pages, a block that a test leaves in
+// use fails that test, on every system: each is left in a run of this test anew, and freed in another, which
+// passes.
 TEST(Memory, TestThatLeavesABlockInUseFails) {
-    if (const std::optional<std::string> size = test::EnvironmentVariable(kLeftInUseVariable)) {
-        const std::size_t bytes = std::stoul(*size);
-        left_in_use = AllocateBlock(bytes == 0 ? 16 : bytes);
-        ASSERT_NE(left_in_use, nullptr);
-        if (bytes == 0) FreeBlock(left_in_use);
+    if (const std::optional<std::string> left = test::EnvironmentVariable(kLeftInUseVariable)) {
+        std::istringstream words{*left};
+        std::string kind;
+        std::size_t bytes = 0;
+        ASSERT_TRUE(words >> kind >> bytes);
+        for (const BlockKind& block : kBlockKinds) {
+            if (kind != block.name && kind != "freed") continue;
+            block.leave(bytes);
+            ASSERT_TRUE(left_in_use || !left_in_use_vector.empty()) << block.name;
+            if (kind == "freed") block.free();
+        }
         return;
     }
-    const struct {
-        std::size_t bytes;  // 0 for a block freed
-        int exit_code;
-    } cases[] = {
-        {16, 1}, {4 * kKibibyte, 1}, {70 * kKibibyte, 1}, {3 * kMebibyte, 1}, {0, 0},
-    };
-    for (const auto& left : cases) {
-        EXPECT_EQ(
-            test::RunThisTestAnew(kLeftInUseVariable, std::to_string(left.bytes), test::RunOutput::kHidden),
-            left.exit_code)
-            << left.bytes << " bytes";
+    for (const std::size_t bytes : {16 * std::size_t{1}, 4 * kKibibyte, 70 * kKibibyte, 3 * kMebibyte}) {
+        for (const BlockKind& block : kBlockKinds) {
+            const std::string left = std::string(block.name) + ' ' + std::to_string(bytes);
+            EXPECT_EQ(test::RunThisTestAnew(kLeftInUseVariable, left, test::RunOutput::kHidden), 1) << left;
+        }
+        const std::string freed = "freed " + std::to_string(bytes);
+        EXPECT_EQ(test::RunThisTestAnew(kLeftInUseVariable, freed, test::RunOutput::kHidden), 0) << freed;
     }
+}
+
+// Where a test is run anew to record what GoogleTest keeps of a test that passes, after a block of the
+// allocator is left in use or none.
+constexpr std::string_view kRecordKeptVariable = "ZNT_RECORD_KEPT";
+
+// What a test that passes may record, which GoogleTest keeps, in blocks of the allocator, for as long as the
+// program runs: each of them longer than a string holds in itself.
+struct RecordKept {
+    std::string_view name;
+    void (*record)();
+};
+
+constexpr RecordKept kRecordsKept[] = {
+    {"skip", [] { GTEST_SKIP() << "skipped, for a reason longer than a string holds in itself"; }},
+    {"success", [] { SUCCEED() << "succeeded, with a message longer than a string holds in itself"; }},
+    {"property", [] { testing::Test::RecordProperty(std::string(40, 'k'), std::string(40, 'v')); }},
+};
+
+// Those records are GoogleTest's own, and fail no test, but a block left in use beside them still does.
+TEST(Memory, RecordsThatGoogleTestKeepsOfATestFailItOnlyBesideABlockInUse) {
+    if (const std::optional<std::string> kept = test::EnvironmentVariable(kRecordKeptVariable)) {
+        std::istringstream words{*kept};
+        std::string name;
+        std::size_t blocks = 0;
+        ASSERT_TRUE(words >> name >> blocks);
+        for (std::size_t block = 0; block < blocks; ++block) {
+            left_in_use = AllocateBlock(16);
+        }
+        for (const RecordKept& record : kRecordsKept) {
+            if (name == record.name) record.record();
+        }
+        return;
+    }
+    for (const RecordKept& record : kRecordsKept) {
+        for (const int blocks : {0, 1}) {
+            const std::string kept = std::string(record.name) + ' ' + std::to_string(blocks);
+            EXPECT_EQ(test::RunThisTestAnew(kRecordKeptVariable, kept, test::RunOutput::kHidden), blocks)
+                << kept;
+        }
+    }
+}
+
+// The C library's functions, which the test program's link sends to the allocator as the module's does: a
+// block keeps its bytes through every change of size, between the C library's blocks and the library's own
+// pages, lies in those pages from 64 KiB on, and counts from its allocation to its free.
+TEST(Memory, CBlockKeepsItsBytesAndCountsThroughEveryChangeOfSize) {
+    const std::size_t before = CountBlocksInUse();
+    auto* block = static_cast<std::uint8_t*>(std::malloc(16));
+    ASSERT_NE(block, nullptr);
+    Fill(block, 0, 16);
+    std::size_t kept = 16;
+    for (const std::size_t size : {100 * kKibibyte, 3 * kMebibyte, 9 * kMebibyte + 3, 70 * kKibibyte,
+                                   std::size_t{40}, 5 * kMebibyte, std::size_t{4000}}) {
+        SCOPED_TRACE(size);
+        block = static_cast<std::uint8_t*>(std::realloc(block, size));
+        ASSERT_NE(block, nullptr);
+        ASSERT_EQ(CountWrongBytes(block, std::min(kept, size)), 0u);
+        if (size > 80 * kKibibyte) {
+            EXPECT_EQ(IsMappedBlock(block), MapsBlocksApart());
+        }
+        EXPECT_EQ(CountBlocksInUse(), before + 1);
+        Fill(block, std::min(kept, size), size);
+        kept = size;
+    }
+    EXPECT_EQ(std::realloc(block, 0), nullptr);
+    EXPECT_EQ(CountBlocksInUse(), before);
+
+    for (const std::size_t count : {std::size_t{3}, 50 * kKibibyte, 3 * kMebibyte}) {
+        auto* const zeroed = static_cast<std::uint8_t*>(std::calloc(count, 2));
+        ASSERT_NE(zeroed, nullptr);
+        EXPECT_EQ(std::count(zeroed, zeroed + 2 * count, 0), 2 * count);
+        std::fill_n(zeroed, 2 * count, 1);
+        std::free(zeroed);
+    }
+    // Known only as the test runs, so that the compiler doesn't refuse the call.
+    const volatile std::size_t overflowing = SIZE_MAX / 2;
+    errno = 0;
+    EXPECT_EQ(std::calloc(overflowing, 4), nullptr);
+    EXPECT_EQ(errno, ENOMEM);
+    std::free(nullptr);
+    EXPECT_EQ(CountBlocksInUse(), before);
+}
+
+#ifndef _WIN32
+// Where the C library offers them, the aligned forms keep their alignment, which a resize may give up.
+TEST(Memory, AlignedCBlockKeepsItsAlignment) {
+    const std::size_t before = CountBlocksInUse();
+    for (const std::size_t alignment : {std::size_t{64}, 4 * kKibibyte, 256 * kKibibyte}) {
+        for (const std::size_t size : {std::size_t{100}, 70 * kKibibyte, 3 * kMebibyte}) {
+            SCOPED_TRACE(std::to_string(alignment) + " " + std::to_string(size));
+            void* posix = nullptr;
+            ASSERT_EQ(posix_memalign(&posix, alignment, size), 0);
+            auto* const c = static_cast<std::uint8_t*>(std::aligned_alloc(alignment, size));
+            ASSERT_NE(c, nullptr);
+            for (void* block : {posix, static_cast<void*>(c)}) {
+                EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignment, 0u);
+                Fill(static_cast<std::uint8_t*>(block), 0, size);
+            }
+            auto* const moved = static_cast<std::uint8_t*>(std::realloc(posix, 2 * size));
+            ASSERT_NE(moved, nullptr);
+            EXPECT_EQ(CountWrongBytes(moved, size), 0u);
+            EXPECT_EQ(CountWrongBytes(c, size), 0u);
+            std::free(moved);
+            std::free(c);
+        }
+    }
+    // Known only as the test runs, so that the compiler doesn't refuse the calls.
+    const volatile std::size_t not_a_power_of_two = 24;
+    void* refused = nullptr;
+    EXPECT_EQ(posix_memalign(&refused, not_a_power_of_two, 100), EINVAL);
+    errno = 0;
+    EXPECT_EQ(std::aligned_alloc(not_a_power_of_two, 100), nullptr);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(CountBlocksInUse(), before);
+}
+#endif
+
+// Blocks that the C library makes itself, apart from the allocator.
+char* CopyOfTheCLibrary(const char* text) {
+#ifdef _WIN32
+    return _strdup(text);
+#else
+    return strdup(text);
+#endif
+}
+
+char* FolderOfTheCLibrary() {
+#ifdef _WIN32
+    return _getcwd(nullptr, 0);
+#else
+    return getcwd(nullptr, 0);
+#endif
+}
+
+// A block that the C library makes itself and hands over goes back to it, grown or not, and never counts.
+TEST(Memory, CLibrarysOwnBlockGoesBackToItUncounted) {
+    const std::size_t before = CountBlocksInUse();
+    char* const copy = CopyOfTheCLibrary("copied by the C library");
+    ASSERT_NE(copy, nullptr);
+    auto* const grown = static_cast<char*>(std::realloc(copy, 300 * kKibibyte));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_STREQ(grown, "copied by the C library");
+    EXPECT_FALSE(IsMappedBlock(grown));
+    std::free(grown);
+    char* const folder = FolderOfTheCLibrary();
+    ASSERT_NE(folder, nullptr);
+    std::free(folder);
+    EXPECT_EQ(CountBlocksInUse(), before);
+}
+
+// The record of the C library's blocks grows with their number and shrinks back as they go, in any order, and
+// a block's start finds its own entry among them all.
+TEST(Memory, ManyCBlocksKeepTheirBytesAndCountInAnyOrder) {
+    constexpr std::size_t kCount = 50'000;
+    std::vector<std::uint32_t*> blocks(kCount);
+    std::vector<std::size_t> order(kCount);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        order[i] = i;
+    }
+    std::shuffle(order.begin(), order.end(), std::mt19937{7});
+    const std::size_t before = CountBlocksInUse();
+    for (std::size_t i = 0; i < kCount; ++i) {
+        blocks[i] = static_cast<std::uint32_t*>(i % 2 ? std::malloc(8) : std::calloc(1, 8));
+        ASSERT_NE(blocks[i], nullptr);
+        blocks[i][0] = static_cast<std::uint32_t>(i);
+    }
+    EXPECT_EQ(CountBlocksInUse(), before + kCount);
+    std::size_t wrong = 0;
+    for (const std::size_t i : order) {
+        wrong += blocks[i][0] != i;
+        std::free(blocks[i]);
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(CountBlocksInUse(), before);
 }
 
 // Blocks of a class share pages, and every one keeps its bytes while those around it come and go.
@@ -197,6 +442,45 @@ TEST(Memory, PooledBlocksNeverOverlap) {
         EXPECT_EQ(std::count(blocks[i].get(), blocks[i].get() + sizes[i], expected), sizes[i])
             << "block " << i;
     }
+}
+
+// The steps that the allocator's tables take for each of so many pooled blocks held at once, from their
+// allocation to their free in a random order, and how many of them lie outside the library's own pages.
+struct HeldBlocks {
+    double steps_per_block = 0;
+    std::size_t outside = 0;
+};
+
+HeldBlocks HoldPooledBlocks(std::size_t count) {
+    std::vector<void*> blocks(count);
+    const std::uint64_t before = CountTableSteps();
+    for (void*& block : blocks) {
+        block = AllocateBlock(64 * kKibibyte);
+    }
+    const std::uint64_t allocated = CountTableSteps();
+    const auto outside = static_cast<std::size_t>(
+        std::count_if(blocks.begin(), blocks.end(), [](void* block) { return !IsMappedBlock(block); }));
+    std::shuffle(blocks.begin(), blocks.end(), std::mt19937{static_cast<std::uint32_t>(count)});
+    const std::uint64_t checked = CountTableSteps();
+    for (void* const block : blocks) {
+        FreeBlock(block);
+    }
+    const std::uint64_t steps = allocated - before + CountTableSteps() - checked;
+    return {static_cast<double>(steps) / static_cast<double>(count), outside};
+}
+
+// However long a host keeps its blocks, and however many, they lie in the library's own pages: 200,000
+// blocks of 64 KiB fill 6,250 slabs, six times what the tables first hold, and the tables take about as many
+// steps for each as for each of a tenth as many, their moves to larger room included. A search that grew
+// with the count would take ten times as many.
+TEST(Memory, AnyNumberOfBlocksLiesInTheLibrarysPagesForTheSameWorkEach) {
+    ASSERT_TRUE(MapsBlocksApart());
+    const HeldBlocks few = HoldPooledBlocks(20'000);
+    const HeldBlocks many = HoldPooledBlocks(200'000);
+    EXPECT_EQ(few.outside, 0u);
+    EXPECT_EQ(many.outside, 0u);
+    EXPECT_LT(many.steps_per_block, 1.5 * few.steps_per_block)
+        << few.steps_per_block << " steps for each of 20,000 blocks";
 }
 
 // Threads share the pool and the table of mappings, which moves blocks as they grow.

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -72,6 +73,40 @@ TEST(Pages, NoSystemCallIsMadeUnderTheLockAndNoPageIsLeftOnceTheLastKeeperGoes) 
     }
     const SystemCalls after = WatchedSystemCalls();
     EXPECT_GT(after.made, before.made);
+    EXPECT_EQ(after.under_lock, before.under_lock);
+    EXPECT_THAT(RangesOfMappedBlocks(), testing::IsEmpty());
+}
+
+// Threads that hold thousands of pooled blocks each at once fill the first tables of mappings together and
+// race to move them to larger room, which is mapped outside the lock: every block lies in the library's own
+// pages, and the room goes back with the last of them.
+TEST(Pages, ThreadsThatHoldThousandsOfBlocksEachMoveTheTablesTogether) {
+    constexpr std::size_t kThreads = 6;
+    constexpr std::size_t kBlocksEach = 8000;  // all together, far more than the first tables take
+    const SystemCalls before = WatchedSystemCalls();
+    std::atomic<std::size_t> holding = 0;
+    std::atomic<std::size_t> outside = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t thread = 0; thread < kThreads; ++thread) {
+            threads.emplace_back([&] {
+                std::vector<void*> held(kBlocksEach);
+                for (void*& block : held) {
+                    block = platform::AllocateBlock(64 * kKibibyte);
+                }
+                ++holding;
+                while (holding.load() < kThreads) {
+                    std::this_thread::yield();
+                }
+                for (void* const block : held) {
+                    outside += !platform::IsMappedBlock(block);
+                    platform::FreeBlock(block);
+                }
+            });
+        }
+    }
+    const SystemCalls after = WatchedSystemCalls();
+    EXPECT_EQ(outside.load(), 0u);
     EXPECT_EQ(after.under_lock, before.under_lock);
     EXPECT_THAT(RangesOfMappedBlocks(), testing::IsEmpty());
 }

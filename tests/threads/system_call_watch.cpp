@@ -68,11 +68,11 @@ FailingMoves::FailingMoves(CameIn came_in) {
 }
 
 // The pages that came in stay until the program ends: where the allocator gave one back, another mapping may
-// lie there now.
+// lie there now. The lists go with their storage, which the test would leave in use otherwise.
 FailingMoves::~FailingMoves() {
     failing_moves = false;
-    pages_that_came_in.clear();
-    targets.clear();
+    std::vector<void*>().swap(pages_that_came_in);
+    std::vector<void*>().swap(targets);
 }
 
 std::size_t FailingMoves::CountPagesThatCameIn() const {
@@ -205,8 +205,8 @@ RefusedMoves::RefusedMoves() {
 
 RefusedMoves::~RefusedMoves() {
     refusing_moves = false;
-    refused_targets.clear();
-    targets.clear();
+    std::vector<Range>().swap(refused_targets);
+    std::vector<void*>().swap(targets);
 }
 
 std::size_t RefusedMoves::CountTargets() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mutex>
+#include "platform/locks.h"
 
 namespace zntkit {
 
@@ -11,7 +11,7 @@ public:
     void Leave() { mutex_.unlock(); }
 
 private:
-    std::recursive_mutex mutex_;
+    platform::RecursiveMutex mutex_;
 };
 
 // Holds a critical section to the end of the scope.

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "platform/file_system.h"
+#include "platform/lasting_blocks.h"
 #include "toolkit/core/exhaustion.h"
 #include "toolkit/core/limits.h"
 #include "toolkit/core/xml_guard.h"
@@ -52,6 +53,8 @@ private:
     struct Initialized {
         Initialized() {
             static std::once_flag once;
+            // What it makes is the process's for good.
+            const platform::LastingBlocks lasting;
             std::call_once(once, xmlInitParser);
         }
     } initialized_;

@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 
+#include "platform/locks.h"
 #include "toolkit/core/memory.h"
 #include "toolkit/pointcache/cache_types.h"
 #include "toolkit/pointcache/text/aw_string.h"
@@ -105,7 +106,7 @@ private:
     CacheTime end_time_ = -1;
     std::set<CacheTime> sample_times_;
 
-    mutable std::mutex mutex_;
+    mutable platform::Mutex mutex_;
     std::map<CacheTime, Sample> samples_;
 };
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/lasting_blocks.h"
+#include "platform/locks.h"
 #include "toolkit/core/lasting.h"
 
 namespace zntkit {
@@ -14,6 +16,8 @@ std::uint32_t KFbxEventTypeRegistry::GetTypeId(const char* event_name) {
     static Lasting<std::mutex> mutex;
     static Lasting<std::map<std::string, std::uint32_t>> ids;
 
+    // The ids of the names are the process's for good.
+    const platform::LastingBlocks lasting;
     const std::lock_guard lock(*mutex);
     const std::uint32_t next_id = kFirstId + static_cast<std::uint32_t>(ids->size());
     return ids->try_emplace(event_name ? event_name : "", next_id).first->second;
@@ -22,7 +26,7 @@ std::uint32_t KFbxEventTypeRegistry::GetTypeId(const char* event_name) {
 namespace kfbxevents {
 
 struct KFbxEmitter::HandlerList {
-    std::recursive_mutex mutex;
+    platform::RecursiveMutex mutex;
     std::vector<std::unique_ptr<KFbxEventHandler>> items;
 };
 

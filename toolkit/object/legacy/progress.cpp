@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/lasting_blocks.h"
 #include "toolkit/core/lasting.h"
 
 namespace zntkit {
@@ -27,6 +28,8 @@ KProgress::~KProgress() {
 IProgress* KProgress::GetDefaultProgress() {
     KProgress* existing = default_slot->progress;
     if (existing) return existing;
+    // It lasts as long as the library, unless someone destroys it.
+    const platform::LastingBlocks lasting;
     auto created = std::make_unique<KProgress>();
     return default_slot->progress.compare_exchange_strong(existing, created.get()) ? created.release()
                                                                                    : existing;
