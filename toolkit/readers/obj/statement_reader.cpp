@@ -54,29 +54,30 @@ bool StatementReader::Refill() {
     if (unread > 0 && unread_.data() != start) std::memmove(start, unread_.data(), unread);
     unread_ = {start, unread};
     const std::size_t kept = held_ + unread;
-    // A window more than half full grows first, so that no read is much shorter than the step it grew by.
-    if (kept > window_size_ / 2 && !Grow(kept)) return false;
+    // Only a window that the line and what is held before it fill grows: a line that began far into the
+    // window may fit once moved to its front, and growing for each such line would leave the window up to
+    // twice the longest. The read after a growth is then as long as the step.
+    if (kept == window_size_ && !Grow()) return false;
     const std::size_t count = std::fread(window_.get() + kept, 1, window_size_ - kept, file_);
     unread_ = {window_.get() + held_, unread + count};
     return count > 0;
 }
 
-// Makes the window larger where the file has more to read, but no larger than the rest of the file and the
+// Makes a full window larger where the file has more to read, but no larger than the rest of the file and the
 // longest line need. Past its first few steps it grows by an eighth, so that it ends about an eighth past
 // what the longest line or statement needed, whatever follows them, where doubling left it up to twice that.
 // Resized rather than copied, so that the pages of a window mapped alone stay or move into the larger one,
 // and a long line is held once rather than in the old window and the new at the same time; that is also
 // what lets many small steps cost no more than a few large ones.
-bool StatementReader::Grow(std::size_t kept) {
+bool StatementReader::Grow() {
     const std::uint64_t left = BytesLeft();
     if (left == 0) return false;
     // The longest line and the byte that ends it.
     const std::uint64_t most = std::max<std::uint64_t>(most_line_length_ + 1, window_size_);
-    const std::uint64_t wanted = kept + std::min(left, most);
+    const std::uint64_t wanted = window_size_ + std::min(left, most);
     const std::uint64_t step = std::max(window_size_ / 8, std::min(window_size_, kLeastGrowth));
     const auto size = static_cast<std::size_t>(std::min<std::uint64_t>({window_size_ + step, wanted, most}));
     if (size <= window_size_) {
-        if (kept < window_size_) return true;
         too_long_ = true;
         return false;
     }

@@ -40,7 +40,7 @@ private:
     std::optional<std::string_view> NextLine();
     // Appends to the unread bytes; false at the end of the file and at a line that no window may hold.
     bool Refill();
-    bool Grow(std::size_t kept);
+    bool Grow();
     std::uint64_t BytesLeft() const;
     std::optional<Statement> JoinLines(const Statement& first);
     // Appends text of the window to the statement held at its front.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,34 +100,39 @@ TEST_F(ObjTest, ALongLineIsHeldAboutOnce) {
 
 // Whatever follows a long line or a statement joined over long lines, the window grows by steps that keep it
 // near what they need, and a joined statement is built in the window itself, so that each is held about once.
-// Their bytes are zero, sparse where the system allows; the short lines after them are comments.
+// A long line that begins far into the window fits once moved to its front, and needs no more room, however
+// often such lines come. Their bytes are zero, sparse where the system allows; the short lines after them are
+// comments.
 TEST_F(ObjTest, ALongLineOrStatementIsHeldAboutOnceWhateverFollowsIt) {
     ASSERT_TRUE(platform::MapsBlocksApart());
     constexpr std::int64_t kMebibyte = std::int64_t{1} << 20;
     const struct {
         std::vector<std::int64_t> lines;  // joined, each but the last ending with a backslash
         std::int64_t text_after;
+        int times = 1;  // that the lines and the text after them are written
     } cases[] = {
         {{48 * kMebibyte}, 24 * kMebibyte},
         {{32 * kMebibyte + 1}, 32 * kMebibyte},
         {{24 * kMebibyte, 24 * kMebibyte}, 0},
+        {{16 * kMebibyte}, 9 * kMebibyte, 3},
     };
     const std::string comment = "# " + std::string(4093, '-') + "\n";
-    for (const auto& [lines, text_after] : cases) {
+    for (const auto& [lines, text_after, times] : cases) {
         const std::string path = folder.Path("long.obj");
-        std::int64_t statement = 0;
+        const std::int64_t statement = std::accumulate(lines.begin(), lines.end(), std::int64_t{0});
         {
             const platform::File file = platform::OpenFile(path, "wb");
             ASSERT_TRUE(file);
-            for (std::size_t line = 0; line < lines.size(); ++line) {
-                const bool joined = line + 1 < lines.size();
-                ASSERT_TRUE(platform::Seek(file.get(), lines[line] - (joined ? 1 : 0), SEEK_CUR));
-                const std::string_view end = joined ? "\\\n" : "\n";
-                ASSERT_EQ(std::fwrite(end.data(), 1, end.size(), file.get()), end.size());
-                statement += lines[line];
+            for (int time = 0; time < times; ++time) {
+                for (std::size_t line = 0; line < lines.size(); ++line) {
+                    const bool joined = line + 1 < lines.size();
+                    ASSERT_TRUE(platform::Seek(file.get(), lines[line] - (joined ? 1 : 0), SEEK_CUR));
+                    const std::string_view end = joined ? "\\\n" : "\n";
+                    ASSERT_EQ(std::fwrite(end.data(), 1, end.size(), file.get()), end.size());
+                }
+                for (std::int64_t written = 0; written < text_after; written += comment.size())
+                    ASSERT_EQ(std::fwrite(comment.data(), 1, comment.size(), file.get()), comment.size());
             }
-            for (std::int64_t written = 0; written < text_after; written += comment.size())
-                ASSERT_EQ(std::fwrite(comment.data(), 1, comment.size(), file.get()), comment.size());
         }
         platform::TakeMappedPeakRise();
         std::size_t longest = 0;
