@@ -13,6 +13,9 @@ namespace {
 
 constexpr std::size_t kWindowSize = 64 * 1024;
 constexpr std::size_t kMaxKeywordLength = 20;
+// The window doubles until it is this large, and then grows by an eighth of itself but never by less: a step
+// much shorter than the pages that a large block is mapped in would only resize it more often.
+constexpr std::size_t kLeastGrowth = std::size_t{2} << 20;
 
 // The size of the text when it has none.
 std::size_t FindLineEnd(std::string_view text) {
@@ -45,28 +48,36 @@ bool StatementReader::Refill() {
     // The stream keeps its end once met, all but to reads of whole blocks, so that reading on where the file
     // has grown since would come back short in the middle of a line, and cut it in two.
     if (std::feof(file_)) return false;
-    const std::size_t kept = unread_.size();
-    if (kept > 0) std::memmove(window_.get(), unread_.data(), kept);
-    unread_ = {window_.get(), kept};
-    // At least half a window is read at a time, so that the bytes of a long line are moved only a few times.
-    if (kept > window_size_ / 2 && !Grow(kept)) return false;
+    // What a long line has read so far already lies where it is kept, and isn't moved again.
+    const std::size_t unread = unread_.size();
+    char* const start = window_.get() + held_;
+    if (unread > 0 && unread_.data() != start) std::memmove(start, unread_.data(), unread);
+    unread_ = {start, unread};
+    const std::size_t kept = held_ + unread;
+    // Only a window that the line and what is held before it fill grows: a line that began far into the
+    // window may fit once moved to its front, and growing for each such line would leave the window up to
+    // twice the longest. The read after a growth is then as long as the step.
+    if (kept == window_size_ && !Grow()) return false;
     const std::size_t count = std::fread(window_.get() + kept, 1, window_size_ - kept, file_);
-    unread_ = {window_.get(), kept + count};
+    unread_ = {window_.get() + held_, unread + count};
     return count > 0;
 }
 
-// Makes the window twice as large where the file has more to read, but no larger than the rest of the file
-// and the longest line need. Resized rather than copied, so that the pages of a window mapped alone move into
-// the larger one, and a long line is held once rather than in the old window and the new at the same time.
-bool StatementReader::Grow(std::size_t kept) {
+// Makes a full window larger where the file has more to read, but no larger than the rest of the file and the
+// longest line need. Past its first few steps it grows by an eighth, so that it ends about an eighth past
+// what the longest line or statement needed, whatever follows them, where doubling left it up to twice that.
+// Resized rather than copied, so that the pages of a window mapped alone stay or move into the larger one,
+// and a long line is held once rather than in the old window and the new at the same time; that is also
+// what lets many small steps cost no more than a few large ones.
+bool StatementReader::Grow() {
     const std::uint64_t left = BytesLeft();
     if (left == 0) return false;
     // The longest line and the byte that ends it.
     const std::uint64_t most = std::max<std::uint64_t>(most_line_length_ + 1, window_size_);
-    const std::uint64_t wanted = kept + std::min(left, most);
-    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>({2 * window_size_, wanted, most}));
+    const std::uint64_t wanted = window_size_ + std::min(left, most);
+    const std::uint64_t step = std::max(window_size_ / 8, std::min(window_size_, kLeastGrowth));
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>({window_size_ + step, wanted, most}));
     if (size <= window_size_) {
-        if (kept < window_size_) return true;
         too_long_ = true;
         return false;
     }
@@ -112,6 +123,8 @@ std::optional<std::string_view> StatementReader::NextLine() {
 }
 
 std::optional<Statement> StatementReader::Next() {
+    // The last statement joined over lines, if any, is given up.
+    held_ = 0;
     while (const std::optional<std::string_view> line = NextLine()) {
         const std::string_view text = ascii::Trim(*line);
         if (text.empty()) continue;
@@ -128,22 +141,31 @@ std::optional<Statement> StatementReader::Next() {
     return std::nullopt;
 }
 
+// The statement is built at the front of the window, where a refill keeps it before the bytes that it hasn't
+// read, so that its lines are held once, each moved there once.
 std::optional<Statement> StatementReader::JoinLines(const Statement& first) {
-    // The keyword goes along, since reading on may move the window.
     const std::size_t keyword_length = first.keyword.size();
-    joined_.assign(first.keyword).append(first.arguments);
-    while (joined_.size() > keyword_length && joined_.back() == '\\') {
-        joined_.back() = ' ';
+    Hold(first.keyword);
+    Hold(first.arguments);
+    while (held_ > keyword_length && window_.get()[held_ - 1] == '\\') {
+        window_.get()[held_ - 1] = ' ';
         const std::string_view line = NextLine().value_or("");
-        if (too_long_ || joined_.size() + line.size() > most_line_length_) {
+        if (too_long_ || held_ + line.size() > most_line_length_) {
             too_long_ = true;
             return std::nullopt;
         }
-        joined_.append(line);
-        joined_.resize(ascii::TrimTrailing(joined_).size());
+        Hold(line);
+        held_ = ascii::TrimTrailing(Held()).size();
     }
-    const std::string_view text = joined_;
+    const std::string_view text = Held();
     return Statement{text.substr(0, keyword_length), ascii::TrimLeading(text.substr(keyword_length))};
+}
+
+// The text lies in the window, after what is held and before what is unread, so that moving it closes the
+// gap between them and overwrites nothing still to be read.
+void StatementReader::Hold(std::string_view text) {
+    if (text.data() != window_.get() + held_) std::memmove(window_.get() + held_, text.data(), text.size());
+    held_ += text.size();
 }
 
 }  // namespace zntkit::obj

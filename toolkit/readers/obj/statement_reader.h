@@ -23,7 +23,7 @@ enum class Continuation { kJoinLines, kNone };
 
 // Cuts an OBJ or MTL file into statements, holding only a window of it. Lines end with LF, CR or both, and
 // may be up to `most_line_length` bytes long, as may a statement continued over several; the window holds the
-// longest line about once.
+// longest line or statement about once.
 class StatementReader {
 public:
     // Starts at the file's position, after the byte-order mark if there is one.
@@ -40,9 +40,12 @@ private:
     std::optional<std::string_view> NextLine();
     // Appends to the unread bytes; false at the end of the file and at a line that no window may hold.
     bool Refill();
-    bool Grow(std::size_t kept);
+    bool Grow();
     std::uint64_t BytesLeft() const;
     std::optional<Statement> JoinLines(const Statement& first);
+    // Appends text of the window to the statement held at its front.
+    void Hold(std::string_view text);
+    std::string_view Held() const { return {window_.get(), held_}; }
 
     std::FILE* file_;
     Continuation continuation_;
@@ -52,7 +55,7 @@ private:
     std::string_view unread_;
     bool after_carriage_return_ = false;
     bool too_long_ = false;
-    HookString joined_;  // a statement continued over many lines
+    std::size_t held_ = 0;  // bytes at the window's front of a statement continued over several lines
 };
 
 // The next run of bytes that aren't white space; empty when none is left. Unlike ascii::TakeToken it needs no

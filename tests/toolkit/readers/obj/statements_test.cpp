@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,7 +81,7 @@ TEST_F(ObjTest, StatementsSurviveTheEdgeOfTheReadWindow) {
 // goes, so that the line is held about once, not in the old window and the new. The file is sparse where the
 // system allows, and goes once it is read.
 TEST_F(ObjTest, ALongLineIsHeldAboutOnce) {
-    if (!platform::MapsBlocksApart()) GTEST_SKIP() << "no pages of the library's own to count";
+    ASSERT_TRUE(platform::MapsBlocksApart());
     constexpr std::int64_t kSize = std::int64_t{256} << 20;
     const std::string path = folder.Path("zeros.obj");
     {
@@ -89,12 +90,65 @@ TEST_F(ObjTest, ALongLineIsHeldAboutOnce) {
     }
     platform::TakeMappedPeakRise();
     ASSERT_TRUE(ImportFile(path));
-    EXPECT_LT(static_cast<double>(platform::TakeMappedPeakRise()), 1.5 * kSize);
+    EXPECT_LT(static_cast<double>(platform::TakeMappedPeakRise()), 1.25 * kSize);
     // Its keyword is zero bytes, at which the message's text ends.
     EXPECT_EQ(ImportMessage(), "Object not supported : ");
     importer->Destroy();
     importer = nullptr;
     EXPECT_TRUE(platform::RemoveFile(path));
+}
+
+// Whatever follows a long line or a statement joined over long lines, the window grows by steps that keep it
+// near what they need, and a joined statement is built in the window itself, so that each is held about once.
+// A long line that begins far into the window fits once moved to its front, and needs no more room, however
+// often such lines come. Their bytes are zero, sparse where the system allows; the short lines after them are
+// comments.
+TEST_F(ObjTest, ALongLineOrStatementIsHeldAboutOnceWhateverFollowsIt) {
+    ASSERT_TRUE(platform::MapsBlocksApart());
+    constexpr std::int64_t kMebibyte = std::int64_t{1} << 20;
+    const struct {
+        std::vector<std::int64_t> lines;  // joined, each but the last ending with a backslash
+        std::int64_t text_after;
+        int times = 1;  // that the lines and the text after them are written
+    } cases[] = {
+        {{48 * kMebibyte}, 24 * kMebibyte},
+        {{32 * kMebibyte + 1}, 32 * kMebibyte},
+        {{24 * kMebibyte, 24 * kMebibyte}, 0},
+        {{16 * kMebibyte}, 9 * kMebibyte, 3},
+    };
+    const std::string comment = "# " + std::string(4093, '-') + "\n";
+    for (const auto& [lines, text_after, times] : cases) {
+        const std::string path = folder.Path("long.obj");
+        const std::int64_t statement = std::accumulate(lines.begin(), lines.end(), std::int64_t{0});
+        {
+            const platform::File file = platform::OpenFile(path, "wb");
+            ASSERT_TRUE(file);
+            for (int time = 0; time < times; ++time) {
+                for (std::size_t line = 0; line < lines.size(); ++line) {
+                    const bool joined = line + 1 < lines.size();
+                    ASSERT_TRUE(platform::Seek(file.get(), lines[line] - (joined ? 1 : 0), SEEK_CUR));
+                    const std::string_view end = joined ? "\\\n" : "\n";
+                    ASSERT_EQ(std::fwrite(end.data(), 1, end.size(), file.get()), end.size());
+                }
+                for (std::int64_t written = 0; written < text_after; written += comment.size())
+                    ASSERT_EQ(std::fwrite(comment.data(), 1, comment.size(), file.get()), comment.size());
+            }
+        }
+        platform::TakeMappedPeakRise();
+        std::size_t longest = 0;
+        {
+            const platform::File file = platform::OpenFile(path, "rb");
+            ASSERT_TRUE(file);
+            obj::StatementReader statements(file.get(), obj::Continuation::kJoinLines);
+            while (const std::optional<obj::Statement> next = statements.Next())
+                longest = std::max(longest, next->keyword.size() + next->arguments.size());
+            EXPECT_FALSE(statements.StoppedAtLongLine());
+        }
+        const double peak = static_cast<double>(platform::TakeMappedPeakRise());
+        EXPECT_EQ(longest, static_cast<std::size_t>(statement));
+        EXPECT_LT(peak, 1.25 * static_cast<double>(statement)) << peak / static_cast<double>(statement);
+        EXPECT_TRUE(platform::RemoveFile(path));
+    }
 }
 
 // A line or a statement joined over lines that is longer than the limit ends the read with the reason, and
