@@ -242,8 +242,9 @@ TEST(Memory, TestThatLeavesABlockInUseFails) {
 // allocator is left in use or none.
 constexpr std::string_view kRecordKeptVariable = "ZNT_RECORD_KEPT";
 
-// What a test that passes may record, which GoogleTest keeps, in blocks of the allocator, for as long as the
-// program runs: each of them longer than a string holds in itself.
+// What a test that passes or is skipped may record, which GoogleTest keeps, in blocks of the allocator, for
+// as long as the program runs: each of them longer than a string holds in itself. The skip is one of the
+// records under test, taken only in the run anew; no test is left out by it.
 struct RecordKept {
     std::string_view name;
     void (*record)();
